@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace ink {
+
+class TypeRegistry;
+
+// A fault in a content file: the file, the JSON path of the faulty value (a JSON pointer such as
+// "/entities/0/components/1/_speed") and what is wrong with it.
+struct ContentError {
+    std::string file;
+    std::string jsonPath;
+    std::string message;
+    std::string Text() const;
+};
+
+// Builds entities from the JSON content format.
+//
+// Scenes live at `scenes/<Name>.json` and hold `{"entities": [<entity>, ...]}`; a template lives at
+// `<ResourcePath>.json` ("Game/Enemy" -> Game/Enemy.json) and holds one <entity>:
+//
+//   { "name": "...", "tag": "Untagged", "layer": 0, "active": true,
+//     "position": [x, y, z], "rotation": [pitch, yaw, roll], "scale": [x, y, z],
+//     "components": [ { "type": "TypeName", "enabled": true, "<field>": <value>, ... } ],
+//     "children": [ <entity>, ... ] }
+//
+// An entity may instead be `{"template": "Game/Enemy", ...}`: an instance of that template with
+// the given properties overriding its root's, each listed component's fields merged into the
+// root's first component of that type (or added), and any children appended.
+//
+// References are `"@path"` (an entity) or `"@path:Type"` (a component on it). A path is relative to
+// the root of the tree it is written in ("Arms/Gun", "." for the root itself) or absolute from a
+// scene root ("/Canvas/Panel"), looked up in the file being loaded first, then the loaded scenes.
+//
+// A file with any fault creates nothing: the error names the file and the JSON path.
+class ContentLoader : public ContentProvider {
+public:
+    explicit ContentLoader(const TypeRegistry& registry);
+
+    bool LoadScene(World& world, const std::string& name, SceneId scene) override;
+    Entity* Instantiate(World& world, const std::string& path, std::optional<glm::vec3> position,
+                        std::optional<glm::quat> rotation, Entity* parent) override;
+
+    // Builds a scene or template into `world` and discards it again without running any
+    // component code: the full load check, for tests and tools. `relative` is a file under the
+    // content root ("scenes/Menu.json", "Game/Enemy.json").
+    bool Check(World& world, const std::string& relative);
+
+    // The fault of the last failed load, if any.
+    const std::optional<ContentError>& LastError() const { return _lastError; }
+
+    // Forget parsed files (after content on disk changed).
+    void ClearCache() { _files.clear(); }
+
+    static std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
+    static std::string TemplatePath(const std::string& path) { return path + ".json"; }
+
+private:
+    class Build;
+
+    const nlohmann::json* File(const std::string& relative, ContentError& error);
+    void Fail(const ContentError& error);
+
+    const TypeRegistry& _registry;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> _files;
+    std::optional<ContentError> _lastError;
+};
+
+}  // namespace ink

@@ -1,0 +1,162 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Entity.h"
+
+namespace ink {
+namespace {
+
+const Transform* ParentTransform(const Entity& e) {
+    const Entity* parent = e.Parent();
+    return parent ? &parent->GetTransform() : nullptr;
+}
+
+}  // namespace
+
+glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
+    // Inverse of EulerToQuat (Y * X * Z), results wrapped into [0, 360).
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+    // m[col][row]; row 1 of column 2 holds -sin(pitch).
+    const float sinX = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y;
+    float z;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    auto wrap = [](float rad) {
+        float d = glm::degrees(rad);
+        d = std::fmod(d, 360.0f);
+        if (d < 0) {
+            d += 360.0f;
+        }
+        return d >= 359.9995f ? 0.0f : d;
+    };
+    return {wrap(x), wrap(y), wrap(z)};
+}
+
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = EulerToQuat(degrees);
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
+    m *= glm::mat4_cast(_localRotation);
+    return glm::scale(m, _localScale);
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    const Transform* parent = ParentTransform(_owner);
+    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::Position() const {
+    const Transform* parent = ParentTransform(_owner);
+    return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(_localPosition, 1.0f))
+                  : _localPosition;
+}
+
+glm::quat Transform::Rotation() const {
+    const Transform* parent = ParentTransform(_owner);
+    return parent ? glm::normalize(parent->Rotation() * _localRotation) : _localRotation;
+}
+
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+
+glm::vec3 Transform::LossyScale() const {
+    const Transform* parent = ParentTransform(_owner);
+    return parent ? parent->LossyScale() * _localScale : _localScale;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+    const Transform* parent = ParentTransform(_owner);
+    _localPosition = parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+    const Transform* parent = ParentTransform(_owner);
+    _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+}
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::SetForward(const glm::vec3& forward) {
+    if (glm::dot(forward, forward) < 1e-12f) {
+        return;
+    }
+    LookAt(Position() + forward);
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 f = target - Position();
+    if (glm::dot(f, f) < 1e-12f) {
+        return;
+    }
+    f = glm::normalize(f);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) {
+        up = std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    }
+    const glm::vec3 r = glm::normalize(glm::cross(up, f));
+    const glm::vec3 u = glm::cross(f, r);
+    glm::mat3 basis(r, u, f);  // columns: right, up, forward
+    SetRotation(glm::quat_cast(basis));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+    const glm::quat delta = EulerToQuat(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        _localRotation = glm::normalize(_localRotation * delta);
+    } else {
+        SetRotation(delta * Rotation());
+    }
+}
+
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space relativeTo) {
+    const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (relativeTo == Space::Self) {
+        _localRotation = glm::normalize(_localRotation * delta);
+    } else {
+        SetRotation(delta * Rotation());
+    }
+}
+
+void Transform::Translate(const glm::vec3& offset, Space relativeTo) {
+    SetPosition(Position() + (relativeTo == Space::Self ? Rotation() * offset : offset));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
+}
+
+}  // namespace ink

@@ -1,0 +1,350 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Handle.h"
+
+namespace ink {
+
+class TypeRegistry;
+
+// The argument a by-name call carries: none, an integer, a float or a text.
+using MethodArg = std::variant<std::monostate, int, float, std::string>;
+enum class ArgKind { None, Int, Float, Text };
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const MethodArg&)> call;
+};
+
+// What a field reader needs from the loader: the registry (for enum and type names) and the
+// resolution of `@path` references against the file being loaded and the loaded scenes.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    virtual const TypeRegistry& Registry() const = 0;
+    // The entity a reference path names ("Child/Grandchild", "/Root/Child", "." for the root),
+    // or null when nothing matches.
+    virtual Entity* ResolveEntity(std::string_view path) const = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    // Reads a JSON value into the field. On failure returns false and fills `error` with what
+    // was expected and what was found.
+    std::function<bool(Component&, const nlohmann::json&, const FieldContext&, std::string& error)>
+        read;
+    // Present for float fields, which animators can drive by name.
+    std::function<float(const Component&)> getFloat;
+    std::function<void(Component&, float)> setFloat;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;
+    // True for a component of this type or of a type derived from it.
+    std::function<bool(const Component&)> isInstance;
+    std::vector<FieldInfo> fields;
+    std::map<std::string, MethodInfo, std::less<>> methods;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+};
+
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
+    const int* Find(std::string_view valueName) const;
+    std::string ValueList() const;
+};
+
+// Reading one JSON value as a C++ field type. Specialised below for every type content may set.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <class T>
+class TypeBuilder;
+
+// Every component type the content can name: how to make it, its content fields and its
+// by-name methods. Each module registers its types from one function called at start-up.
+class TypeRegistry {
+public:
+    // The process-wide registry. Registering a type or enum again replaces the earlier record,
+    // so start-up registration may run more than once (tests do).
+    static TypeRegistry& Instance();
+
+    template <class T>
+    TypeBuilder<T> Add(std::string name);
+
+    template <class E>
+    void AddEnum(std::string name, std::vector<std::pair<std::string, E>> values) {
+        static_assert(std::is_enum_v<E>);
+        EnumInfo info{std::move(name), {}};
+        for (auto& [n, v] : values) {
+            info.values.emplace_back(n, static_cast<int>(v));
+        }
+        _enums[std::type_index(typeid(E))] = std::move(info);
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    const EnumInfo* FindEnum(std::type_index type) const;
+
+private:
+    TypeInfo& Record(std::string name, std::type_index type);
+
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> _byName;
+    std::unordered_map<std::type_index, TypeInfo*> _byType;
+    std::unordered_map<std::type_index, EnumInfo> _enums;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    template <class M, class Owner>
+    TypeBuilder& Field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        static_assert(!std::is_pointer_v<M>, "content fields hold handles, never raw pointers");
+        FieldInfo field;
+        field.name = name;
+        field.read = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx,
+                              std::string& error) {
+            return FieldCodec<M>::Read(j, ctx, static_cast<T&>(c).*member, error);
+        };
+        if constexpr (std::is_same_v<M, float>) {
+            field.getFloat = [member](const Component& c) {
+                return static_cast<const T&>(c).*member;
+            };
+            field.setFloat = [member](Component& c, float v) { static_cast<T&>(c).*member = v; };
+        }
+        Replace(std::move(field));
+        return *this;
+    }
+
+    template <class Owner>
+    TypeBuilder& Method(std::string name, void (Owner::*method)()) {
+        return AddMethod(name, ArgKind::None, [method](Component& c, const MethodArg&) {
+            (static_cast<T&>(c).*method)();
+        });
+    }
+    template <class Owner>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(int)) {
+        return AddMethod(name, ArgKind::Int, [method](Component& c, const MethodArg& a) {
+            (static_cast<T&>(c).*method)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+        });
+    }
+    template <class Owner>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(float)) {
+        return AddMethod(name, ArgKind::Float, [method](Component& c, const MethodArg& a) {
+            (static_cast<T&>(c).*method)(std::holds_alternative<float>(a) ? std::get<float>(a)
+                                                                          : 0.0f);
+        });
+    }
+    template <class Owner>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(bool)) {
+        return AddMethod(name, ArgKind::Int, [method](Component& c, const MethodArg& a) {
+            (static_cast<T&>(c).*method)(std::holds_alternative<int>(a) && std::get<int>(a) != 0);
+        });
+    }
+    template <class Owner>
+    TypeBuilder& Method(std::string name, void (Owner::*method)(const std::string&)) {
+        return AddMethod(name, ArgKind::Text, [method](Component& c, const MethodArg& a) {
+            static const std::string empty;
+            (static_cast<T&>(c).*
+             method)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+        });
+    }
+
+    // Takes over every field and method registered for a base class (register the base first).
+    template <class Base>
+    TypeBuilder& Inherit() {
+        static_assert(std::is_base_of_v<Base, T>);
+        const TypeInfo* base = TypeRegistry::Instance().Find(std::type_index(typeid(Base)));
+        if (base) {
+            for (const FieldInfo& f : base->fields) {
+                Replace(f);
+            }
+            for (const auto& [n, m] : base->methods) {
+                _info.methods[n] = m;
+            }
+        }
+        return *this;
+    }
+
+private:
+    TypeBuilder& AddMethod(std::string name, ArgKind kind,
+                           std::function<void(Component&, const MethodArg&)> call) {
+        _info.methods[name] = MethodInfo{name, kind, std::move(call)};
+        return *this;
+    }
+    void Replace(FieldInfo field) {
+        for (FieldInfo& f : _info.fields) {
+            if (f.name == field.name) {
+                f = std::move(field);
+                return;
+            }
+        }
+        _info.fields.push_back(std::move(field));
+    }
+
+    TypeInfo& _info;
+};
+
+template <class T>
+TypeBuilder<T> TypeRegistry::Add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo& info = Record(std::move(name), std::type_index(typeid(T)));
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        info.create = [] { return std::make_unique<T>(); };
+    } else {
+        info.create = nullptr;
+    }
+    return TypeBuilder<T>(info);
+}
+
+// ---- field codecs -------------------------------------------------------------------------
+
+std::string JsonKindName(const nlohmann::json& j);
+
+template <>
+struct FieldCodec<float> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, float& out, std::string& err);
+};
+template <>
+struct FieldCodec<double> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, double& out, std::string& err);
+};
+template <>
+struct FieldCodec<int> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, int& out, std::string& err);
+};
+template <>
+struct FieldCodec<bool> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, bool& out, std::string& err);
+};
+template <>
+struct FieldCodec<std::string> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, std::string& out,
+                     std::string& err);
+};
+template <>
+struct FieldCodec<glm::vec2> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, glm::vec2& out,
+                     std::string& err);
+};
+template <>
+struct FieldCodec<glm::vec3> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, glm::vec3& out,
+                     std::string& err);
+};
+// Colours and other 4-vectors; three numbers are taken as an opaque colour (alpha 1).
+template <>
+struct FieldCodec<glm::vec4> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, glm::vec4& out,
+                     std::string& err);
+};
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldCodec<glm::quat> {
+    static bool Read(const nlohmann::json& j, const FieldContext&, glm::quat& out,
+                     std::string& err);
+};
+
+bool ReadEnumValue(const nlohmann::json& j, const FieldContext& ctx, std::type_index type, int& out,
+                   std::string& err);
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static bool Read(const nlohmann::json& j, const FieldContext& ctx, E& out, std::string& err) {
+        int value = 0;
+        if (!ReadEnumValue(j, ctx, std::type_index(typeid(E)), value, err)) {
+            return false;
+        }
+        out = static_cast<E>(value);
+        return true;
+    }
+};
+
+// "@path" names an entity, "@path:Type" a component on it; null clears the reference.
+bool ReadReference(const nlohmann::json& j, const FieldContext& ctx, Entity*& entity,
+                   std::string& typeName, std::string& err);
+Component* FindComponentByTypeName(const Entity& entity, std::string_view typeName,
+                                   const TypeRegistry& registry);
+
+template <>
+struct FieldCodec<Handle<Entity>> {
+    static bool Read(const nlohmann::json& j, const FieldContext& ctx, Handle<Entity>& out,
+                     std::string& err);
+};
+
+template <class C>
+struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static bool Read(const nlohmann::json& j, const FieldContext& ctx, Handle<C>& out,
+                     std::string& err) {
+        Entity* entity = nullptr;
+        std::string typeName;
+        if (!ReadReference(j, ctx, entity, typeName, err)) {
+            return false;
+        }
+        if (!entity) {
+            out = nullptr;
+            return true;
+        }
+        C* found = nullptr;
+        if (typeName.empty()) {
+            found = entity->GetComponent<C>();
+        } else {
+            found = dynamic_cast<C*>(FindComponentByTypeName(*entity, typeName, ctx.Registry()));
+        }
+        if (!found) {
+            err = "the entity \"" + entity->Name() + "\" has no component " +
+                  (typeName.empty() ? std::string("of the field's type") : typeName) +
+                  " that fits this field";
+            return false;
+        }
+        out = found;
+        return true;
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(const nlohmann::json& j, const FieldContext& ctx, std::vector<T>& out,
+                     std::string& err) {
+        if (!j.is_array()) {
+            err = "expected an array, found " + JsonKindName(j);
+            return false;
+        }
+        std::vector<T> values(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!FieldCodec<T>::Read(j[i], ctx, values[i], err)) {
+                err = "[" + std::to_string(i) + "]: " + err;
+                return false;
+            }
+        }
+        out = std::move(values);
+        return true;
+    }
+};
+
+}  // namespace ink

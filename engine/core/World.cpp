@@ -1,0 +1,789 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace ink {
+namespace {
+
+World* g_current = nullptr;
+
+}  // namespace
+
+// ---- Entity -------------------------------------------------------------------------------
+
+Entity::Entity(World& world, std::string name, SceneId scene)
+    : _world(&world), _name(std::move(name)), _scene(scene) {}
+
+Entity::~Entity() = default;
+
+void Entity::SetLayer(int layer) {
+    assert(layer >= 0 && layer < 32);
+    _layer = std::clamp(layer, 0, 31);
+}
+
+bool Entity::ActiveInHierarchy() const {
+    for (const Entity* e = this; e; e = e->_parent) {
+        if (!e->_activeSelf) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Entity::SetActive(bool active) {
+    if (_activeSelf == active) {
+        return;
+    }
+    const bool parentActive = !_parent || _parent->ActiveInHierarchy();
+    _activeSelf = active;
+    if (!parentActive) {
+        return;
+    }
+    if (active) {
+        _world->Activate(*this);
+    } else {
+        _world->Deactivate(*this);
+    }
+}
+
+void Entity::SetParent(Entity* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this) {
+        return;
+    }
+    for (Entity* p = parent; p; p = p->_parent) {
+        if (p == this) {
+            Log::Error("Cannot parent \"", _name, "\" under its own descendant \"", parent->_name,
+                       "\".");
+            return;
+        }
+    }
+    const bool wasActive = ActiveInHierarchy();
+    const glm::vec3 position = _transform.Position();
+    const glm::quat rotation = _transform.Rotation();
+    const glm::vec3 scale = _transform.LossyScale();
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
+    _parent = parent;
+    if (parent) {
+        parent->_children.push_back(this);
+        _scene = parent->_scene;
+    }
+    if (worldPositionStays) {
+        _transform.SetPosition(position);
+        _transform.SetRotation(rotation);
+        const glm::vec3 parentScale = parent ? parent->_transform.LossyScale() : glm::vec3(1.0f);
+        _transform.SetLocalScale(scale / glm::max(parentScale, glm::vec3(1e-6f)));
+    }
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive && !_destroying) {
+        if (nowActive) {
+            _world->Activate(*this);
+        } else {
+            _world->Deactivate(*this);
+        }
+    }
+}
+
+Entity* Entity::Find(std::string_view path) const {
+    const Entity* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        const Entity* next = nullptr;
+        for (const Entity* child : current->_children) {
+            if (child->_name == part) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) {
+            return nullptr;
+        }
+        current = next;
+    }
+    return const_cast<Entity*>(current);
+}
+
+Entity* Entity::Root() {
+    Entity* e = this;
+    while (e->_parent) {
+        e = e->_parent;
+    }
+    return e;
+}
+
+Component* Entity::AddComponent(const TypeInfo& type) {
+    if (!type.create) {
+        Log::Error("The component type ", type.name, " cannot be created on its own.");
+        return nullptr;
+    }
+    std::unique_ptr<Component> component = type.create();
+    Component* raw = component.get();
+    Attach(std::move(component), type.type);
+    return raw;
+}
+
+void Entity::Attach(std::unique_ptr<Component> component, std::type_index type) {
+    Component& c = *component;
+    c._entity = this;
+    c._type = TypeRegistry::Instance().Find(type);
+    _components.push_back(std::move(component));
+    _world->OnComponentAttached(c);
+}
+
+// ---- Component ----------------------------------------------------------------------------
+
+Transform& Component::GetTransform() const {
+    return _entity->GetTransform();
+}
+World& Component::GetWorld() const {
+    return _entity->GetWorld();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (_destroyed || !_awoken || !_entity->ActiveInHierarchy()) {
+        return;
+    }
+    if (enabled) {
+        GetWorld().EnableComponent(*this);
+    } else {
+        GetWorld().DisableComponent(*this);
+    }
+}
+
+void Component::Invoke(const std::string& method, float delay) {
+    GetWorld().ScheduleCall(*this, method, delay, 0.0f, false);
+}
+
+void Component::InvokeRepeating(const std::string& method, float firstDelay, float every) {
+    GetWorld().ScheduleCall(*this, method, firstDelay, every, true);
+}
+
+void Component::CancelInvoke() {
+    GetWorld().CancelCalls(*this, {});
+}
+void Component::CancelInvoke(const std::string& method) {
+    GetWorld().CancelCalls(*this, method);
+}
+bool Component::IsInvoking(const std::string& method) const {
+    return GetWorld().HasCall(*this, method);
+}
+
+// ---- World --------------------------------------------------------------------------------
+
+World::World() {
+    _previous = g_current;
+    g_current = this;
+    _scenes.push_back({_activeScene, ""});
+}
+
+World::~World() {
+    // Tear down without callbacks into game code that may already be half gone: components
+    // first (their destructors may release engine resources held by systems), then systems.
+    for (auto& e : _entities) {
+        e->_components.clear();
+    }
+    _entities.clear();
+    _systems.clear();
+    if (g_current == this) {
+        g_current = _previous;
+    }
+}
+
+World& World::Current() {
+    assert(g_current && "no world exists");
+    return *g_current;
+}
+
+bool World::HasCurrent() {
+    return g_current != nullptr;
+}
+
+const TypeRegistry& World::Types() const {
+    return TypeRegistry::Instance();
+}
+
+Entity* World::CreateEntity(std::string name, Entity* parent, std::optional<SceneId> scene) {
+    const SceneId id = parent ? parent->_scene : scene.value_or(_activeScene);
+    _entities.push_back(std::unique_ptr<Entity>(new Entity(*this, std::move(name), id)));
+    Entity* e = _entities.back().get();
+    if (parent) {
+        e->SetParent(parent, false);
+    }
+    return e;
+}
+
+Entity* World::Instantiate(const std::string& path, Entity* parent) {
+    if (!_content) {
+        Log::Error("Cannot create \"", path, "\": no content is loaded.");
+        return nullptr;
+    }
+    return _content->Instantiate(*this, path, std::nullopt, std::nullopt, parent);
+}
+
+Entity* World::Instantiate(const std::string& path, const glm::vec3& position,
+                           const glm::quat& rotation, Entity* parent) {
+    if (!_content) {
+        Log::Error("Cannot create \"", path, "\": no content is loaded.");
+        return nullptr;
+    }
+    return _content->Instantiate(*this, path, position, rotation, parent);
+}
+
+void World::Destroy(Entity* entity, float delay) {
+    if (!entity) {
+        return;
+    }
+    if (delay > 0.0f) {
+        _timedDestroys.push_back({entity, _time.time + delay});
+        return;
+    }
+    if (!entity->_destroying) {
+        entity->_destroying = true;
+        _destroyQueue.push_back(entity);
+    }
+}
+
+void World::Destroy(Component* component) {
+    if (component) {
+        _componentDestroyQueue.push_back(component);
+    }
+}
+
+void World::DontDestroyOnLoad(Entity* entity) {
+    if (!entity) {
+        return;
+    }
+    Entity* root = entity->Root();
+    std::vector<Entity*> tree;
+    CollectTree(*root, tree);
+    for (Entity* e : tree) {
+        e->_scene = PERSISTENT_SCENE;
+    }
+}
+
+Entity* World::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/', nameOrPath.starts_with('/') ? 1 : 0);
+    if (nameOrPath.starts_with('/') || slash != std::string_view::npos) {
+        std::string_view path = nameOrPath;
+        if (path.starts_with('/')) {
+            path.remove_prefix(1);
+        }
+        const size_t cut = path.find('/');
+        const std::string_view rootName = path.substr(0, cut);
+        const std::string_view rest =
+            cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
+        for (const auto& e : _entities) {
+            if (!e->_parent && e->_name == rootName && !e->_destroying) {
+                Entity* found = e->Find(rest);
+                if (found && found->ActiveInHierarchy()) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    for (const auto& e : _entities) {
+        if (e->_name == nameOrPath && !e->_destroying && e->ActiveInHierarchy()) {
+            return e.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
+    std::vector<Entity*> out;
+    for (const auto& e : _entities) {
+        if (e->_tag == tag && !e->_destroying && e->ActiveInHierarchy()) {
+            out.push_back(e.get());
+        }
+    }
+    return out;
+}
+
+std::vector<Entity*> World::Roots() const {
+    std::vector<Entity*> out;
+    for (const auto& e : _entities) {
+        if (!e->_parent) {
+            out.push_back(e.get());
+        }
+    }
+    return out;
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------
+
+void World::OnComponentAttached(Component& c) {
+    _components.push_back(&c);
+    if (_batchDepth > 0) {
+        _batchComponents.push_back(&c);
+    } else {
+        Wake(c);
+    }
+}
+
+void World::Wake(Component& c) {
+    if (c._destroyed || !c._entity->ActiveInHierarchy()) {
+        return;
+    }
+    if (!c._awoken) {
+        c._awoken = true;
+        c.Awake();
+    }
+    if (c._enabled && !c._live && !c._destroyed && c._entity->ActiveInHierarchy()) {
+        EnableComponent(c);
+    }
+}
+
+void World::EnableComponent(Component& c) {
+    if (c._live) {
+        return;
+    }
+    c._live = true;
+    if (!c._started && !c._startQueued) {
+        c._startQueued = true;
+        _startQueue.push_back(&c);
+    }
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c._live) {
+        return;
+    }
+    c._live = false;
+    c.OnDisable();
+}
+
+void World::CollectTree(Entity& e, std::vector<Entity*>& out) {
+    out.push_back(&e);
+    for (Entity* child : e._children) {
+        CollectTree(*child, out);
+    }
+}
+
+void World::Activate(Entity& root) {
+    // Children whose own flag is off stay asleep; collect only what became active.
+    std::vector<Entity*> tree;
+    CollectTree(root, tree);
+    std::vector<Component*> woken;
+    for (Entity* e : tree) {
+        if (!e->ActiveInHierarchy()) {
+            continue;
+        }
+        for (auto& c : e->_components) {
+            woken.push_back(c.get());
+        }
+    }
+    for (Component* c : woken) {
+        if (!c->_awoken && !c->_destroyed && c->_entity->ActiveInHierarchy()) {
+            c->_awoken = true;
+            c->Awake();
+        }
+    }
+    for (Component* c : woken) {
+        if (c->_awoken && c->_enabled && !c->_destroyed && c->_entity->ActiveInHierarchy()) {
+            EnableComponent(*c);
+        }
+    }
+}
+
+void World::Deactivate(Entity& root) {
+    std::vector<Entity*> tree;
+    CollectTree(root, tree);
+    for (Entity* e : tree) {
+        for (auto& c : e->_components) {
+            DisableComponent(*c);
+        }
+    }
+}
+
+void World::EndBatch() {
+    assert(_batchDepth > 0);
+    if (--_batchDepth > 0) {
+        return;
+    }
+    std::vector<Handle<Component>> attached;
+    attached.swap(_batchComponents);
+    std::vector<Component*> woken;
+    for (const auto& h : attached) {
+        Component* c = h.Get();
+        if (c && c->_entity->ActiveInHierarchy()) {
+            woken.push_back(c);
+        }
+    }
+    for (Component* c : woken) {
+        if (!c->_awoken && !c->_destroyed && c->_entity->ActiveInHierarchy()) {
+            c->_awoken = true;
+            c->Awake();
+        }
+    }
+    for (Component* c : woken) {
+        if (c->_awoken && c->_enabled && !c->_destroyed && c->_entity->ActiveInHierarchy()) {
+            EnableComponent(*c);
+        }
+    }
+}
+
+void World::DiscardUnawoken(Entity* root) {
+    if (!root) {
+        return;
+    }
+    std::vector<Entity*> tree;
+    CollectTree(*root, tree);
+    if (root->_parent) {
+        auto& siblings = root->_parent->_children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), root));
+        root->_parent = nullptr;
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        Entity* e = *it;
+        assert(std::none_of(e->_components.begin(), e->_components.end(),
+                            [](const auto& c) { return c->_awoken; }));
+        RemoveEntityRecord(*e);
+    }
+}
+
+void World::RemoveEntityRecord(Entity& e) {
+    for (auto& c : e._components) {
+        auto it = std::find(_components.begin(), _components.end(), c.get());
+        if (it != _components.end()) {
+            *it = nullptr;
+            ++_removedComponents;
+        }
+    }
+    e._components.clear();
+    e._children.clear();
+    auto it = std::find_if(_entities.begin(), _entities.end(),
+                           [&](const auto& p) { return p.get() == &e; });
+    assert(it != _entities.end());
+    _entities.erase(it);
+}
+
+// ---- the frame ----------------------------------------------------------------------------
+
+void World::Frame(float realDeltaTime) {
+    realDeltaTime = std::clamp(realDeltaTime, 0.0f, MAX_FRAME_TIME);
+    _time.unscaledDeltaTime = realDeltaTime;
+    _time.deltaTime = realDeltaTime * _time.timeScale;
+    _time.unscaledTime += realDeltaTime;
+    ++_time.frameCount;
+
+    for (auto& s : _systems) {
+        s->BeginFrame(*this);
+    }
+    RunStarts();
+    RunFixedSteps();
+
+    // Time advances for this frame before Update, so delayed calls due within the frame run
+    // in this frame's step 5.
+    _time.time += _time.deltaTime;
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_live && c->_started) {
+            c->Update();
+        }
+    }
+    RunCalls();
+    for (auto& s : _systems) {
+        s->Animate(*this, _time.deltaTime);
+    }
+    const size_t lateCount = _components.size();
+    for (size_t i = 0; i < lateCount; ++i) {
+        Component* c = _components[i];
+        if (c && c->_live && c->_started) {
+            c->LateUpdate();
+        }
+    }
+    for (auto& s : _systems) {
+        s->Render(*this);
+    }
+    ProcessDestroys();
+    ProcessSceneRequests();
+}
+
+void World::RunStarts() {
+    std::vector<Handle<Component>> queue;
+    queue.swap(_startQueue);
+    for (const Handle<Component>& h : queue) {
+        Component* c = h.Get();
+        if (!c) {
+            continue;
+        }
+        c->_startQueued = false;
+        if (c->_started) {
+            continue;
+        }
+        if (!c->_live) {
+            continue;  // disabled before its first frame; queued again when enabled
+        }
+        c->_started = true;
+        c->Start();
+    }
+}
+
+void World::RunFixedSteps() {
+    _fixedAccumulator += _time.deltaTime;
+    const float scaledFrame = _time.deltaTime;
+    while (_fixedAccumulator >= FIXED_STEP - 1e-6) {
+        _fixedAccumulator -= FIXED_STEP;
+        _time.inFixedStep = true;
+        _time.deltaTime = FIXED_STEP;
+        const size_t count = _components.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = _components[i];
+            if (c && c->_live && c->_started) {
+                c->FixedUpdate();
+            }
+        }
+        for (auto& s : _systems) {
+            s->FixedStep(*this, FIXED_STEP);
+        }
+        _time.inFixedStep = false;
+        _time.deltaTime = scaledFrame;
+    }
+}
+
+void World::ScheduleCall(Component& target, const std::string& method, float delay, float every,
+                         bool repeating) {
+    const MethodInfo* info = target._type ? target._type->FindMethod(method) : nullptr;
+    if (!info || info->arg != ArgKind::None) {
+        Log::Error("Cannot schedule ", target._type ? target._type->name : "an unregistered type",
+                   ".", method, ": no such argument-less method is registered.");
+        return;
+    }
+    _calls.push_back(PendingCall{&target, method, info, _time.time + std::max(0.0f, delay),
+                                 std::max(every, 0.0f), repeating});
+}
+
+void World::CancelCalls(const Component& target, std::string_view method) {
+    const Handle<Component> h(const_cast<Component*>(&target));
+    std::erase_if(_calls, [&](const PendingCall& call) {
+        return call.target == h && (method.empty() || call.method == method);
+    });
+}
+
+bool World::HasCall(const Component& target, std::string_view method) const {
+    const Handle<Component> h(const_cast<Component*>(&target));
+    return std::any_of(_calls.begin(), _calls.end(), [&](const PendingCall& call) {
+        return call.target == h && (method.empty() || call.method == method);
+    });
+}
+
+void World::RunCalls() {
+    // Calls run in order of due time; one scheduled while running waits for a later frame
+    // unless it is already due, which keeps a zero-delay chain from spinning forever.
+    const double now = _time.time;
+    for (int guard = 0; guard < 100000; ++guard) {
+        auto next = _calls.end();
+        for (auto it = _calls.begin(); it != _calls.end(); ++it) {
+            if (it->due <= now + 1e-9 && (next == _calls.end() || it->due < next->due)) {
+                next = it;
+            }
+        }
+        if (next == _calls.end()) {
+            return;
+        }
+        PendingCall call = *next;
+        Component* target = call.target.Get();
+        if (!target || target->_destroyed) {
+            _calls.erase(next);
+            continue;
+        }
+        if (call.repeating) {
+            // A zero period would repeat endlessly within one frame; run it once per frame.
+            next->due = call.every > 0 ? call.due + call.every : now + 1e-6;
+        } else {
+            _calls.erase(next);
+        }
+        call.info->call(*target, MethodArg{});
+    }
+}
+
+void World::ProcessDestroys() {
+    for (auto it = _timedDestroys.begin(); it != _timedDestroys.end();) {
+        if (!it->entity) {
+            it = _timedDestroys.erase(it);
+        } else if (it->due <= _time.time + 1e-9) {
+            Destroy(it->entity.Get());
+            it = _timedDestroys.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // OnDestroy handlers may destroy more; keep going until nothing is left.
+    while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+        std::vector<Handle<Component>> components;
+        components.swap(_componentDestroyQueue);
+        for (const auto& h : components) {
+            if (Component* c = h.Get()) {
+                DestroyComponentNow(*c);
+            }
+        }
+        std::vector<Handle<Entity>> entities;
+        entities.swap(_destroyQueue);
+        for (const auto& h : entities) {
+            if (Entity* e = h.Get()) {
+                DestroyNow(*e);
+            }
+        }
+    }
+    if (_removedComponents > 64 && _removedComponents * 4 > _components.size()) {
+        std::erase(_components, nullptr);
+        _removedComponents = 0;
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (!c._destroyed) {
+        DisableComponent(c);
+        c._destroyed = true;
+        if (c._awoken) {
+            c.OnDestroy();
+        }
+    }
+    Entity& e = *c._entity;
+    auto it = std::find(_components.begin(), _components.end(), &c);
+    if (it != _components.end()) {
+        *it = nullptr;
+        ++_removedComponents;
+    }
+    std::erase_if(_calls, [&](const PendingCall& call) { return call.target == &c; });
+    auto own = std::find_if(e._components.begin(), e._components.end(),
+                            [&](const auto& p) { return p.get() == &c; });
+    if (own != e._components.end()) {
+        e._components.erase(own);
+    }
+}
+
+void World::DestroyNow(Entity& root) {
+    std::vector<Entity*> tree;
+    CollectTree(root, tree);
+    for (Entity* e : tree) {
+        e->_destroying = true;
+    }
+    for (Entity* e : tree) {
+        for (auto& c : e->_components) {
+            DisableComponent(*c);
+        }
+    }
+    for (Entity* e : tree) {
+        for (auto& c : e->_components) {
+            if (!c->_destroyed) {
+                c->_destroyed = true;
+                if (c->_awoken) {
+                    c->OnDestroy();
+                }
+            }
+        }
+    }
+    // A handler above may have re-parented something out of the tree; the tree as collected
+    // is what goes.
+    if (root._parent) {
+        auto& siblings = root._parent->_children;
+        auto it = std::find(siblings.begin(), siblings.end(), &root);
+        if (it != siblings.end()) {
+            siblings.erase(it);
+        }
+        root._parent = nullptr;
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        Entity* e = *it;
+        std::erase_if(_calls, [&](const PendingCall& call) {
+            Component* t = call.target.Get();
+            return !t || &t->GetEntity() == e;
+        });
+        for (Entity* child : e->_children) {
+            child->_parent = nullptr;
+        }
+        RemoveEntityRecord(*e);
+    }
+}
+
+// ---- scenes -------------------------------------------------------------------------------
+
+void World::LoadScene(const std::string& name) {
+    _sceneRequests.push_back({name, false});
+}
+
+void World::LoadSceneAdditive(const std::string& name) {
+    _sceneRequests.push_back({name, true});
+}
+
+bool World::LoadSceneNow(const std::string& name, bool additive) {
+    return DoLoadScene(name, additive);
+}
+
+std::vector<std::string> World::LoadedSceneNames() const {
+    std::vector<std::string> out;
+    for (const SceneRecord& s : _scenes) {
+        if (!s.name.empty()) {
+            out.push_back(s.name);
+        }
+    }
+    return out;
+}
+
+void World::ProcessSceneRequests() {
+    std::vector<SceneRequest> requests;
+    requests.swap(_sceneRequests);
+    for (const SceneRequest& r : requests) {
+        DoLoadScene(r.name, r.additive);
+    }
+}
+
+bool World::DoLoadScene(const std::string& name, bool additive) {
+    if (!_content) {
+        Log::Error("Cannot load the scene \"", name, "\": no content is loaded.");
+        return false;
+    }
+    const SceneId id = _nextScene++;
+    if (!additive) {
+        // Everything but the persistent objects goes, with its callbacks, before the new scene
+        // arrives, so the new scene's OnEnables never see the old one's objects.
+        for (Entity* root : Roots()) {
+            if (root->_scene != PERSISTENT_SCENE) {
+                Destroy(root);
+            }
+        }
+        ProcessDestroys();
+        _calls.erase(std::remove_if(_calls.begin(), _calls.end(),
+                                    [](const PendingCall& c) { return !c.target; }),
+                     _calls.end());
+        _scenes.clear();
+    }
+    if (!additive) {
+        _activeScene = id;
+    }
+    _scenes.push_back({id, name});
+    if (!_content->LoadScene(*this, name, id)) {
+        // The loader created nothing; a failed single load leaves an empty active scene.
+        _scenes.back().name.clear();
+        return false;
+    }
+    if (!additive) {
+        _activeSceneName = name;
+        _time.sceneLoadTime = _time.time;
+    }
+    for (auto& s : _systems) {
+        s->SceneLoaded(*this, name, additive);
+    }
+    return true;
+}
+
+}  // namespace ink

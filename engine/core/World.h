@@ -1,0 +1,247 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Handle.h"
+#include "engine/core/WorldSystem.h"
+
+namespace ink {
+
+struct MethodInfo;
+class TypeRegistry;
+
+// Where scenes and templates come from: the content loader implements this, so the world knows
+// nothing about files or JSON.
+class ContentProvider {
+public:
+    virtual ~ContentProvider() = default;
+    // Creates the scene's objects in `scene`. Returns false, having logged why and created
+    // nothing, when the scene is missing or broken.
+    virtual bool LoadScene(World& world, const std::string& name, SceneId scene) = 0;
+    // Creates an instance of the template at `path`, awake and enabled; null (logged) when the
+    // template is missing or broken. Without a position or rotation the template's own is kept.
+    virtual Entity* Instantiate(World& world, const std::string& path,
+                                std::optional<glm::vec3> position,
+                                std::optional<glm::quat> rotation, Entity* parent) = 0;
+};
+
+struct TimeState {
+    float deltaTime = 0.0f;          // scaled; the fixed step inside FixedUpdate
+    float unscaledDeltaTime = 0.0f;  // real frame time, clamped
+    float timeScale = 1.0f;
+    double time = 0.0;  // scaled time since the world started
+    double unscaledTime = 0.0;
+    double sceneLoadTime = 0.0;  // `time` at the last single scene load
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
+// The running game: entities, their components, the systems, the clock, delayed calls and the
+// loaded scenes. There is one current world; engine and game code reach it through the static
+// facades (Time, Scenes, Random, Input) or `World::Current()`.
+class World {
+public:
+    static constexpr float FIXED_STEP = 0.02f;
+    static constexpr float MAX_FRAME_TIME = 1.0f / 3.0f;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // ---- systems and content
+    template <class S>
+    S& AddSystem(std::unique_ptr<S> system) {
+        S& ref = *system;
+        _systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class S>
+    S* GetSystem() const {
+        for (const auto& s : _systems) {
+            if (auto* t = dynamic_cast<S*>(s.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    void SetContent(ContentProvider* content) { _content = content; }
+    ContentProvider* Content() const { return _content; }
+    const TypeRegistry& Types() const;
+
+    // ---- objects
+    // A new active entity under `parent`, or a root of `scene` (default: the active scene).
+    Entity* CreateEntity(std::string name, Entity* parent = nullptr,
+                         std::optional<SceneId> scene = std::nullopt);
+    // Creates a template instance (see ContentProvider::Instantiate); null when none is made.
+    Entity* Instantiate(const std::string& path, Entity* parent = nullptr);
+    Entity* Instantiate(const std::string& path, const glm::vec3& position,
+                        const glm::quat& rotation, Entity* parent = nullptr);
+    // Destroys at the end of this frame, or after `delay` seconds of scaled time.
+    void Destroy(Entity* entity, float delay = 0.0f);
+    void Destroy(Component* component);
+    // Keeps a root entity (and its tree) through single scene loads.
+    void DontDestroyOnLoad(Entity* entity);
+
+    // First active entity with this name (or slash path from a root) in the loaded scenes.
+    Entity* Find(std::string_view nameOrPath) const;
+    std::vector<Entity*> FindWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : _components) {
+            if (c && c->IsActiveAndEnabled()) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : _components) {
+            if (c && c->IsActiveAndEnabled()) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    out.push_back(t);
+                }
+            }
+        }
+        return out;
+    }
+    // Root entities of the loaded scenes, persistent ones included, in creation order.
+    std::vector<Entity*> Roots() const;
+    size_t EntityCount() const { return _entities.size(); }
+
+    // ---- scenes
+    // Replaces every loaded scene at the end of this frame (persistent objects stay).
+    void LoadScene(const std::string& name);
+    // Adds a scene at the end of this frame; its objects exist from the next frame.
+    void LoadSceneAdditive(const std::string& name);
+    // Loads a scene right now, outside the frame (start-up and tests). False when it failed.
+    bool LoadSceneNow(const std::string& name, bool additive = false);
+    const std::string& ActiveSceneName() const { return _activeSceneName; }
+    SceneId ActiveScene() const { return _activeScene; }
+    std::vector<std::string> LoadedSceneNames() const;
+
+    // ---- time
+    const TimeState& Time() const { return _time; }
+    void SetTimeScale(float scale) { _time.timeScale = scale < 0 ? 0 : scale; }
+    float TimeSinceSceneLoad() const { return float(_time.time - _time.sceneLoadTime); }
+
+    // Runs one whole frame of `realDeltaTime` seconds, in the engine's frame order.
+    void Frame(float realDeltaTime);
+
+    // ---- delayed calls (used by Component::Invoke*)
+    void ScheduleCall(Component& target, const std::string& method, float delay, float every,
+                      bool repeating);
+    void CancelCalls(const Component& target, std::string_view method);  // empty = all
+    bool HasCall(const Component& target, std::string_view method) const;
+
+    // ---- lifecycle plumbing used by Entity and the content loader
+    // While a batch is open, new components wait; closing the last batch wakes every component
+    // attached in it: all Awakes, then all OnEnables.
+    void BeginBatch() { ++_batchDepth; }
+    void EndBatch();
+    // Immediately removes an entity tree that was built in an open batch and never woke
+    // (a content load that failed half-way). No callbacks run.
+    void DiscardUnawoken(Entity* root);
+
+private:
+    friend class Entity;
+    friend class Component;
+
+    struct PendingCall {
+        Handle<Component> target;
+        std::string method;
+        const MethodInfo* info;
+        double due;
+        float every;
+        bool repeating;
+    };
+    struct TimedDestroy {
+        Handle<Entity> entity;
+        double due;
+    };
+    struct SceneRecord {
+        SceneId id;
+        std::string name;
+    };
+    struct SceneRequest {
+        std::string name;
+        bool additive;
+    };
+
+    void OnComponentAttached(Component& c);
+    void Wake(Component& c);              // Awake if due, then OnEnable if it should be live
+    void Activate(Entity& e);             // the entity became active in the hierarchy
+    void Deactivate(Entity& e);           // the entity stopped being active in the hierarchy
+    void EnableComponent(Component& c);   // OnEnable + queue Start
+    void DisableComponent(Component& c);  // OnDisable
+    void CollectTree(Entity& e, std::vector<Entity*>& out);
+
+    void RunStarts();
+    void RunFixedSteps();
+    void RunCalls();
+    void ProcessDestroys();
+    void ProcessSceneRequests();
+    void DestroyNow(Entity& root);
+    void DestroyComponentNow(Component& c);
+    void RemoveEntityRecord(Entity& e);
+    bool DoLoadScene(const std::string& name, bool additive);
+
+    std::vector<std::unique_ptr<WorldSystem>> _systems;
+    ContentProvider* _content = nullptr;
+
+    std::vector<std::unique_ptr<Entity>> _entities;  // owner of every entity
+    std::vector<Component*> _components;             // creation order; null = removed
+    size_t _removedComponents = 0;
+    std::vector<Handle<Component>> _startQueue;
+    std::vector<Handle<Entity>> _destroyQueue;
+    std::vector<Handle<Component>> _componentDestroyQueue;
+    std::vector<TimedDestroy> _timedDestroys;
+    std::vector<PendingCall> _calls;
+    std::vector<SceneRecord> _scenes;
+    std::vector<SceneRequest> _sceneRequests;
+    std::vector<Handle<Component>> _batchComponents;
+    int _batchDepth = 0;
+    SceneId _activeScene = 0;
+    SceneId _nextScene = 1;
+    std::string _activeSceneName;
+    TimeState _time;
+    double _fixedAccumulator = 0.0;
+    World* _previous = nullptr;
+};
+
+// Static facade over the current world's clock.
+class Time {
+public:
+    static float DeltaTime() { return World::Current().Time().deltaTime; }
+    static float UnscaledDeltaTime() { return World::Current().Time().unscaledDeltaTime; }
+    static float FixedDeltaTime() { return World::FIXED_STEP; }
+    static float TimeScale() { return World::Current().Time().timeScale; }
+    static void SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
+    static float Now() { return float(World::Current().Time().time); }
+    static float TimeSinceLevelLoad() { return World::Current().TimeSinceSceneLoad(); }
+    static int FrameCount() { return World::Current().Time().frameCount; }
+};
+
+// Static facade over the current world's scene loading.
+class Scenes {
+public:
+    static void Load(const std::string& name) { World::Current().LoadScene(name); }
+    static void LoadAdditive(const std::string& name) { World::Current().LoadSceneAdditive(name); }
+    static const std::string& ActiveName() { return World::Current().ActiveSceneName(); }
+};
+
+}  // namespace ink

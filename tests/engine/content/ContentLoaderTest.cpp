@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace ink::test {
+namespace {
+
+enum class Mood { Calm, Angry };
+
+class Part : public Component {
+public:
+    float speed = 1.0f;
+    int count = 0;
+    bool flag = false;
+    std::string label;
+    glm::vec3 offset{0.0f};
+    glm::vec4 colour{1.0f};
+    Mood mood = Mood::Calm;
+    Handle<Entity> target;
+    Handle<Part> buddy;
+    std::vector<std::string> names;
+    int awakeCount = 0;
+
+    void Awake() override { ++awakeCount; }
+};
+
+class ContentLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TypeRegistry& r = TypeRegistry::Instance();
+        r.AddEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+        r.Add<Part>("Part")
+            .Field("speed", &Part::speed)
+            .Field("count", &Part::count)
+            .Field("flag", &Part::flag)
+            .Field("label", &Part::label)
+            .Field("offset", &Part::offset)
+            .Field("colour", &Part::colour)
+            .Field("mood", &Part::mood)
+            .Field("target", &Part::target)
+            .Field("buddy", &Part::buddy)
+            .Field("names", &Part::names);
+        _root = std::filesystem::temp_directory_path() /
+                ("inkfire-content-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root / "scenes");
+        _previousRoot = Resources::Root();
+        Resources::SetRoot(_root);
+        world.SetContent(&loader);
+    }
+    void TearDown() override {
+        Resources::SetRoot(_previousRoot);
+        std::filesystem::remove_all(_root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((_root / relative).parent_path());
+        std::ofstream(_root / relative) << text;
+        loader.ClearCache();
+    }
+
+    ContentLoader loader{TypeRegistry::Instance()};
+    World world;
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previousRoot;
+};
+
+TEST_F(ContentLoaderTest, SceneFieldsEnumsArraysAndReferencesAreApplied) {
+    Write("scenes/Main.json", R"({"entities": [
+      {"name": "Canvas", "children": [{"name": "Panel"}]},
+      {"name": "Boss", "tag": "Enemy", "layer": 8, "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "components": [{"type": "Part", "speed": 2.5, "count": 3, "flag": true, "label": "hi",
+                       "offset": [1, 0, 0], "colour": [1, 0, 0], "mood": "Angry",
+                       "target": "@/Canvas/Panel", "buddy": "@Arm:Part", "names": ["a", "b"]}],
+       "children": [{"name": "Arm", "components": [{"type": "Part", "target": "@."}]}]}
+    ]})");
+    ASSERT_TRUE(world.LoadSceneNow("Main")) << loader.LastError()->Text();
+    Entity* boss = world.Find("Boss");
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->Tag(), "Enemy");
+    EXPECT_EQ(boss->Layer(), 8);
+    EXPECT_NEAR(boss->GetTransform().Forward().x, 1.0f, 1e-5);
+    Part* p = boss->GetComponent<Part>();
+    EXPECT_FLOAT_EQ(p->speed, 2.5f);
+    EXPECT_EQ(p->count, 3);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->label, "hi");
+    EXPECT_EQ(p->colour, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(p->mood, Mood::Angry);
+    EXPECT_EQ(p->target.Get(), world.Find("/Canvas/Panel"));
+    EXPECT_EQ(p->buddy.Get(), boss->Find("Arm")->GetComponent<Part>());
+    EXPECT_EQ(p->names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(boss->Find("Arm")->GetComponent<Part>()->target.Get(), boss);
+    EXPECT_EQ(p->awakeCount, 1);
+}
+
+TEST_F(ContentLoaderTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
+    Write("Game/Gun.json", R"({"name": "Gun", "components": [{"type": "Part", "count": 1}]})");
+    Write("Game/Enemy.json", R"({"name": "Enemy", "components": [
+        {"type": "Part", "speed": 3, "target": "@Hand/Gun"}],
+      "children": [{"name": "Hand", "children": [{"template": "Game/Gun"}]}]})");
+    Write("scenes/Main.json", R"({"entities": [
+      {"template": "Game/Enemy", "name": "Enemy2", "position": [4, 0, 2],
+       "components": [{"type": "Part", "mood": "Angry"}],
+       "children": [{"name": "Extra"}]}]})");
+    ASSERT_TRUE(world.LoadSceneNow("Main")) << loader.LastError()->Text();
+    Entity* e = world.Find("Enemy2");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetTransform().Position(), glm::vec3(4, 0, 2));
+    ASSERT_EQ(e->GetComponents<Part>().size(), 1u);  // merged, not added
+    Part* p = e->GetComponent<Part>();
+    EXPECT_FLOAT_EQ(p->speed, 3.0f);
+    EXPECT_EQ(p->mood, Mood::Angry);
+    EXPECT_EQ(p->target.Get(), e->Find("Hand/Gun"));
+    EXPECT_NE(e->Find("Extra"), nullptr);
+
+    Entity* spawned = world.Instantiate("Game/Enemy", glm::vec3(7, 0, 0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->GetTransform().Position(), glm::vec3(7, 0, 0));
+    EXPECT_EQ(spawned->GetComponent<Part>()->target.Get(), spawned->Find("Hand/Gun"));
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* scene;
+    const char* path;     // JSON path the error must name
+    const char* message;  // words the message must hold
+};
+
+class BrokenContentTest : public ContentLoaderTest,
+                          public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenContentTest, NamesTheFileAndPathAndCreatesNothing) {
+    const BrokenCase& c = GetParam();
+    Write("Game/Good.json", R"({"name": "Good", "components": [{"type": "Part"}]})");
+    Write("scenes/Broken.json", c.scene);
+    const size_t before = world.EntityCount();
+    Log::SetQuiet(true);
+    const bool loaded = world.LoadSceneNow("Broken");
+    Log::SetQuiet(false);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(world.EntityCount(), before);
+    ASSERT_TRUE(loader.LastError());
+    const std::string text = loader.LastError()->Text();
+    EXPECT_NE(text.find("Broken.json"), std::string::npos) << text;
+    EXPECT_EQ(loader.LastError()->jsonPath, c.path) << text;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenContentTest,
+    ::testing::Values(
+        BrokenCase{"unknown type",
+                   R"({"entities": [{"name": "A"}, {"components": [{"type": "Nope"}]}]})",
+                   "/entities/1/components/0/type", "unknown component type \"Nope\""},
+        BrokenCase{"unknown field",
+                   R"({"entities": [{"components": [{"type": "Part", "sped": 1}]}]})",
+                   "/entities/0/components/0/sped", "unknown field \"sped\""},
+        BrokenCase{"wrong value type",
+                   R"({"entities": [{"components": [{"type": "Part", "count": "3"}]}]})",
+                   "/entities/0/components/0/count", "expected an integer"},
+        BrokenCase{"bad enum name",
+                   R"({"entities": [{"components": [{"type": "Part", "mood": "Sad"}]}]})",
+                   "/entities/0/components/0/mood", "expected one of Calm, Angry"},
+        BrokenCase{
+            "unresolved reference",
+            R"({"entities": [{"children": [{"template": "Game/Good"}], "components": [{"type": "Part", "target": "@Missing"}]}]})",
+            "/entities/0/components/0/target", "names no entity"},
+        BrokenCase{
+            "wrong component behind reference",
+            R"({"entities": [{"name": "X"}, {"components": [{"type": "Part", "buddy": "@/X"}]}]})",
+            "/entities/1/components/0/buddy", "has no component"},
+        BrokenCase{"missing template", R"({"entities": [{"template": "Game/Gone"}]})",
+                   "/entities/0/template", "Game/Gone"},
+        BrokenCase{"unknown entity property", R"({"entities": [{"nmae": "A"}]})",
+                   "/entities/0/nmae", "unknown entity property"},
+        BrokenCase{"vector of wrong size", R"({"entities": [{"position": [1, 2]}]})",
+                   "/entities/0/position", "array of 3 numbers"},
+        BrokenCase{"not a scene", R"([1, 2])", "", "a scene file holds"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(ContentLoaderTest, InvalidJsonAndMissingFilesAreReported) {
+    Write("scenes/Bad.json", "{\"entities\": [");
+    Log::SetQuiet(true);
+    EXPECT_FALSE(world.LoadSceneNow("Bad"));
+    EXPECT_EQ(world.Instantiate("Game/Nothing"), nullptr);
+    Log::SetQuiet(false);
+    EXPECT_NE(loader.LastError()->Text().find("Game/Nothing"), std::string::npos);
+}
+
+TEST_F(ContentLoaderTest, ATemplateThatContainsItselfIsAnError) {
+    Write("Game/Loop.json", R"({"children": [{"template": "Game/Loop"}]})");
+    Log::SetQuiet(true);
+    EXPECT_EQ(world.Instantiate("Game/Loop"), nullptr);
+    Log::SetQuiet(false);
+    EXPECT_NE(loader.LastError()->message.find("contains itself"), std::string::npos);
+    EXPECT_EQ(world.EntityCount(), 0u);
+}
+
+TEST_F(ContentLoaderTest, CheckBuildsWithoutRunningComponentCode) {
+    Write("Game/Good.json", R"({"name": "Good", "components": [{"type": "Part"}]})");
+    EXPECT_TRUE(loader.Check(world, "Game/Good.json"));
+    EXPECT_EQ(world.EntityCount(), 0u);
+}
+
+}  // namespace
+}  // namespace ink::test

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace ink::test {
+namespace {
+
+struct Listener {
+    std::vector<std::string>* log;
+    std::string name;
+    Event<int>* event = nullptr;
+    Listener* other = nullptr;
+
+    void OnValue(int v) { log->push_back(name + std::to_string(v)); }
+    void Other(int v) { log->push_back(name + "other" + std::to_string(v)); }
+    void SubscribeOther(int v) {
+        log->push_back(name + "subscribes");
+        event->Subscribe(other, &Listener::OnValue);
+    }
+    void UnsubscribeOther(int v) {
+        log->push_back(name + "unsubscribes");
+        event->Unsubscribe(other, &Listener::OnValue);
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(EventTest, HandlersRunInSubscriptionOrderAndDuplicatesRunTwice) {
+    Lines log;
+    Listener a{&log, "a"};
+    Listener b{&log, "b"};
+    Event<int> e;
+    e.Subscribe(&a, &Listener::OnValue);
+    e.Subscribe(&b, &Listener::OnValue);
+    e.Subscribe(&a, &Listener::OnValue);
+    e.Raise(1);
+    EXPECT_EQ(log, (Lines{"a1", "b1", "a1"}));
+}
+
+TEST(EventTest, UnsubscribeRemovesOneEntryMatchingObjectAndMethod) {
+    Lines log;
+    Listener a{&log, "a"};
+    Listener b{&log, "b"};
+    Event<int> e;
+    e.Subscribe(&a, &Listener::OnValue);
+    e.Subscribe(&a, &Listener::Other);
+    e.Subscribe(&b, &Listener::OnValue);
+    e.Subscribe(&a, &Listener::OnValue);
+
+    e.Unsubscribe(&a, &Listener::OnValue);  // the first of the two a/OnValue entries
+    e.Unsubscribe(&b, &Listener::Other);    // never subscribed: nothing happens
+    e.Raise(2);
+    EXPECT_EQ(log, (Lines{"aother2", "b2", "a2"}));
+}
+
+TEST(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
+    Lines log;
+    Event<int> e;
+    Listener late{&log, "late"};
+    Listener adder{&log, "adder", &e, &late};
+    e.Subscribe(&adder, &Listener::SubscribeOther);
+    e.Raise(1);
+    EXPECT_EQ(log, (Lines{"addersubscribes"}));
+    log.clear();
+
+    Listener remover{&log, "remover", &e, &late};
+    e.Unsubscribe(&adder, &Listener::SubscribeOther);
+    e.Subscribe(&remover, &Listener::UnsubscribeOther);
+    // late is still in the list this raise was started with.
+    e.Raise(2);
+    EXPECT_EQ(log, (Lines{"late2", "removerunsubscribes"}));
+    log.clear();
+    e.Raise(3);
+    EXPECT_EQ(log, (Lines{"removerunsubscribes"}));
+}
+
+TEST(EventTest, RaisingWithNoHandlerDoesNothing) {
+    Event<> e;
+    EXPECT_FALSE(e.HasHandlers());
+    e.Raise();
+}
+
+}  // namespace
+}  // namespace ink::test

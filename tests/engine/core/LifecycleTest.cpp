@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "tests/engine/core/Probe.h"
+
+namespace ink::test {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { Probe::Register(); }
+
+    std::vector<std::string> Take() {
+        std::vector<std::string> out;
+        out.swap(journal);
+        return out;
+    }
+
+    std::vector<std::string> journal;
+    World world;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AwakeAndOnEnableAtCreationStartNextFrameBeforeFixedSteps) {
+    Entity* e = world.CreateEntity("E");
+    AddProbe(*e, journal, "p");
+    EXPECT_EQ(Take(), (Lines{"p:Awake", "p:OnEnable"}));
+
+    world.Frame(0.02f);
+    EXPECT_EQ(Take(), (Lines{"p:Start", "p:FixedUpdate", "p:Update", "p:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, StartSeesWhatTheCreatorSetAfterCreating) {
+    Probe* p = AddProbe(*world.CreateEntity("E"), journal, "p");
+    p->value = 42;
+    world.Frame(FRAME);
+    EXPECT_EQ(p->valueSeenAtStart, 42);
+}
+
+TEST_F(LifecycleTest, FrameOrderWithSystemsAndDelayedCalls) {
+    world.AddSystem(std::make_unique<ProbeSystem>(journal));
+    Probe* p = AddProbe(*world.CreateEntity("E"), journal, "p");
+    p->Invoke("Ping", 0.01f);
+    Take();
+
+    // One 0.02 s frame runs exactly one fixed step.
+    world.Frame(0.02f);
+    EXPECT_EQ(Take(), (Lines{"sys:BeginFrame", "p:Start", "p:FixedUpdate", "sys:FixedStep",
+                             "p:Update", "p:Ping", "sys:Animate", "p:LateUpdate", "sys:Render"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowAccumulatedScaledTime) {
+    Probe* p = AddProbe(*world.CreateEntity("E"), journal, "p");
+    (void)p;
+    int fixed = 0;
+    for (int i = 0; i < 60; ++i) {
+        world.Frame(FRAME);
+    }
+    for (const auto& line : Take()) {
+        fixed += line == "p:FixedUpdate";
+    }
+    EXPECT_EQ(fixed, 50);  // one second of 60 Hz frames holds 50 steps of 0.02 s
+
+    world.SetTimeScale(0.0f);
+    world.Frame(FRAME);
+    world.Frame(FRAME);
+    for (const auto& line : Take()) {
+        EXPECT_NE(line, "p:FixedUpdate");
+    }
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoMissing) {
+    Entity* parent = world.CreateEntity("Parent");
+    Entity* child = world.CreateEntity("Child", parent);
+    Probe* p = AddProbe(*child, journal, "child");
+    Handle<Entity> parentHandle(parent);
+    Handle<Entity> childHandle(child);
+    Handle<Probe> probeHandle(p);
+    world.Frame(FRAME);
+    Take();
+
+    world.Destroy(parent);
+    EXPECT_TRUE(parentHandle);
+    EXPECT_TRUE(probeHandle);
+    world.Frame(FRAME);
+    // The frame still ran for the doomed child; its teardown came last.
+    const Lines lines = Take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "child:OnDisable");
+    EXPECT_EQ(lines.back(), "child:OnDestroy");
+    EXPECT_FALSE(parentHandle);
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(probeHandle);
+    EXPECT_EQ(probeHandle.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyAfterDelayUsesScaledTime) {
+    Entity* e = world.CreateEntity("E");
+    Handle<Entity> h(e);
+    world.Destroy(e, 0.1f);
+    for (int i = 0; i < 5; ++i) {
+        world.Frame(FRAME);
+    }
+    EXPECT_TRUE(h);
+    world.SetTimeScale(0.0f);
+    for (int i = 0; i < 30; ++i) {
+        world.Frame(FRAME);
+    }
+    EXPECT_TRUE(h);
+    world.SetTimeScale(1.0f);
+    world.Frame(FRAME);
+    world.Frame(FRAME);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(LifecycleTest, DeactivateAndReactivateRunDisableAndEnableOnly) {
+    Entity* root = world.CreateEntity("Root");
+    Entity* child = world.CreateEntity("Child", root);
+    AddProbe(*child, journal, "c");
+    world.Frame(FRAME);
+    Take();
+
+    root->SetActive(false);
+    EXPECT_EQ(Take(), (Lines{"c:OnDisable"}));
+    world.Frame(FRAME);
+    EXPECT_TRUE(Take().empty());  // inactive components get no frame callbacks
+    root->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"c:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveEntityWakesOnFirstActivation) {
+    Entity* e = world.CreateEntity("E");
+    e->SetActive(false);
+    AddProbe(*e, journal, "p");
+    EXPECT_TRUE(Take().empty());
+    e->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"p:Awake", "p:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBeforeFirstFrameStartsWhenEnabled) {
+    Probe* p = AddProbe(*world.CreateEntity("E"), journal, "p");
+    p->SetEnabled(false);
+    world.Frame(FRAME);
+    EXPECT_EQ(Take(), (Lines{"p:Awake", "p:OnEnable", "p:OnDisable"}));
+    p->SetEnabled(true);
+    world.Frame(0.02f);
+    EXPECT_EQ(Take(),
+              (Lines{"p:OnEnable", "p:Start", "p:FixedUpdate", "p:Update", "p:LateUpdate"}));
+}
+
+class DelayedCallTest : public LifecycleTest {};
+
+TEST_F(DelayedCallTest, HeldWhileTimeScaleIsZero) {
+    Probe* p = AddProbe(*world.CreateEntity("E"), journal, "p");
+    p->Invoke("Ping", 0.05f);
+    world.SetTimeScale(0.0f);
+    for (int i = 0; i < 120; ++i) {
+        world.Frame(FRAME);
+    }
+    EXPECT_TRUE(p->IsInvoking("Ping"));
+    world.SetTimeScale(1.0f);
+    for (int i = 0; i < 4; ++i) {
+        world.Frame(FRAME);
+    }
+    int pings = 0;
+    for (const auto& line : Take()) {
+        pings += line == "p:Ping";
+    }
+    EXPECT_EQ(pings, 1);
+    EXPECT_FALSE(p->IsInvoking("Ping"));
+}
+
+TEST_F(DelayedCallTest, DroppedWhenTheComponentIsDestroyed) {
+    Entity* e = world.CreateEntity("E");
+    Probe* p = AddProbe(*e, journal, "p");
+    p->Invoke("Ping", 0.1f);
+    p->InvokeRepeating("Tick", 0.0f, 0.05f);
+    world.Frame(FRAME);
+    world.Destroy(e);
+    world.Frame(FRAME);
+    Take();
+    for (int i = 0; i < 30; ++i) {
+        world.Frame(FRAME);
+    }
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(DelayedCallTest, RepeatingCallsKeepTheirPeriod) {
+    Probe* p = AddProbe(*world.CreateEntity("E"), journal, "p");
+    p->InvokeRepeating("Tick", 0.1f, 0.25f);
+    for (int i = 0; i < 60; ++i) {  // one second: due at 0.1, 0.35, 0.6, 0.85
+        world.Frame(FRAME);
+    }
+    int ticks = 0;
+    for (const auto& line : Take()) {
+        ticks += line == "p:Tick";
+    }
+    EXPECT_EQ(ticks, 4);
+    p->CancelInvoke("Tick");
+    world.Frame(0.3f);
+    for (const auto& line : Take()) {
+        EXPECT_NE(line, "p:Tick");
+    }
+}
+
+TEST_F(DelayedCallTest, UnknownMethodIsReportedAndNotScheduled) {
+    Probe* p = AddProbe(*world.CreateEntity("E"), journal, "p");
+    Log::SetQuiet(true);
+    p->Invoke("NoSuchMethod", 0.0f);
+    Log::SetQuiet(false);
+    EXPECT_NE(Log::LastLine().find("NoSuchMethod"), std::string::npos);
+    EXPECT_FALSE(p->IsInvoking("NoSuchMethod"));
+}
+
+TEST(TimeTest, FrameTimeIsClampedAndScaled) {
+    World world;
+    world.SetTimeScale(0.5f);
+    world.Frame(5.0f);
+    EXPECT_FLOAT_EQ(world.Time().unscaledDeltaTime, World::MAX_FRAME_TIME);
+    EXPECT_FLOAT_EQ(world.Time().deltaTime, World::MAX_FRAME_TIME * 0.5f);
+    EXPECT_NEAR(world.TimeSinceSceneLoad(), World::MAX_FRAME_TIME * 0.5f, 1e-6);
+}
+
+TEST(HandleTest, ReadsMissingAfterDestroyAndNeverAliasesANewObject) {
+    World world;
+    Entity* a = world.CreateEntity("A");
+    Handle<Entity> h(a);
+    world.Destroy(a);
+    world.Frame(FRAME);
+    EXPECT_FALSE(h);
+    Entity* b = world.CreateEntity("B");  // may reuse the slot
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(Handle<Entity>(b));
+    EXPECT_FALSE(Handle<Entity>());
+}
+
+TEST(LookupTest, ChildrenSelfFirstParentsSelfFirstAndFindByName) {
+    World world;
+    Probe::Register();
+    Entity* root = world.CreateEntity("Root");
+    Entity* mid = world.CreateEntity("Mid", root);
+    Entity* leaf = world.CreateEntity("Leaf", mid);
+    Probe* atMid = mid->AddComponent<Probe>();
+    Probe* atLeaf = leaf->AddComponent<Probe>();
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), atMid);
+    EXPECT_EQ(leaf->GetComponentInParent<Probe>(), atLeaf);
+    EXPECT_EQ(root->Find("Mid/Leaf"), leaf);
+    EXPECT_EQ(world.Find("Leaf"), leaf);
+    EXPECT_EQ(world.Find("/Root/Mid/Leaf"), leaf);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), atMid);
+    EXPECT_EQ(world.Find("Leaf"), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+}
+
+}  // namespace
+}  // namespace ink::test
