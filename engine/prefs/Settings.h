@@ -23,7 +23,8 @@ public:
     static std::unique_ptr<Settings> Open(const std::string& path);
 
     // The store file for a data directory: `<dataDir>/settings.sqlite3`. With an empty
-    // `dataDir`: `$XDG_DATA_HOME/inkfire/settings.sqlite3`, or `~/.local/share/inkfire/...`.
+    // `dataDir`: `$XDG_DATA_HOME/inkfire/settings.sqlite3`, or `~/.local/share/inkfire/...`
+    // when XDG_DATA_HOME is unset, empty or relative. Touches nothing on disk.
     static std::string DefaultPath(const std::string& dataDir = "");
 
     virtual ~Settings() = default;
