@@ -84,7 +84,8 @@ public:
     InputSystem& operator=(const InputSystem&) = delete;
 
     // Sources are not owned; a source must be removed before it is destroyed. Removing one
-    // releases everything it holds (its keys and buttons read as up, its fingers as canceled).
+    // releases everything it held at the start of the next frame, like any other input change:
+    // its keys and buttons go up then, its fingers are canceled.
     void AddSource(InputSource* source);
     void RemoveSource(InputSource* source);
     void SetScreenSize(int width, int height) { _screen = {width, height}; }
@@ -138,6 +139,7 @@ private:
     };
 
     SourceState& Polling();
+    void ReleaseRemoved();
     static void Press(ButtonState& state);
     static void Release(ButtonState& state);
     // Index of the finger's live touch (not ended, not ending), or -1.
@@ -146,7 +148,8 @@ private:
     glm::vec2 ToPixels(glm::vec2 normalized) const;
 
     std::vector<SourceState> _sources;
-    size_t _polling = SIZE_MAX;  // index into _sources while that source is polled
+    std::vector<SourceState> _removed;  // released at the next BeginFrame
+    size_t _polling = SIZE_MAX;         // index into _sources while that source is polled
     ButtonState _keys[size_t(Key::Count)];
     std::map<std::string, ButtonState, std::less<>> _buttons;
     std::map<std::string, float, std::less<>> _frameAxes;

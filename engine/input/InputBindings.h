@@ -1,0 +1,114 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace ink {
+
+// Gamepad controls by position on a standard pad. The triggers count as buttons, pressed past
+// the bindings' trigger threshold.
+enum class GamepadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    LeftTrigger,
+    RightTrigger,
+    Count
+};
+const char* GamepadButtonName(GamepadButton button);
+bool GamepadButtonFromName(std::string_view name, GamepadButton& out);
+
+// Stick axes, -1..1 with +X right and +Y down, as pads report them.
+enum class GamepadStick { None, LeftX, LeftY, RightX, RightY };
+const char* GamepadStickName(GamepadStick stick);
+bool GamepadStickFromName(std::string_view name, GamepadStick& out);
+
+struct ButtonBinding {
+    std::string name;
+    std::vector<Key> keys;
+    std::vector<GamepadButton> gamepad;
+};
+
+struct AxisBinding {
+    std::string name;
+    std::vector<Key> negativeKeys;
+    std::vector<Key> positiveKeys;
+    std::vector<GamepadButton> negativeGamepad;
+    std::vector<GamepadButton> positiveGamepad;
+    GamepadStick stick = GamepadStick::None;
+    bool invert = false;  // applies to the stick only
+    float deadZone = 0.2f;
+};
+
+/*
+How devices map to named buttons and axes (`content/input.json`). Every field but the names is
+optional; unknown fields are errors, so a typo never silently drops a binding.
+
+{
+  "triggerThreshold": 0.5,                       // trigger travel that presses it, 0..1
+  "buttons": {
+    "<Button>": { "keys": ["<Key>", ...], "gamepad": ["<GamepadButton>", ...] }
+  },
+  "axes": {
+    "<Axis>": {
+      "negativeKeys": ["<Key>", ...],    "positiveKeys": ["<Key>", ...],
+      "negativeGamepad": ["<GamepadButton>", ...], "positiveGamepad": [...],
+      "stick": "LeftX" | "LeftY" | "RightX" | "RightY",
+      "invert": false,                   // flips the stick (pads report +Y down)
+      "deadZone": 0.2                    // stick travel that reads as 0, 0..1
+    }
+  }
+}
+
+Key names are those of ink::Key; gamepad buttons are A, B, X, Y, Back, Guide, Start, LeftStick,
+RightStick, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, LeftTrigger,
+RightTrigger.
+*/
+class InputBindings {
+public:
+    static constexpr const char* CONTENT_FILE = "input.json";
+    static constexpr float DEFAULT_TRIGGER_THRESHOLD = 0.5f;
+
+    // Replaces the bindings. On bad data returns false with `error` naming `sourceName` and the
+    // field ("input.json: buttons.Fire1.keys[0]: unknown key name 'Ctrl'") and keeps nothing.
+    bool Parse(const nlohmann::json& json, std::string_view sourceName, std::string& error);
+    bool LoadFile(const std::filesystem::path& path, std::string& error);
+    // `input.json` under the content root (engine/core/Resources.h).
+    bool LoadContent(std::string& error);
+
+    const std::vector<ButtonBinding>& Buttons() const { return _buttons; }
+    const std::vector<AxisBinding>& Axes() const { return _axes; }
+    float TriggerThreshold() const { return _triggerThreshold; }
+
+    // Buttons that this key or pad button presses.
+    const std::vector<std::string>& ButtonsFor(Key key) const;
+    const std::vector<std::string>& ButtonsFor(GamepadButton button) const;
+
+private:
+    void Clear();
+
+    std::vector<ButtonBinding> _buttons;
+    std::vector<AxisBinding> _axes;
+    float _triggerThreshold = DEFAULT_TRIGGER_THRESHOLD;
+    std::vector<std::vector<std::string>> _byKey;      // by Key
+    std::vector<std::vector<std::string>> _byGamepad;  // by GamepadButton
+};
+
+}  // namespace ink

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputEventQueue.h"
+
+namespace ink {
+
+/*
+Input script format (`--input-script FILE`)
+
+One event per line:   <seconds> <verb> <arguments...>
+
+<seconds> is simulated (scaled) time since the run started. Lines must be in non-decreasing
+time. An event is delivered at the first frame that starts at or after its time, in file
+order, exactly once. Blank lines and lines whose first non-blank character is `#` are ignored.
+Words are separated by spaces or tabs.
+
+  <t> down <Button>              a named button goes down ("Fire1", "Jump", ...)
+  <t> up <Button>                ... and up again
+  <t> press <Button> [<s>]       down at <t>, up <s> seconds later (default 0.1)
+  <t> axis <Axis> <value>        holds a named axis at <value> (-1..1) until changed
+  <t> key down <Key>             a key goes down; key names as in engine/input/Input.h:
+  <t> key up <Key>                 A..Z, Num0..Num9, Escape, Return, Space, Tab, Backspace,
+  <t> key press <Key> [<s>]        LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt,
+                                   RightAlt, Left, Right, Up, Down, F1..F12
+  <t> touch <id> begin <x> <y>   finger <id> (a whole number) touches the screen at x, y
+  <t> touch <id> move <x> <y>    ... moves there
+  <t> touch <id> end             ... lifts
+  <t> pointer <x> <y>            the pointer (mouse) moves there
+
+x and y are fractions of the screen, 0..1, from the bottom-left corner.
+
+Example:
+  # stand still, then walk forward and fire a burst
+  0.00 axis Vertical 0
+  1.00 axis Vertical 1
+  1.50 down Fire1
+  2.00 up Fire1
+  3.00 key press Escape
+  4.00 touch 0 begin 0.25 0.50
+  4.10 touch 0 move 0.30 0.50
+  4.20 touch 0 end
+*/
+
+// Plays a fixed timeline of input, so a headless run or a scenario test is repeatable.
+class ScriptedInputSource : public InputSource {
+public:
+    static constexpr double DEFAULT_PRESS_SECONDS = 0.1;
+
+    // Replaces the timeline. On a bad line returns false with `error` =
+    // "<sourceName>:<line>: <what is wrong>", and the source is left empty.
+    bool Parse(std::string_view text, std::string_view sourceName, std::string& error);
+    bool LoadFile(const std::filesystem::path& path, std::string& error);
+
+    void Poll(double time, InputEvents& events) override;
+
+    // Every event has been delivered.
+    bool Finished() const { return _next >= _events.size(); }
+    size_t EventCount() const { return _events.size(); }
+    // Time of the last event (a press's release included); 0 for an empty timeline.
+    double EndTime() const { return _events.empty() ? 0.0 : _events.back().time; }
+
+private:
+    struct TimedEvent {
+        double time;
+        InputEvent event;
+    };
+
+    std::vector<TimedEvent> _events;
+    size_t _next = 0;
+};
+
+}  // namespace ink

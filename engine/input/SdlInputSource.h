@@ -1,0 +1,77 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputEventQueue.h"
+
+union SDL_Event;
+
+namespace ink {
+
+// Keyboard, mouse, touch screen and game controllers. The platform layer owns the window and
+// the event pump: it hands every SDL event to HandleEvent, and the next Poll delivers what
+// accumulated, so device input becomes state only at the start of a frame.
+//
+// Keys are reported as themselves and also press the named buttons bound to them; pad buttons
+// and triggers press named buttons only. The left mouse button is a touch (MOUSE_FINGER), never
+// a named button, so clicking a widget does not also fire. Screen touches get finger ids from
+// 0 up, the lowest free one first.
+class SdlInputSource : public InputSource {
+public:
+    static constexpr int MOUSE_FINGER = -1;
+
+    explicit SdlInputSource(InputBindings bindings);
+    // Closes the controllers it opened, unless SDL's controller subsystem is already shut down
+    // (which closes them itself).
+    ~SdlInputSource() override;
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    // The window's size in the units of mouse coordinates; kept up to date from window events.
+    void SetWindowSize(int width, int height);
+    void HandleEvent(const SDL_Event& event);
+    void Poll(double time, InputEvents& events) override;
+    // Lets go of every key, button, stick and touch, as when the window loses focus: the
+    // releases would otherwise never arrive.
+    void ReleaseAll();
+
+    const InputBindings& Bindings() const { return _bindings; }
+
+private:
+    struct Pad {
+        int32_t instanceId = 0;
+        void* controller = nullptr;  // SDL_GameController*, when this source opened it
+        std::bitset<size_t(GamepadButton::Count)> buttons;
+        float sticks[5] = {};  // by GamepadStick
+    };
+
+    Pad& PadFor(int32_t instanceId);
+    void SetKey(Key key, bool down);
+    void SetPadButton(Pad& pad, GamepadButton button, bool down);
+    void HoldButtons(const std::vector<std::string>& names, bool down);
+    void ReleasePad(Pad& pad);
+    void UpdateAxes();
+    float AxisValue(const AxisBinding& binding) const;
+    glm::vec2 MouseToNormalized(int x, int y) const;
+    void EndMouseTouch(glm::vec2 position);
+    int AllocateFinger();
+
+    InputBindings _bindings;
+    InputEventQueue _queue;
+    std::bitset<size_t(Key::Count)> _keys;
+    std::vector<Pad> _pads;
+    std::map<std::string, int, std::less<>> _buttonHolds;  // held inputs per named button
+    std::vector<float> _axisSent;                          // by binding, last value queued
+    glm::ivec2 _window{InputSystem::DEFAULT_SCREEN_WIDTH, InputSystem::DEFAULT_SCREEN_HEIGHT};
+    bool _mouseDown = false;
+    std::map<std::pair<int64_t, int64_t>, int> _fingers;  // (device, finger) -> finger id
+};
+
+}  // namespace ink
