@@ -1,0 +1,137 @@
+#include "game/model/GameModel.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Settings.h"
+
+namespace {
+
+constexpr std::string_view SURVIVAL_STARS = "SurvivalStars";
+
+std::string IndexedKey(std::string_view prefix, int32_t index) {
+    return std::string(prefix) + std::to_string(index);
+}
+
+}  // namespace
+
+void GameModel::SetHealth(float value) {
+    if (value < _health) {
+        OnGetDamage.Raise();
+    }
+    _health = value;
+    if (_health > 1.0f) {
+        _health = 1.0f;
+    }
+    OnHealthChanged.Raise();
+}
+
+int32_t GameModel::Coins() {
+    return ink::Settings::Current().GetInt(std::string(COINS), 0);
+}
+
+void GameModel::SetCoins(int32_t value) {
+    ink::Settings::Current().SetInt(std::string(COINS), value);
+}
+
+float GameModel::HighScore() {
+    return ink::Settings::Current().GetFloat(IndexedKey(HIGH_SCORE, LevelIndexSurvival), 0.0f);
+}
+
+void GameModel::SetHighScore(float value) {
+    ink::Settings::Current().SetFloat(IndexedKey(HIGH_SCORE, LevelIndexSurvival), value);
+}
+
+int32_t GameModel::LevelUnlocked() {
+    return ink::Settings::Current().GetInt(std::string(LEVEL_UNLOCKED), 1);
+}
+
+void GameModel::SetLevelUnlocked(int32_t value) {
+    ink::Settings::Current().SetInt(std::string(LEVEL_UNLOCKED), value);
+}
+
+std::string GameModel::GameVersion() {
+    std::string version(VERSION);
+    version += ' ';
+    version += IsAmazon ? "Amazon" : "GooglePlay";
+    version += ", nds = ";
+    version += NoAds ? "True" : "False";
+    return version;
+}
+
+void GameModel::CollectWeaponInvoke(WeaponTypes weaponType) {
+    OnCollectWeapon.Raise(weaponType);
+    const auto& maxAmmo = WeaponsModel::WeaponsMaxAmmoDict;
+    const auto it = maxAmmo.find(weaponType);
+    assert(it != maxAmmo.end() && "WeaponsModel::Init must run before a weapon is collected");
+    if (it == maxAmmo.end()) {
+        ink::Log::Error("Collected weapon ", static_cast<int32_t>(weaponType),
+                        " is not in the weapon catalogue; ammunition left unchanged.");
+        return;
+    }
+    Ammo = static_cast<float>(it->second);
+}
+
+void GameModel::OnHealthChangedInvoke() {
+    OnHealthChanged.Raise();
+}
+
+void GameModel::OnGetDamageInvoke() {
+    OnGetDamage.Raise();
+}
+
+void GameModel::OnKillEnemyInvoke() {
+    ++Kills;
+    OnKillEnemy.Raise();
+}
+
+void GameModel::OnGameOverInvoke() {
+    OnGameOver.Raise();
+}
+
+void GameModel::OnGameWinInvoke() {
+    OnGameWin.Raise();
+}
+
+void GameModel::OnGrenadeCountChangedInvoke() {
+    OnGrenadeCountChanged.Raise();
+}
+
+void GameModel::StartGame() {
+    ActiveWeapon = WeaponTypes::None;
+    SetHealth(1.0f);
+    TimeSurvived = 0.0f;
+    Kills = 0;
+    NewHighScore = false;
+    GrenadeCount = 0;
+}
+
+int32_t GameModel::GetStarsSurvivalLevel(int32_t survivalLevelIndex) {
+    return ink::Settings::Current().GetInt(IndexedKey(SURVIVAL_STARS, survivalLevelIndex), 0);
+}
+
+void GameModel::SetStarsSurvivalLevel(int32_t survivalLevelIndex, int32_t starsCount) {
+    ink::Settings::Current().SetInt(IndexedKey(SURVIVAL_STARS, survivalLevelIndex), starsCount);
+}
+
+void GameModel::AddEnemy(ink::Handle<ink::Entity> enemy) {
+    if (!EnemiesList) {
+        EnemiesList = std::make_shared<EnemyList>();
+    }
+    EnemiesList->push_back(enemy);
+}
+
+void GameModel::RemoveEnemy(ink::Handle<ink::Entity> enemy) {
+    if (!EnemiesList) {
+        return;
+    }
+    const auto it = std::find(EnemiesList->begin(), EnemiesList->end(), enemy);
+    if (it != EnemiesList->end()) {
+        EnemiesList->erase(it);
+    }
+}
+
+void GameModel::ClearEnemiesStats() {
+    EnemiesList = std::make_shared<EnemyList>();
+}
