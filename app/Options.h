@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of `inkfire`.
+struct Options {
+    bool headless = false;
+    bool windowed = false;
+    bool fullscreen = false;
+    bool dev = false;
+    bool help = false;
+    std::string scene;  // empty: the content's first scene
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    int fps = 60;
+    std::optional<unsigned> seed;
+    std::optional<std::string> dataDir;
+    std::string contentDir;
+    std::string inputScript;
+    std::string trace;
+    std::string log;
+    std::string screenshot;
+
+    // Parses argv[1..]. On a bad flag returns nothing and fills `error` with one line.
+    static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,89 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/Options.h"
+#include "app/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace {
+
+// Runs a fixed-rate simulation with no window: repeatable, so tests and benchmarks can use it.
+int RunHeadless(const Options& options, Runtime& runtime) {
+    ink::World& world = runtime.World();
+    const float frameTime = 1.0f / float(options.fps);
+    std::ofstream trace;
+    if (!options.trace.empty()) {
+        trace.open(options.trace, std::ios::trunc);
+        if (!trace) {
+            ink::Log::Error("Cannot write the trace file ", options.trace, ".");
+            return 1;
+        }
+    }
+    // A headless run with no end set would never return; ten seconds is the demo.
+    const bool bounded = options.frames || options.seconds;
+    const double seconds = options.seconds.value_or(bounded ? 1e300 : 10.0);
+    const long frames = options.frames.value_or(-1);
+    long frame = 0;
+    double simulated = 0.0;
+    long lastTracedSecond = 0;
+    while ((frames < 0 || frame < frames) && simulated < seconds - 1e-9) {
+        world.Frame(frameTime);
+        ++frame;
+        simulated += frameTime;
+        const long second = long(world.Time().time + 1e-6);
+        if (trace.is_open() && second > lastTracedSecond) {
+            lastTracedSecond = second;
+            trace << ink::Trace::Snapshot(world).dump() << '\n';
+        }
+    }
+    const nlohmann::json last = ink::Trace::Snapshot(world);
+    if (trace.is_open()) {
+        nlohmann::json end = last;
+        end["end"] = true;
+        trace << end.dump() << '\n';
+    }
+    std::printf("inkfire: %s\n", ink::Trace::Summary(last).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<Options> parsed =
+        Options::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::fprintf(stderr, "inkfire: %s\n", error.c_str());
+        return 2;
+    }
+    Options options = *parsed;
+    if (options.help) {
+        std::fputs(Options::Usage(), stdout);
+        return 0;
+    }
+    if (!options.log.empty() && !ink::Log::OpenFile(options.log)) {
+        return 1;
+    }
+
+    RuntimeConfig config;
+    config.headless = true;
+    config.contentDir = options.contentDir;
+    config.executableDir = std::filesystem::absolute(argv[0]).parent_path().string();
+    config.dataDir = options.dataDir;
+    config.seed = options.seed;
+    config.inputScript = options.inputScript;
+    std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
+    if (!runtime) {
+        std::fprintf(stderr, "inkfire: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string scene = options.scene.empty() ? Runtime::FirstScene() : options.scene;
+    if (scene.empty() || !runtime->World().LoadSceneNow(scene)) {
+        std::fprintf(stderr, "inkfire: cannot start: the scene \"%s\" did not load\n",
+                     scene.c_str());
+        return 1;
+    }
+    return RunHeadless(options, *runtime);
+}

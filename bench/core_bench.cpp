@@ -1,0 +1,48 @@
+// Cost of the engine's own bookkeeping: a frame over many entities, and event fan-out.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+
+namespace {
+
+class Empty : public ink::Component {
+protected:
+    void Update() override { benchmark::ClobberMemory(); }
+};
+
+void BM_FrameOverEntities(benchmark::State& state) {
+    ink::World world;
+    for (int i = 0; i < state.range(0); ++i) {
+        world.CreateEntity("E")->AddComponent<Empty>();
+    }
+    world.Frame(1.0f / 60);
+    for (auto _ : state) {
+        world.Frame(1.0f / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameOverEntities)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+struct Handler {
+    int hits = 0;
+    void On() { ++hits; }
+};
+
+void BM_RaiseEvent(benchmark::State& state) {
+    std::vector<Handler> handlers(state.range(0));
+    ink::Event<> event;
+    for (Handler& h : handlers) {
+        event.Subscribe(&h, &Handler::On);
+    }
+    for (auto _ : state) {
+        event.Raise();
+    }
+    benchmark::DoNotOptimize(handlers[0].hits);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RaiseEvent)->Arg(100);
+
+}  // namespace
+
+BENCHMARK_MAIN();

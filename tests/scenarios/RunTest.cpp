@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult RunInkfire(const std::string& args) {
+    const std::string command = std::string(INKFIRE_EXE) + " " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return result;
+    }
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("inkfire-run-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string DataDir() const { return "--data-dir " + (dir / "data").string(); }
+    fs::path dir;
+};
+
+struct BadFlag {
+    const char* args;
+    const char* message;
+};
+
+TEST_F(RunTest, BadFlagsGetOneLineAndExitCodeTwo) {
+    for (const BadFlag& c : {BadFlag{"--frobnicate", "unknown option \"--frobnicate\""},
+                             BadFlag{"--frames", "--frames needs a value"},
+                             BadFlag{"--frames ten", "--frames needs a whole number"},
+                             BadFlag{"--fps 0", "--fps needs a whole frame rate above 0"},
+                             BadFlag{"--seconds -1", "--seconds needs a number of seconds above 0"},
+                             BadFlag{"--headless --fullscreen", "cannot be combined"}}) {
+        const RunResult r = RunInkfire(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+}
+
+TEST_F(RunTest, HeadlessRunWritesATraceLineEachSimulatedSecondAndOneAtTheEnd) {
+    const fs::path trace = dir / "t.jsonl";
+    const RunResult r = RunInkfire("--headless --scene Menu --frames 120 --trace " + trace.string() +
+                            " " + DataDir());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("inkfire: scene Menu, 2.0 s"), std::string::npos) << r.output;
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["scene"], "Menu");
+    EXPECT_NEAR(lines[0]["time"].get<double>(), 1.0, 0.02);
+    EXPECT_NEAR(lines[1]["time"].get<double>(), 2.0, 0.02);
+    EXPECT_TRUE(lines[2].value("end", false));
+}
+
+TEST_F(RunTest, ASceneWithAnUnknownComponentFailsNamingFileAndField) {
+    fs::copy(INKFIRE_CONTENT_DIR_FOR_TESTS, dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / "scenes" / "Broken.json")
+        << R"({"entities": [{"name": "Cam", "components": [{"type": "Bogus", "size": 1}]}]})";
+    const RunResult r = RunInkfire("--headless --frames 1 --scene Broken --content " +
+                            (dir / "content").string() + " " + DataDir());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("Broken.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("/entities/0/components/0/type"), std::string::npos) << r.output;
+}
+
+TEST_F(RunTest, AnUnreadableInputScriptNamesTheLine) {
+    const fs::path script = dir / "input.txt";
+    std::ofstream(script) << "0.00 down Fire1\n0.50 jump Fire1\n";
+    const RunResult r = RunInkfire("--headless --frames 1 --scene Menu --input-script " +
+                            script.string() + " " + DataDir());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(":2"), std::string::npos) << r.output;
+}
+
+}  // namespace
