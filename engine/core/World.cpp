@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -702,15 +703,22 @@ void World::DestroyNow(Entity& root) {
         }
         root._parent = nullptr;
     }
+    // Something a handler parented under the tree after it was collected stays, as a root.
+    // This runs before any record goes, while every child pointer is still alive.
+    const std::unordered_set<Entity*> going(tree.begin(), tree.end());
+    for (Entity* e : tree) {
+        for (Entity* child : e->_children) {
+            if (!going.contains(child)) {
+                child->_parent = nullptr;
+            }
+        }
+    }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         Entity* e = *it;
         std::erase_if(_calls, [&](const PendingCall& call) {
             Component* t = call.target.Get();
             return !t || &t->GetEntity() == e;
         });
-        for (Entity* child : e->_children) {
-            child->_parent = nullptr;
-        }
         RemoveEntityRecord(*e);
     }
 }
