@@ -193,8 +193,19 @@ World::World() {
 }
 
 World::~World() {
-    // Tear down without callbacks into game code that may already be half gone: components
-    // first (their destructors may release engine resources held by systems), then systems.
+    // Every component gets its OnDisable and OnDestroy, as on a scene unload: components leave
+    // the static events they joined, which would otherwise keep pointers into freed objects.
+    // What a handler creates on the way out goes too; a few rounds settle any chain of them.
+    for (int round = 0; round < 8 && !_entities.empty(); ++round) {
+        const std::vector<Entity*> current = Roots();
+        const std::vector<Handle<Entity>> roots(current.begin(), current.end());
+        for (const Handle<Entity>& root : roots) {
+            if (Entity* e = root.Get()) {
+                DestroyNow(*e);
+            }
+        }
+    }
+    // Anything still here was made by teardown handlers without end: drop it silently.
     for (auto& e : _entities) {
         e->_components.clear();
     }

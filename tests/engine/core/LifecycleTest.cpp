@@ -98,6 +98,26 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoMissing) {
     EXPECT_EQ(probeHandle.Get(), nullptr);
 }
 
+// Components join static events in OnEnable and leave in OnDisable; a world that went away
+// without telling them would leave those events pointing into freed memory.
+TEST(WorldTeardownTest, EveryComponentIsDisabledAndDestroyedWithItsWorld) {
+    Probe::Register();
+    std::vector<std::string> journal;
+    {
+        World world;
+        Entity* root = world.CreateEntity("Root");
+        AddProbe(*root, journal, "root");
+        AddProbe(*world.CreateEntity("Child", root), journal, "child");
+        Entity* asleep = world.CreateEntity("Asleep");
+        asleep->SetActive(false);
+        AddProbe(*asleep, journal, "asleep");
+        world.Frame(FRAME);
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (Lines{"root:OnDisable", "child:OnDisable", "root:OnDestroy",
+                              "child:OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, DestroyAfterDelayUsesScaledTime) {
     Entity* e = world.CreateEntity("E");
     Handle<Entity> h(e);
