@@ -1,0 +1,500 @@
+#include "engine/nav/NavWorld.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace ink {
+namespace {
+
+constexpr int MAX_AGENTS = 512;
+constexpr float MAX_AGENT_RADIUS = 2.0f;
+constexpr int MAX_QUERY_NODES = 4096;
+constexpr int MAX_PATH_POLYS = 512;
+constexpr unsigned short WALKABLE = 1;
+// An agent reads as arrived this close to the end of its path.
+constexpr float ARRIVED = 0.05f;
+// Agents slower than this do not turn.
+constexpr float TURN_SPEED = 0.05f;
+
+template <class T, void (*Free)(T*)>
+struct Deleter {
+    void operator()(T* p) const { Free(p); }
+};
+template <class T, void (*Free)(T*)>
+using Owned = std::unique_ptr<T, Deleter<T, Free>>;
+
+using NavMeshPtr = Owned<dtNavMesh, dtFreeNavMesh>;
+using QueryPtr = Owned<dtNavMeshQuery, dtFreeNavMeshQuery>;
+using CrowdPtr = Owned<dtCrowd, dtFreeCrowd>;
+
+const float* Ptr(const glm::vec3& v) {
+    return &v.x;
+}
+
+bool IsStaticGeometry(const Collider& c) {
+    if (c.IsTrigger() || dynamic_cast<const CharacterMover*>(&c)) {
+        return false;
+    }
+    const Entity& e = c.GetEntity();
+    return !e.GetComponentInParent<Rigidbody>() && !e.GetComponentInParent<NavAgent>();
+}
+
+dtCrowdAgentParams ParamsFor(const NavAgent& agent) {
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = agent.Radius();
+    p.height = agent.Height();
+    p.maxAcceleration = agent.Acceleration();
+    p.maxSpeed = agent.Speed();
+    p.collisionQueryRange = agent.Radius() * 12.0f;
+    p.pathOptimizationRange = agent.Radius() * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.separationWeight = 2.0f;
+    return p;
+}
+
+}  // namespace
+
+struct NavWorld::Detour {
+    NavMeshPtr mesh;
+    QueryPtr query;
+    CrowdPtr crowd;
+    dtQueryFilter filter;
+    int polygons = 0;
+    glm::vec3 placeExtents{1.0f};
+
+    void Reset() {
+        crowd.reset();
+        query.reset();
+        mesh.reset();
+        polygons = 0;
+    }
+};
+
+NavWorld::NavWorld() : _dt(std::make_unique<Detour>()) {
+    _dt->filter.setIncludeFlags(WALKABLE);
+    _dt->filter.setExcludeFlags(0);
+}
+
+NavWorld::~NavWorld() {
+    for (NavAgent* a : std::vector<NavAgent*>(_agents)) {
+        RemoveAgent(*a);
+    }
+}
+
+void NavWorld::SceneLoaded(World& world, const std::string& name, bool additive) {
+    Build(world);
+}
+
+bool NavWorld::HasNavMesh() const {
+    return _dt->mesh != nullptr;
+}
+
+int NavWorld::PolygonCount() const {
+    return _dt->polygons;
+}
+
+bool NavWorld::Build(World& world) {
+    for (NavAgent* a : _agents) {
+        Unplace(*a);
+    }
+    _dt->Reset();
+
+    NavMeshSettings defaults;
+    const NavMeshSettings* found = world.FindObjectOfType<NavMeshSettings>();
+    const NavMeshSettings& s = found ? *found : defaults;
+
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    for (const Collider* c : world.FindObjectsOfType<Collider>()) {
+        if (IsStaticGeometry(*c)) {
+            c->AppendTriangles(vertices, indices);
+        }
+    }
+    const int vertexCount = int(vertices.size());
+    const int triangleCount = int(indices.size() / 3);
+    if (triangleCount == 0) {
+        return false;
+    }
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof(cfg));
+    cfg.cs = std::max(s.CellSize(), 0.01f);
+    cfg.ch = std::max(s.CellHeight(), 0.01f);
+    cfg.walkableSlopeAngle = s.MaxSlope();
+    cfg.walkableHeight = int(std::ceil(s.AgentHeight() / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.MaxClimb() / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.AgentRadius() / cfg.cs));
+    cfg.maxEdgeLen = int(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    const float* verts = Ptr(vertices[0]);
+    rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch)) {
+        Log::Error("No navmesh: a ", cfg.width, " x ", cfg.height,
+                   " cell height field could not be made.");
+        return false;
+    }
+    std::vector<unsigned char> areas(triangleCount, RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertexCount, indices.data(),
+                            triangleCount, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, vertexCount, indices.data(), areas.data(), triangleCount,
+                              *solid, cfg.walkableClimb)) {
+        Log::Error("No navmesh: the level geometry could not be rasterised.");
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+    Owned<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    const bool built =
+        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
+        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+        rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+        rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
+        rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) &&
+        rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                              *detail);
+    if (!built || polys->npolys == 0) {
+        Log::Warning("No navmesh: the level has no surface an agent of radius ", s.AgentRadius(),
+                     " and height ", s.AgentHeight(), " can walk on.");
+        return false;
+    }
+    for (int i = 0; i < polys->npolys; ++i) {
+        polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? WALKABLE : 0;
+    }
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.AgentHeight();
+    params.walkableRadius = s.AgentRadius();
+    params.walkableClimb = s.MaxClimb();
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        Log::Error("No navmesh: Detour refused the mesh (", polys->nverts, " vertices, ",
+                   polys->npolys, " polygons).");
+        return false;
+    }
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        Log::Error("No navmesh: Detour could not load the mesh it made.");
+        return false;
+    }
+    QueryPtr query(dtAllocNavMeshQuery());
+    CrowdPtr crowd(dtAllocCrowd());
+    if (dtStatusFailed(query->init(mesh.get(), MAX_QUERY_NODES)) ||
+        !crowd->init(MAX_AGENTS, MAX_AGENT_RADIUS, mesh.get())) {
+        Log::Error("No navmesh: out of memory for its queries.");
+        return false;
+    }
+    // Medium-quality avoidance: good enough for a crowd of chasers, cheap enough for hundreds.
+    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    crowd->setObstacleAvoidanceParams(0, &avoidance);
+    crowd->getEditableFilter(0)->setIncludeFlags(WALKABLE);
+
+    _dt->mesh = std::move(mesh);
+    _dt->query = std::move(query);
+    _dt->crowd = std::move(crowd);
+    _dt->polygons = polys->npolys;
+    const float reach = std::max(2.0f * s.AgentRadius(), 2.0f * cfg.cs);
+    _dt->placeExtents = glm::vec3(reach, s.AgentHeight(), reach);
+    for (NavAgent* a : _agents) {
+        Place(*a);
+    }
+    return true;
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+bool NavWorld::NearestPoint(const glm::vec3& point, glm::vec3& nearest,
+                            const glm::vec3& searchExtents) const {
+    if (!_dt->query) {
+        return false;
+    }
+    dtPolyRef ref = 0;
+    glm::vec3 found;
+    if (dtStatusFailed(_dt->query->findNearestPoly(Ptr(point), Ptr(searchExtents), &_dt->filter,
+                                                   &ref, &found.x)) ||
+        !ref) {
+        return false;
+    }
+    nearest = found;
+    return true;
+}
+
+bool NavWorld::SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& onMesh) const {
+    glm::vec3 nearest;
+    if (!NearestPoint(point, nearest, glm::vec3(maxDistance)) ||
+        glm::distance(nearest, point) > maxDistance) {
+        return false;
+    }
+    onMesh = nearest;
+    return true;
+}
+
+bool NavWorld::FindPath(const glm::vec3& from, const glm::vec3& to,
+                        std::vector<glm::vec3>& corners) const {
+    corners.clear();
+    if (!_dt->query) {
+        return false;
+    }
+    const glm::vec3 extents(2.0f, 4.0f, 2.0f);
+    dtNavMeshQuery& q = *_dt->query;
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    glm::vec3 start;
+    glm::vec3 end;
+    q.findNearestPoly(Ptr(from), Ptr(extents), &_dt->filter, &startRef, &start.x);
+    q.findNearestPoly(Ptr(to), Ptr(extents), &_dt->filter, &endRef, &end.x);
+    if (!startRef || !endRef) {
+        return false;
+    }
+    dtPolyRef path[MAX_PATH_POLYS];
+    int pathCount = 0;
+    if (dtStatusFailed(q.findPath(startRef, endRef, &start.x, &end.x, &_dt->filter, path,
+                                  &pathCount, MAX_PATH_POLYS)) ||
+        pathCount == 0) {
+        return false;
+    }
+    if (path[pathCount - 1] != endRef) {
+        // Out of reach: walk to the closest point of the last polygon reached.
+        q.closestPointOnPoly(path[pathCount - 1], &end.x, &end.x, nullptr);
+    }
+    glm::vec3 straight[MAX_PATH_POLYS];
+    int straightCount = 0;
+    if (dtStatusFailed(q.findStraightPath(&start.x, &end.x, path, pathCount, &straight[0].x,
+                                          nullptr, nullptr, &straightCount, MAX_PATH_POLYS))) {
+        return false;
+    }
+    corners.assign(straight, straight + straightCount);
+    return !corners.empty();
+}
+
+// ---- agents -------------------------------------------------------------------------------
+
+void NavWorld::AddAgent(NavAgent& agent) {
+    agent._nav = this;
+    _agents.push_back(&agent);
+    Place(agent);
+}
+
+void NavWorld::RemoveAgent(NavAgent& agent) {
+    Unplace(agent);
+    agent._nav = nullptr;
+    std::erase(_agents, &agent);
+}
+
+void NavWorld::Place(NavAgent& agent) {
+    Transform& t = agent.GetTransform();
+    const glm::vec3 position = t.Position();
+    agent._triedAt = position;
+    if (!_dt->crowd) {
+        return;
+    }
+    dtPolyRef ref = 0;
+    glm::vec3 nearest;
+    _dt->query->findNearestPoly(Ptr(position), Ptr(_dt->placeExtents), &_dt->filter, &ref,
+                                &nearest.x);
+    if (!ref) {
+        return;
+    }
+    const dtCrowdAgentParams params = ParamsFor(agent);
+    const int index = _dt->crowd->addAgent(Ptr(nearest), &params);
+    if (index < 0) {
+        Log::Warning("The agent on \"", agent.GetEntity().Name(),
+                     "\" stays put: the crowd is full (", MAX_AGENTS, " agents).");
+        return;
+    }
+    agent._crowdIndex = index;
+    t.SetPosition(nearest);
+    agent._placed = t.Position();
+    if (agent._hasDestination && !agent._stopped) {
+        RequestMove(agent);
+    }
+}
+
+void NavWorld::Unplace(NavAgent& agent) {
+    if (agent._crowdIndex >= 0 && _dt->crowd) {
+        _dt->crowd->removeAgent(agent._crowdIndex);
+    }
+    agent._crowdIndex = -1;
+    agent._moving = false;
+    agent._triedAt = glm::vec3(1e30f);
+}
+
+bool NavWorld::RequestMove(NavAgent& agent) {
+    if (agent._crowdIndex < 0) {
+        return false;
+    }
+    dtPolyRef ref = 0;
+    glm::vec3 target;
+    const glm::vec3 extents(2.0f, 4.0f, 2.0f);
+    _dt->query->findNearestPoly(Ptr(agent._destination), Ptr(extents), &_dt->filter, &ref,
+                                &target.x);
+    if (!ref || !_dt->crowd->requestMoveTarget(agent._crowdIndex, ref, &target.x)) {
+        return false;
+    }
+    agent._moving = true;
+    return true;
+}
+
+void NavWorld::ResetMove(NavAgent& agent) {
+    if (agent._crowdIndex >= 0) {
+        _dt->crowd->resetMoveTarget(agent._crowdIndex);
+    }
+    agent._moving = false;
+}
+
+void NavWorld::ApplyParameters(NavAgent& agent) {
+    if (agent._crowdIndex >= 0) {
+        const dtCrowdAgentParams params = ParamsFor(agent);
+        _dt->crowd->updateAgentParameters(agent._crowdIndex, &params);
+    }
+}
+
+float NavWorld::RemainingDistance(const NavAgent& agent) const {
+    if (agent._crowdIndex < 0 || !agent._moving) {
+        return 0.0f;
+    }
+    const dtCrowdAgent* a = _dt->crowd->getAgent(agent._crowdIndex);
+    glm::vec3 previous(a->npos[0], a->npos[1], a->npos[2]);
+    const glm::vec3 target(a->targetPos[0], a->targetPos[1], a->targetPos[2]);
+    if (a->targetState != DT_CROWDAGENT_TARGET_VALID || a->ncorners == 0) {
+        return glm::distance(previous, target);
+    }
+    float distance = 0.0f;
+    for (int i = 0; i < a->ncorners; ++i) {
+        const glm::vec3 corner(a->cornerVerts[i * 3], a->cornerVerts[i * 3 + 1],
+                               a->cornerVerts[i * 3 + 2]);
+        distance += glm::distance(previous, corner);
+        previous = corner;
+    }
+    if (!(a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        distance += glm::distance(previous, target);
+    }
+    return distance;
+}
+
+glm::vec3 NavWorld::Velocity(const NavAgent& agent) const {
+    if (agent._crowdIndex < 0) {
+        return glm::vec3(0.0f);
+    }
+    const dtCrowdAgent* a = _dt->crowd->getAgent(agent._crowdIndex);
+    return {a->vel[0], a->vel[1], a->vel[2]};
+}
+
+void NavWorld::FixedStep(World& world, float dt) {
+    if (!_dt->crowd) {
+        return;
+    }
+    for (NavAgent* a : _agents) {
+        const glm::vec3 position = a->GetTransform().Position();
+        if (a->_crowdIndex < 0) {
+            if (glm::distance(position, a->_triedAt) > 1e-3f) {
+                Place(*a);
+            }
+        } else if (glm::distance(position, a->_placed) > 1e-3f) {
+            // Game code put the entity somewhere else: the agent goes there.
+            const bool moving = a->_moving;
+            Unplace(*a);
+            Place(*a);
+            if (moving && a->_crowdIndex >= 0 && !a->_moving) {
+                RequestMove(*a);
+            }
+        }
+    }
+    _dt->crowd->update(dt, nullptr);
+    for (NavAgent* a : _agents) {
+        if (a->_crowdIndex >= 0) {
+            UpdateAgent(*a, dt);
+        }
+    }
+}
+
+void NavWorld::UpdateAgent(NavAgent& agent, float dt) {
+    const dtCrowdAgent* a = _dt->crowd->getAgent(agent._crowdIndex);
+    Transform& t = agent.GetTransform();
+    t.SetPosition({a->npos[0], a->npos[1], a->npos[2]});
+    agent._placed = t.Position();
+
+    const glm::vec3 velocity(a->vel[0], 0.0f, a->vel[2]);
+    if (glm::length(velocity) > TURN_SPEED) {
+        const glm::vec3 forward = t.Forward();
+        const float current = std::atan2(forward.x, forward.z);
+        const float wanted = std::atan2(velocity.x, velocity.z);
+        float turn = std::remainder(wanted - current, 2.0f * float(M_PI));
+        const float most = glm::radians(agent._angularSpeed) * dt;
+        turn = std::clamp(turn, -most, most);
+        t.SetRotation(glm::angleAxis(current + turn, glm::vec3(0, 1, 0)));
+    }
+
+    if (!agent._moving || a->targetState != DT_CROWDAGENT_TARGET_VALID || a->ncorners == 0 ||
+        !(a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        return;
+    }
+    // The crowd slows agents down near the end of a path by itself; short of it, brake in time
+    // to come to rest at the stopping distance.
+    const float speed = glm::length(velocity);
+    const float stopAt =
+        agent._stoppingDistance > 0.0f
+            ? agent._stoppingDistance + speed * speed / (2.0f * std::max(agent._acceleration, 0.1f))
+            : ARRIVED;
+    if (RemainingDistance(agent) <= stopAt) {
+        ResetMove(agent);
+    }
+}
+
+}  // namespace ink

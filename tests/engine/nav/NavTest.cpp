@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace ink::test {
+namespace {
+
+// A 20 m square floor (top at y = 0) split by a wall along x = 0 from z = -6 to z = 6.
+class NavTest : public ::testing::Test {
+protected:
+    NavTest()
+        : nav(world.AddSystem(std::make_unique<NavWorld>())),
+          physics(world.AddSystem(std::make_unique<PhysicsWorld>())) {}
+
+    BoxCollider* Box(const std::string& name, const glm::vec3& centre, const glm::vec3& size) {
+        Entity* e = world.CreateEntity(name);
+        e->GetTransform().SetPosition(centre);
+        auto* box = e->AddComponent<BoxCollider>();
+        box->SetSize(size);
+        return box;
+    }
+    void Level() {
+        Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        Box("Wall", {0, 1, 0}, {1, 2, 12});
+    }
+    NavAgent* Agent(const std::string& name, const glm::vec3& position) {
+        Entity* e = world.CreateEntity(name);
+        e->GetTransform().SetPosition(position);
+        return e->AddComponent<NavAgent>();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world.Frame(World::FIXED_STEP);
+        }
+    }
+    static bool InWall(const glm::vec3& p, float margin) {
+        return std::abs(p.x) < 0.5f + margin && std::abs(p.z) < 6.0f + margin;
+    }
+
+    World world;
+    NavWorld& nav;
+    PhysicsWorld& physics;
+};
+
+TEST_F(NavTest, MeshCoversStaticGroundOnlyAndLeavesMovingThingsOut) {
+    Level();
+    // None of these may cut holes in the mesh.
+    Box("Crate", {5, 0.5f, 5}, glm::vec3(2))->GetEntity().AddComponent<Rigidbody>();
+    Box("Zone", {-5, 0.5f, 5}, glm::vec3(2))->SetTrigger(true);
+    world.CreateEntity("Player")->AddComponent<CharacterMover>();
+    ASSERT_TRUE(nav.Build(world));
+    EXPECT_GT(nav.PolygonCount(), 0);
+
+    glm::vec3 onMesh;
+    for (const glm::vec3& free :
+         {glm::vec3(5, 0, 5), glm::vec3(-5, 0, 5), glm::vec3(-1.5f, 0, 0)}) {
+        ASSERT_TRUE(nav.SamplePosition(free, 0.3f, onMesh)) << free.x << " " << free.z;
+        EXPECT_NEAR(onMesh.y, 0.0f, 0.15f);
+    }
+    // The wall's foot and the floor's rim (within the agent radius) are off the mesh.
+    EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 0.3f, onMesh));
+    EXPECT_FALSE(nav.SamplePosition({9.9f, 0, 0}, 0.3f, onMesh));
+    EXPECT_FALSE(nav.SamplePosition({0, 0, 30}, 2.0f, onMesh));
+    ASSERT_TRUE(nav.NearestPoint({9.9f, 0, 0}, onMesh));
+    EXPECT_NEAR(onMesh.x, 10.0f - 0.4f, 0.25f);
+}
+
+TEST_F(NavTest, PathsGoAroundTheWall) {
+    Level();
+    ASSERT_TRUE(nav.Build(world));
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(nav.FindPath({-4, 0, 0}, {4, 0, 0}, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_NEAR(glm::distance(corners.front(), glm::vec3(-4, 0, 0)), 0.0f, 0.2f);
+    EXPECT_NEAR(glm::distance(corners.back(), glm::vec3(4, 0, 0)), 0.0f, 0.2f);
+    float length = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        length += glm::distance(corners[i - 1], corners[i]);
+        // Every leg passes the end of the wall, never through it.
+        for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
+            EXPECT_FALSE(InWall(glm::mix(corners[i - 1], corners[i], t), 0.2f));
+        }
+    }
+    EXPECT_GT(length, 13.0f);
+
+    // Off the mesh at either end: no path.
+    EXPECT_FALSE(nav.FindPath({-4, 0, 0}, {4, 0, 40}, corners));
+    EXPECT_TRUE(corners.empty());
+}
+
+TEST_F(NavTest, AgentWalksAroundTheWallToItsDestinationAndFacesTheWayItGoes) {
+    Level();
+    nav.Build(world);
+    NavAgent* agent = Agent("Runner", {-4, 0, 0});
+    agent->SetSpeed(5.0f);
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    Step();
+    EXPECT_GT(agent->RemainingDistance(), 13.0f);
+
+    bool facedTheWay = false;
+    for (int i = 0; i < 500 && agent->RemainingDistance() > 0.0f; ++i) {
+        Step();
+        const glm::vec3 p = agent->GetTransform().Position();
+        ASSERT_FALSE(InWall(p, 0.3f)) << p.x << " " << p.z;
+        const glm::vec3 v = agent->Velocity();
+        if (glm::length(v) > 2.0f &&
+            glm::dot(glm::normalize(v), agent->GetTransform().Forward()) > 0.9f) {
+            facedTheWay = true;
+        }
+    }
+    EXPECT_NEAR(glm::distance(agent->GetTransform().Position(), glm::vec3(4, 0, 0)), 0.0f, 0.2f);
+    EXPECT_TRUE(facedTheWay);
+    EXPECT_FLOAT_EQ(agent->RemainingDistance(), 0.0f);
+}
+
+TEST_F(NavTest, StoppingDistanceStopAndResume) {
+    Level();
+    nav.Build(world);
+    NavAgent* agent = Agent("Runner", {3, 0, -8});
+    agent->SetStoppingDistance(2.0f);
+    agent->SetDestination({3, 0, 8});
+    Step(50);
+    agent->Stop();
+    // It brakes at its acceleration, then stays.
+    Step(50);
+    const glm::vec3 halted = agent->GetTransform().Position();
+    Step(20);
+    EXPECT_LT(glm::distance(agent->GetTransform().Position(), halted), 0.01f);
+    EXPECT_TRUE(agent->IsStopped());
+    agent->Resume();
+    Step(400);
+    EXPECT_NEAR(glm::distance(agent->GetTransform().Position(), glm::vec3(3, 0, 8)), 2.0f, 0.3f);
+}
+
+TEST_F(NavTest, AgentsOffTheMeshSaySoAndJoinWhenPlacedOnIt) {
+    NavAgent* early = Agent("Early", {-5, 0, 5});
+    EXPECT_FALSE(early->IsOnNavMesh());  // no mesh yet
+    Level();
+    nav.Build(world);
+    EXPECT_TRUE(early->IsOnNavMesh());
+
+    NavAgent* agent = Agent("Lost", {0, 0, 40});
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
+    Step(10);
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_EQ(agent->GetTransform().Position(), glm::vec3(0, 0, 40));
+
+    // Put on the mesh by game code, it joins and sets off for the destination it was given.
+    agent->GetTransform().SetPosition({5, 0, -5});
+    Step();
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    Step(250);
+    EXPECT_NEAR(glm::distance(agent->GetTransform().Position(), glm::vec3(5, 0, 5)), 0.0f, 0.2f);
+
+    agent->GetEntity().SetActive(false);
+    EXPECT_FALSE(agent->IsOnNavMesh());
+}
+
+TEST_F(NavTest, TwoAgentsPassingEachOtherDoNotOverlap) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    nav.Build(world);
+    NavAgent* a = Agent("A", {-6, 0, 0});
+    NavAgent* b = Agent("B", {6, 0, 0});
+    a->SetDestination({6, 0, 0});
+    b->SetDestination({-6, 0, 0});
+    float closest = 100.0f;
+    for (int i = 0; i < 300; ++i) {
+        Step();
+        closest = std::min(
+            closest, glm::distance(a->GetTransform().Position(), b->GetTransform().Position()));
+    }
+    EXPECT_GT(closest, 0.8f);  // two radii of 0.5, with a little give
+    EXPECT_LT(glm::distance(a->GetTransform().Position(), glm::vec3(6, 0, 0)), 0.5f);
+    EXPECT_LT(glm::distance(b->GetTransform().Position(), glm::vec3(-6, 0, 0)), 0.5f);
+}
+
+// Content in a temporary folder.
+class NavContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterPhysicsTypes(TypeRegistry::Instance());
+        RegisterNavTypes(TypeRegistry::Instance());
+        _root = std::filesystem::temp_directory_path() /
+                ("inkfire-nav-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(_root / "scenes");
+        _previousRoot = Resources::Root();
+        Resources::SetRoot(_root);
+    }
+    void TearDown() override {
+        Resources::SetRoot(_previousRoot);
+        std::filesystem::remove_all(_root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(_root / relative) << text;
+    }
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previousRoot;
+};
+
+TEST_F(NavContentTest, EachContentSceneRebuildsTheMeshWithItsSettings) {
+    Write("scenes/Host.json", R"({"entities": [{"name": "Controller"}]})");
+    Write("scenes/Small.json", R"({"entities": [
+      {"name": "Settings", "components": [{"type": "NavMeshSettings", "agentRadius": 1.0,
+        "agentHeight": 2.0, "maxClimb": 0.3, "maxSlope": 40, "cellSize": 0.25,
+        "cellHeight": 0.1}]},
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "size": [10, 1, 10]}]},
+      {"name": "Enemy", "position": [2, 0, 2], "components": [
+        {"type": "NavAgent", "speed": 4, "acceleration": 20, "angularSpeed": 360,
+         "stoppingDistance": 0.5, "radius": 0.3, "height": 1.7}]}]})");
+    Write("scenes/Big.json", R"({"entities": [
+      {"name": "Floor", "position": [100, -0.5, 0], "components": [
+        {"type": "BoxCollider", "size": [30, 1, 30]}]}]})");
+    World world;
+    NavWorld& nav = world.AddSystem(std::make_unique<NavWorld>());
+    world.AddSystem(std::make_unique<PhysicsWorld>());
+    ContentLoader loader(TypeRegistry::Instance());
+    world.SetContent(&loader);
+
+    ASSERT_TRUE(world.LoadSceneNow("Host"));
+    EXPECT_FALSE(nav.HasNavMesh());
+
+    ASSERT_TRUE(world.LoadSceneNow("Small", true));
+    ASSERT_TRUE(nav.HasNavMesh());
+    glm::vec3 p;
+    ASSERT_TRUE(nav.NearestPoint({4.9f, 0, 0}, p));
+    EXPECT_NEAR(p.x, 5.0f - 1.0f, 0.3f);  // eroded by the scene's agent radius
+    NavAgent* agent = world.Find("Enemy")->GetComponent<NavAgent>();
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_FLOAT_EQ(agent->Speed(), 4.0f);
+    EXPECT_FLOAT_EQ(agent->Acceleration(), 20.0f);
+    EXPECT_FLOAT_EQ(agent->AngularSpeed(), 360.0f);
+    EXPECT_FLOAT_EQ(agent->StoppingDistance(), 0.5f);
+    EXPECT_FLOAT_EQ(agent->Radius(), 0.3f);
+    EXPECT_FLOAT_EQ(agent->Height(), 1.7f);
+
+    ASSERT_TRUE(world.LoadSceneNow("Big"));
+    ASSERT_TRUE(nav.HasNavMesh());
+    EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 1.0f, p));
+    ASSERT_TRUE(nav.NearestPoint({114.9f, 0, 0}, p));
+    EXPECT_NEAR(p.x, 115.0f - 0.4f, 0.3f);  // the default radius
+}
+
+}  // namespace
+}  // namespace ink::test

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace ink::test {
+namespace {
+
+// Content in a temporary folder: a scene with physics components, and physics.json.
+class PhysicsContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterPhysicsTypes(TypeRegistry::Instance());
+        _root = std::filesystem::temp_directory_path() /
+                ("inkfire-physics-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(_root / "scenes");
+        _previousRoot = Resources::Root();
+        Resources::SetRoot(_root);
+    }
+    void TearDown() override {
+        Resources::SetRoot(_previousRoot);
+        std::filesystem::remove_all(_root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(_root / relative) << text;
+    }
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previousRoot;
+};
+
+TEST_F(PhysicsContentTest, SceneFieldsReachTheComponents) {
+    Write("scenes/Yard.json", R"({"entities": [
+      {"name": "Crate", "position": [0, 0, 5], "components": [
+        {"type": "BoxCollider", "size": [2, 4, 2], "center": [0, 1, 0]},
+        {"type": "Rigidbody", "mass": 3, "isKinematic": true, "useGravity": false,
+         "drag": 0.5, "angularDrag": 0.1}]},
+      {"name": "Lid", "position": [0, 4, 5], "components": [
+        {"type": "Rigidbody"},
+        {"type": "SphereCollider", "radius": 0.25, "isTrigger": true},
+        {"type": "HingeJoint", "connectedBody": "@/Crate:Rigidbody", "anchor": [0, -1, 0],
+         "axis": [0, 0, 1], "useLimits": true, "lowerLimit": -10, "upperLimit": 20}]},
+      {"name": "Player", "components": [
+        {"type": "CharacterMover", "radius": 0.3, "height": 1.6, "center": [0, 0.8, 0],
+         "stepOffset": 0.2, "slopeLimit": 30, "skinWidth": 0.01}]},
+      {"name": "Pillar", "position": [5, 0, 0], "components": [
+        {"type": "CapsuleCollider", "radius": 0.5, "height": 3},
+        {"type": "MeshCollider"}]}
+    ]})");
+    World world;
+    PhysicsWorld& physics = world.AddSystem(std::make_unique<PhysicsWorld>());
+    ContentLoader loader(TypeRegistry::Instance());
+    world.SetContent(&loader);
+    ASSERT_TRUE(world.LoadSceneNow("Yard"));
+
+    Entity* crate = world.Find("Crate");
+    auto* box = crate->GetComponent<BoxCollider>();
+    EXPECT_EQ(box->Size(), glm::vec3(2, 4, 2));
+    EXPECT_EQ(box->Center(), glm::vec3(0, 1, 0));
+    auto* body = crate->GetComponent<Rigidbody>();
+    EXPECT_FLOAT_EQ(body->Mass(), 3.0f);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_FALSE(body->UseGravity());
+    EXPECT_FLOAT_EQ(body->Drag(), 0.5f);
+    EXPECT_FLOAT_EQ(body->AngularDrag(), 0.1f);
+    EXPECT_EQ(box->AttachedRigidbody(), body);
+
+    Entity* lid = world.Find("Lid");
+    EXPECT_TRUE(lid->GetComponent<SphereCollider>()->IsTrigger());
+    EXPECT_FLOAT_EQ(lid->GetComponent<SphereCollider>()->Radius(), 0.25f);
+    auto* hinge = lid->GetComponent<HingeJoint>();
+    EXPECT_EQ(hinge->ConnectedBody().Get(), body);
+    EXPECT_EQ(hinge->Anchor(), glm::vec3(0, -1, 0));
+    EXPECT_EQ(hinge->Axis(), glm::vec3(0, 0, 1));
+
+    auto* mover = world.Find("Player")->GetComponent<CharacterMover>();
+    EXPECT_FLOAT_EQ(mover->Radius(), 0.3f);
+    EXPECT_FLOAT_EQ(mover->Height(), 1.6f);
+    EXPECT_FLOAT_EQ(mover->StepOffset(), 0.2f);
+    EXPECT_FLOAT_EQ(mover->SlopeLimit(), 30.0f);
+    EXPECT_FLOAT_EQ(mover->SkinWidth(), 0.01f);
+    EXPECT_FLOAT_EQ(world.Find("Pillar")->GetComponent<CapsuleCollider>()->Height(), 3.0f);
+
+    world.Frame(World::FIXED_STEP);
+    EXPECT_EQ(physics.ConstraintCount(), 1);
+}
+
+TEST_F(PhysicsContentTest, LayerMatrixComesFromPhysicsJson) {
+    Write("physics.json", R"({"ignoreLayerCollisions": [[8, 9], [12, 12]]})");
+    PhysicsWorld physics;
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(8, 9));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(9, 8));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(12, 12));
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(8, 8));
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(0, 9));
+}
+
+TEST_F(PhysicsContentTest, MalformedSettingsNameThePathAndChangeNothing) {
+    PhysicsWorld physics;
+    physics.IgnoreLayerCollision(3, 4);
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "expected an object"},
+        {R"({"ignoreLayerCollisions": 5})", "/ignoreLayerCollisions: expected an array"},
+        {R"({"ignoreLayerCollisions": [[1, 2], [3, 40]]})", "/ignoreLayerCollisions/1:"},
+        {R"({"ignoreLayerCollisions": [[1]]})", "/ignoreLayerCollisions/0:"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(physics.LoadSettings(nlohmann::json::parse(c.json), error)) << c.json;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(physics.GetIgnoreLayerCollision(3, 4));
+        EXPECT_FALSE(physics.GetIgnoreLayerCollision(1, 2));
+    }
+}
+
+}  // namespace
+}  // namespace ink::test

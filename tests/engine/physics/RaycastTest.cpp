@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace ink::test {
+namespace {
+
+using RaycastTest = PhysicsFixture;
+
+TEST_F(RaycastTest, ReturnsTheFirstHitWithPointNormalAndDistance) {
+    BoxCollider* near = Box("Near", {0, 0, 5});
+    Box("Far", {0, 0, 10});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_EQ(hit.collider, near);
+    EXPECT_EQ(hit.entity, &near->GetEntity());
+    EXPECT_EQ(hit.rigidbodyEntity, nullptr);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.0f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+}
+
+TEST_F(RaycastTest, LayerMaskSkipsLayersAndTheIgnoreLayerIsOutOfTheDefault) {
+    Box("OnEight", {0, 0, 3}, glm::vec3(1), false, 8);
+    Box("OnTwo", {0, 0, 6}, glm::vec3(1), false, PhysicsWorld::IGNORE_RAYCAST_LAYER);
+    Box("OnZero", {0, 0, 9}, glm::vec3(1), false, 0);
+
+    struct Case {
+        uint32_t mask;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {PhysicsWorld::DEFAULT_RAYCAST_LAYERS, "OnEight"},
+        {PhysicsWorld::DEFAULT_RAYCAST_LAYERS & ~(1u << 8), "OnZero"},
+        {PhysicsWorld::ALL_LAYERS & ~(1u << 8), "OnTwo"},
+        {1u << 0, "OnZero"},
+        {1u << 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, c.mask);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << "mask " << c.mask;
+        } else {
+            ASSERT_TRUE(found) << "mask " << c.mask;
+            EXPECT_EQ(hit.entity->Name(), c.expected) << "mask " << c.mask;
+        }
+    }
+}
+
+TEST_F(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {
+    Entity* sphere = Make("Sphere", {0, 0, 0});
+    sphere->AddComponent<SphereCollider>()->SetRadius(1.0f);
+    Entity* capsule = Make("Capsule", {0, 0, 20});
+    capsule->AddComponent<CapsuleCollider>()->SetHeight(3.0f);
+    Box("Box", {0, 0, 40}, glm::vec3(2));
+    Box("Wall", {0, 0, 60}, glm::vec3(4));
+
+    // From inside each shape, the next one along is the first hit.
+    const std::pair<glm::vec3, const char*> cases[] = {
+        {{0, 0.5f, 0.2f}, "Capsule"},
+        {{0, 0.8f, 20.1f}, "Box"},
+        {{0.9f, 0.9f, 40.5f}, "Wall"},
+    };
+    for (const auto& [origin, expected] : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(origin, {0, 0, 1}, hit)) << expected;
+        EXPECT_EQ(hit.entity->Name(), expected);
+    }
+    // A ray from just outside still hits.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -1.5f}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.entity, sphere);
+}
+
+TEST_F(RaycastTest, TriggersAreNeverHit) {
+    Box("Trigger", {0, 0, 3}, glm::vec3(2), true);
+    Box("Solid", {0, 0, 8});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, PhysicsWorld::ALL_LAYERS));
+    EXPECT_EQ(hit.entity->Name(), "Solid");
+}
+
+TEST_F(RaycastTest, HitOnAPartOfABodyNamesTheBodysEntity) {
+    Entity* body = Make("Body", {0, 0, 5});
+    body->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Entity* part = Make("Arm", {0, 0, 5}, 0, body);
+    part->GetTransform().SetLocalPosition({2, 0, 0});
+    part->AddComponent<BoxCollider>();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.entity, part);
+    EXPECT_EQ(hit.rigidbodyEntity, body);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // The body itself has no collider where its origin is.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(RaycastTest, MeshCollidersAreHitFromTheFrontOnly) {
+    Entity* e = Make("Ground", {0, 0, 0});
+    auto* mesh = e->AddComponent<MeshCollider>();
+    // One upward-facing quad at y = 0.
+    mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 3, 1}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({1, -3, 1}, {0, 1, 0}, hit));
+}
+
+TEST_F(RaycastTest, CollidersFollowTheirEntityAndScale) {
+    BoxCollider* box = Box("Mover", {0, 0, 5});
+    Entity& e = box->GetEntity();
+    e.GetTransform().SetPosition({10, 0, 5});
+    e.GetTransform().SetLocalScale({1, 1, 4});
+    Step();
+
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace ink::test
