@@ -1,0 +1,101 @@
+// Animation sampling cost: one AnimationSystem step over a crowd of rigs playing content clips
+// (the game's clips from content/Clips), as a survival wave puts on screen. Each stick figure
+// carries the two clip components the player and the ranged enemies use (legs and upper body).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/ClipAnimation.h"
+#include "engine/anim/SpiderRig.h"
+#include "engine/anim/StickFigureRig.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace {
+
+ink::AnimationClipRef Clip(const std::string& path) {
+    ink::ContentError error;
+    ink::AnimationClipRef clip = ink::AnimationClip::Load(path, error);
+    if (!clip) {
+        ink::Log::Error(error.Text());
+    }
+    return clip;
+}
+
+void AddAnimation(ink::Entity& rig, const std::vector<std::string>& bones,
+                  const std::vector<std::string>& clips, const std::string& play, float offset) {
+    auto* animation = rig.AddComponent<ink::ClipAnimation>();
+    animation->SetBones(bones);
+    for (const std::string& path : clips) {
+        animation->AddClip(Clip(path));
+    }
+    animation->Play(play);
+    (*animation)[play].time = offset;  // out of step, as a crowd is
+}
+
+struct Crowd {
+    ink::World world;
+    ink::AnimationSystem* system = nullptr;
+
+    Crowd(int stickFigures, int spiders) {
+        ink::RegisterAnimTypes(ink::TypeRegistry::Instance());
+        system = &world.AddSystem(std::make_unique<ink::AnimationSystem>());
+        for (int i = 0; i < stickFigures; ++i) {
+            ink::Entity* rig = world.CreateEntity("Stickman" + std::to_string(i));
+            rig->AddComponent<ink::StickFigureRig>();
+            const float offset = 0.013f * float(i);
+            AddAnimation(*rig, ink::StickFigureRig::LegBones(), {"Stickman/Run", "Stickman/Idle"},
+                         "Run", offset);
+            AddAnimation(*rig, ink::StickFigureRig::UpperBodyBones(),
+                         {"Stickman/Run", "Stickman/ShootMachineGun"},
+                         i % 2 ? "Run" : "ShootMachineGun", offset);
+        }
+        for (int i = 0; i < spiders; ++i) {
+            ink::Entity* rig = world.CreateEntity("Spider" + std::to_string(i));
+            rig->AddComponent<ink::SpiderRig>();
+            AddAnimation(*rig, {}, {"Spider/Walk", "Spider/Shoot"}, "Walk", 0.011f * float(i));
+        }
+        system->Animate(world, 1.0f / 60.0f);  // binds every clip once
+    }
+};
+
+void BM_AnimateStickFigures(benchmark::State& state) {
+    Crowd crowd(int(state.range(0)), 0);
+    for (auto _ : state) {
+        crowd.system->Animate(crowd.world, 1.0f / 60.0f);
+    }
+    state.counters["rigs"] = double(state.range(0));
+    state.counters["per_rig"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnimateStickFigures)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimateSpiders(benchmark::State& state) {
+    Crowd crowd(0, int(state.range(0)));
+    for (auto _ : state) {
+        crowd.system->Animate(crowd.world, 1.0f / 60.0f);
+    }
+    state.counters["per_rig"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnimateSpiders)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A mixed survival crowd: 170 stickmen and 30 spiders.
+void BM_AnimateMixedCrowd(benchmark::State& state) {
+    Crowd crowd(170, 30);
+    for (auto _ : state) {
+        crowd.system->Animate(crowd.world, 1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_AnimateMixedCrowd)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

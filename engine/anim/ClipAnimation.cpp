@@ -1,0 +1,219 @@
+#include "engine/anim/ClipAnimation.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace ink {
+
+void ClipAnimation::Awake() {
+    _targets.Reset(_root ? _root.Get() : &GetEntity(), _bones);
+    for (const AnimationClipRef& clip : _clips) {
+        AddClip(clip);
+    }
+}
+
+void ClipAnimation::OnEnable() {
+    if (AnimationSystem* system = GetWorld().GetSystem<AnimationSystem>()) {
+        system->Add(*this);
+    }
+    if (_playAutomatically && !_clip.empty() && !IsPlaying()) {
+        Play(_clip);
+    }
+}
+
+void ClipAnimation::OnDisable() {
+    if (AnimationSystem* system = GetWorld().GetSystem<AnimationSystem>()) {
+        system->Remove(*this);
+    }
+}
+
+void ClipAnimation::AddClip(AnimationClipRef clip) {
+    assert(clip);
+    if (Find(clip->Name())) {
+        Log::Error("ClipAnimation on \"", GetEntity().Name(), "\": a second clip is named \"",
+                   clip->Name(), "\" (", clip->File(), "); it is left out.");
+        return;
+    }
+    auto slot = std::make_unique<Slot>();
+    slot->state.name = clip->Name();
+    slot->state.wrapMode = clip->Wrap();
+    slot->state.clip = std::move(clip);
+    _slots.push_back(std::move(slot));
+}
+
+void ClipAnimation::SetBones(std::vector<std::string> bones) {
+    _bones = std::move(bones);
+    _targets.Reset(_root ? _root.Get() : &GetEntity(), _bones);
+    for (auto& slot : _slots) {
+        slot->bound = false;
+        slot->bindings.clear();
+    }
+}
+
+ClipAnimation::Slot* ClipAnimation::Find(const std::string& name) const {
+    for (const auto& slot : _slots) {
+        if (slot->state.name == name) {
+            return slot.get();
+        }
+    }
+    return nullptr;
+}
+
+ClipState* ClipAnimation::GetState(const std::string& name) {
+    Slot* slot = Find(name);
+    return slot ? &slot->state : nullptr;
+}
+
+const ClipState* ClipAnimation::GetState(const std::string& name) const {
+    const Slot* slot = Find(name);
+    return slot ? &slot->state : nullptr;
+}
+
+ClipState& ClipAnimation::operator[](const std::string& name) {
+    if (ClipState* state = GetState(name)) {
+        return *state;
+    }
+    Log::Error("ClipAnimation on \"", GetEntity().Name(), "\" has no clip named \"", name, "\".");
+    // Clip-less, so it is never played or sampled; reset on each use so writes do not stick.
+    static ClipState scratch;
+    scratch = ClipState{};
+    scratch.name = name;
+    return scratch;
+}
+
+void ClipAnimation::Play() {
+    if (_clip.empty()) {
+        Log::Error("ClipAnimation on \"", GetEntity().Name(), "\" has no default clip to play.");
+        return;
+    }
+    Play(_clip);
+}
+
+void ClipAnimation::Play(const std::string& name) {
+    Slot* slot = Find(name);
+    if (!slot) {
+        Log::Error("ClipAnimation on \"", GetEntity().Name(), "\" cannot play \"", name,
+                   "\": it has no clip of that name.");
+        return;
+    }
+    for (auto& other : _slots) {
+        if (other.get() != slot) {
+            other->state.playing = false;
+            other->state.time = 0.0f;
+        }
+    }
+    if (slot->state.playing) {
+        return;
+    }
+    slot->state.playing = true;
+    slot->state.time = 0.0f;
+    // Only a change of clip eases in: a clip played again (a shot after a shot) starts crisp.
+    if (slot != _lastPlayed) {
+        _fadeLeft = _fade;
+        _lastPlayed = slot;
+    }
+}
+
+void ClipAnimation::Stop() {
+    for (auto& slot : _slots) {
+        slot->state.playing = false;
+        slot->state.time = 0.0f;
+    }
+}
+
+void ClipAnimation::Stop(const std::string& name) {
+    if (ClipState* state = GetState(name)) {
+        state->playing = false;
+        state->time = 0.0f;
+    }
+}
+
+bool ClipAnimation::IsPlaying() const {
+    for (const auto& slot : _slots) {
+        if (slot->state.playing) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClipAnimation::IsPlaying(const std::string& name) const {
+    const ClipState* state = GetState(name);
+    return state && state->playing;
+}
+
+void ClipAnimation::Sample(Slot& slot, float time, float blend) {
+    if (!slot.bound) {
+        slot.bindings = _targets.Bind(*slot.state.clip, GetWorld().Types());
+        slot.bound = true;
+    }
+    _targets.Apply(slot.bindings, time, blend);
+}
+
+void ClipAnimation::Advance(float dt, std::vector<PendingAnimationEvent>& events) {
+    const float blend = _fadeLeft > dt ? dt / _fadeLeft : 1.0f;
+    _fadeLeft = std::max(0.0f, _fadeLeft - dt);
+    for (auto& slotPtr : _slots) {
+        Slot& slot = *slotPtr;
+        ClipState& s = slot.state;
+        if (!s.playing) {
+            continue;
+        }
+        const AnimationClipRef& clip = s.clip;
+        const float length = clip->Length();
+        const float from = s.time;
+        float to = from + dt * s.speed;
+        bool ended = false;
+        switch (s.wrapMode) {
+            case WrapMode::Loop:
+                if (to >= length || to < 0.0f) {
+                    AnimationTargets::CollectEvents(clip, from, length, false, GetEntity(), events);
+                    to = std::fmod(to, length);
+                    to = to < 0.0f ? to + length : to;
+                    AnimationTargets::CollectEvents(clip, 0.0f, to, false, GetEntity(), events);
+                } else {
+                    AnimationTargets::CollectEvents(clip, from, to, false, GetEntity(), events);
+                }
+                s.time = to;
+                break;
+            case WrapMode::Once:
+            case WrapMode::ClampForever: {
+                const float clamped = std::clamp(to, 0.0f, length);
+                const bool atEnd = to >= length || to < 0.0f;
+                if (from < length) {
+                    AnimationTargets::CollectEvents(clip, from, clamped, atEnd, GetEntity(),
+                                                    events);
+                }
+                ended = atEnd && s.wrapMode == WrapMode::Once;
+                s.time = to;
+                to = clamped;
+                break;
+            }
+        }
+        Sample(slot, to, blend);
+        if (ended) {
+            s.playing = false;
+            s.time = 0.0f;
+        }
+    }
+}
+
+void ClipAnimation::RegisterType(TypeRegistry& registry) {
+    registry.Add<ClipAnimation>("ClipAnimation")
+        .Field("clips", &ClipAnimation::_clips)
+        .Field("clip", &ClipAnimation::_clip)
+        .Field("playAutomatically", &ClipAnimation::_playAutomatically)
+        .Field("bones", &ClipAnimation::_bones)
+        .Field("root", &ClipAnimation::_root)
+        .Field("fade", &ClipAnimation::_fade)
+        .Method("Play",
+                static_cast<void (ClipAnimation::*)(const std::string&)>(&ClipAnimation::Play))
+        .Method("Stop", static_cast<void (ClipAnimation::*)()>(&ClipAnimation::Stop));
+}
+
+}  // namespace ink

@@ -1,0 +1,122 @@
+#include "engine/audio/OpenAlDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "engine/core/Log.h"
+
+namespace ink {
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        Log::Warning("No sound device could be opened; playing without sound.");
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        Log::Warning("The sound device could not be set up; playing without sound.");
+        if (context) {
+            alcDestroyContext(context);
+        }
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    std::unique_ptr<OpenAlDevice> out(new OpenAlDevice());
+    out->_device = device;
+    out->_context = context;
+    out->_sources.resize(SOURCES);
+    alGenSources(ALsizei(SOURCES), out->_sources.data());
+    if (alGetError() != AL_NO_ERROR) {
+        // A device with fewer channels still plays; keep the ones it gave.
+        out->_sources.clear();
+        for (size_t i = 0; i < SOURCES; ++i) {
+            ALuint source = 0;
+            alGenSources(1, &source);
+            if (alGetError() != AL_NO_ERROR) {
+                break;
+            }
+            out->_sources.push_back(source);
+        }
+    }
+    out->_busy.assign(out->_sources.size(), false);
+    for (ALuint source : out->_sources) {
+        // Sounds are not placed in the world: every source plays at the listener.
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    }
+    return out;
+}
+
+OpenAlDevice::~OpenAlDevice() {
+    for (ALuint source : _sources) {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+    }
+    alDeleteSources(ALsizei(_sources.size()), _sources.data());
+    for (auto& [clip, entry] : _buffers) {
+        alDeleteBuffers(1, &entry.buffer);
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(_context));
+    alcCloseDevice(static_cast<ALCdevice*>(_device));
+}
+
+unsigned OpenAlDevice::Buffer(const AudioClipRef& clip) {
+    auto it = _buffers.find(clip.get());
+    if (it != _buffers.end()) {
+        return it->second.buffer;
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const auto& samples = clip->Samples();
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), ALsizei(samples.size() * 2),
+                 AudioClip::SAMPLE_RATE);
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Warning("The sound \"", clip->Name(), "\" could not be given to the sound device.");
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    _buffers.emplace(clip.get(), ClipBuffer{clip, buffer});
+    return buffer;
+}
+
+AudioDevice::VoiceId OpenAlDevice::Play(const AudioClipRef& clip, bool loop, float gain) {
+    const ALuint buffer = Buffer(clip);
+    if (!buffer || clip->Samples().empty()) {
+        return 0;
+    }
+    for (size_t i = 0; i < _sources.size(); ++i) {
+        if (!_busy[i]) {
+            const ALuint source = _sources[i];
+            alSourcei(source, AL_BUFFER, ALint(buffer));
+            alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            alSourcef(source, AL_GAIN, gain);
+            alSourcePlay(source);
+            _busy[i] = true;
+            return VoiceId(i + 1);
+        }
+    }
+    return 0;  // every channel is busy: this one stays silent
+}
+
+void OpenAlDevice::SetGain(VoiceId voice, float gain) {
+    if (voice > 0 && voice <= _sources.size()) {
+        alSourcef(_sources[voice - 1], AL_GAIN, gain);
+    }
+}
+
+void OpenAlDevice::Stop(VoiceId voice) {
+    if (voice > 0 && voice <= _sources.size()) {
+        const ALuint source = _sources[voice - 1];
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+        _busy[voice - 1] = false;
+    }
+}
+
+void OpenAlDevice::SetMasterGain(float gain) {
+    alListenerf(AL_GAIN, gain);
+}
+
+}  // namespace ink
