@@ -726,7 +726,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         rb.setCollisionShape(&_bt->emptyShape);
     } else {
         auto compound = std::make_unique<btCompoundShape>(body._colliders.size() > 4);
-        const btTransform toLocal = rb.getWorldTransform().inverse();
+        // Offsets come from the entity's pose, not the body's: when the entity was moved in
+        // the same frame as a collider changed, the body is only placed there afterwards.
+        const Transform& t = body.GetTransform();
+        const btTransform toLocal = ToBt(t.Position(), t.Rotation()).inverse();
         for (Collider* c : body._colliders) {
             compound->addChildShape(toLocal * ToBt(c->WorldCenter(), c->WorldRotation()),
                                     c->_shape.get());

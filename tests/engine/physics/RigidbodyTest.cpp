@@ -79,6 +79,20 @@ TEST_F(RigidbodyTest, GravityDropsABodyOntoTheFloor) {
     EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+// A ragdoll is placed and scaled to its figure in the frame it is made; its shapes must come
+// with it, not stay where the body was before.
+TEST_F(RigidbodyTest, ABodyMovedAndScaledInOneFrameRestsOnTheFloor) {
+    Floor();
+    Entity* crate = Box("Crate", {0, 3, 0})->GetEntity().Root();
+    crate->AddComponent<Rigidbody>();
+    Step();
+    crate->GetTransform().SetPosition({4, 2, 0});
+    crate->GetTransform().SetLocalScale(glm::vec3(0.6f));
+    Step(150);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.3f, 0.05f);
+    EXPECT_NEAR(crate->GetTransform().Position().x, 4.0f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, KinematicBodiesFollowTheirEntityAndPushDynamicOnes) {
     Floor();
     BoxCollider* pusher = Box("Pusher", {-2, 0.5f, 0});
