@@ -1,16 +1,36 @@
 #include "app/Runtime.h"
 
+#include <filesystem>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputTypes.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
 
 void RegisterAllTypes() {
     ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
     ink::RegisterInputTypes(registry);
+    ink::RegisterPhysicsTypes(registry);
+    ink::RegisterNavTypes(registry);
+    ink::RegisterAnimTypes(registry);
+    ink::RegisterAudioTypes(registry);
+    ink::RegisterRenderTypes(registry);
+    ink::RegisterUITypes(registry);
     RegisterGameTypes(registry);
 }
 
@@ -38,10 +58,13 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         ink::Random::Seed(*config.seed);
     }
 
+    ink::Application::SetEditor(config.dev);
+    ink::Application::ResetQuit();
     if (config.inMemorySettings) {
         ink::Settings::SetCurrent(ink::Settings::InMemory());
     } else {
         const std::string path = ink::Settings::DefaultPath(config.dataDir.value_or(""));
+        ink::Application::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
         std::unique_ptr<ink::Settings> store = ink::Settings::Open(path);
         if (!store) {
             // Locked by another copy of the game, read-only or a full disk: the stored progress
@@ -57,7 +80,28 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     rt->_content = std::make_unique<ink::ContentLoader>(ink::TypeRegistry::Instance());
     rt->_world = std::make_unique<ink::World>();
     rt->_world->SetContent(rt->_content.get());
+    // Systems run in the order they are added, at every step of the frame: input is sampled
+    // first; widgets take their touches right after it, and draw after the 3D picture.
     rt->_input = &rt->_world->AddSystem(std::make_unique<ink::InputSystem>());
+    // Agents move before colliders sync, so triggers see where they went this step.
+    rt->_world->AddSystem(std::make_unique<ink::NavWorld>());
+    rt->_world->AddSystem(std::make_unique<ink::PhysicsWorld>());
+    rt->_world->AddSystem(std::make_unique<ink::AnimationSystem>());
+    rt->_world->AddSystem(std::make_unique<ink::AudioSystem>(
+        config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device));
+    rt->_render = &rt->_world->AddSystem(std::make_unique<ink::RenderSystem>());
+    // Blob shadows lie on whatever solid surface is below a character.
+    ink::BlobShadow::SetGroundProbe(
+        [](const glm::vec3& from, float maxDistance) -> std::optional<float> {
+            ink::PhysicsWorld* physics = ink::World::Current().GetSystem<ink::PhysicsWorld>();
+            ink::RaycastHit hit;
+            if (!physics || !physics->Raycast(from, glm::vec3(0, -1, 0), hit, maxDistance,
+                                              ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS)) {
+                return std::nullopt;
+            }
+            return hit.point.y;
+        });
+    rt->_ui = &rt->_world->AddSystem(std::make_unique<ink::UISystem>());
     if (!config.inputScript.empty()) {
         rt->_script = std::make_unique<ink::ScriptedInputSource>();
         if (!rt->_script->LoadFile(config.inputScript, error)) {
@@ -68,7 +112,39 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     return rt;
 }
 
+bool Runtime::OpenWindow(const ink::Window::Config& window, std::string& error) {
+    ink::InputBindings bindings;
+    if (!bindings.LoadContent(error)) {
+        return false;
+    }
+    _window = ink::Window::Open(window, error);
+    if (!_window) {
+        return false;
+    }
+    if (!_render->InitGraphics() || !_ui->InitGraphics()) {
+        error = "the graphics driver cannot run the game's shaders (see the log)";
+        _render->ShutdownGraphics();
+        _ui->ShutdownGraphics();
+        _window.reset();
+        return false;
+    }
+    _devices = std::make_unique<ink::SdlInputSource>(std::move(bindings));
+    _input->AddSource(_devices.get());
+    _window->TextTyped().Subscribe(_ui, &ink::UISystem::TypeText);
+    return true;
+}
+
+long Runtime::RunWindowed(const ink::MainLoop::Limits& limits) {
+    return ink::MainLoop::Run(*_world, *_window, _devices.get(), limits);
+}
+
 Runtime::~Runtime() {
-    // The world goes first: its components may still talk to the input sources and content.
+    if (_window) {
+        // Graphics objects go while their context is still there.
+        _ui->ShutdownGraphics();
+        _render->ShutdownGraphics();
+    }
+    // The world goes next: its components may still talk to the input sources and content.
     _world.reset();
+    ink::BlobShadow::SetGroundProbe(nullptr);
 }

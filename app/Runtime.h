@@ -8,15 +8,21 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 
 struct RuntimeConfig {
     bool headless = true;
-    std::string contentDir;               // empty: found beside the executable or in the source tree
+    std::string contentDir;  // empty: found beside the executable or in the source tree
     std::string executableDir;
-    std::optional<std::string> dataDir;   // empty optional: the user's data folder
-    bool inMemorySettings = false;        // tests: nothing touches the disk
+    std::optional<std::string> dataDir;  // empty optional: the user's data folder
+    bool inMemorySettings = false;       // tests: nothing touches the disk
     std::optional<unsigned> seed;
     std::string inputScript;
+    bool dev = false;  // --dev: as inside the development editor
 };
 
 // Everything a running game needs, put together in one place for the app, the scenario tests and
@@ -31,6 +37,14 @@ public:
     ink::World& World() { return *_world; }
     ink::InputSystem& Input() { return *_input; }
     ink::ContentLoader& Content() { return *_content; }
+    ink::RenderSystem& Render() { return *_render; }
+    ink::UISystem& UI() { return *_ui; }
+
+    // Opens the window and starts drawing and the live devices. False, with `error`, when no
+    // window or no graphics can be had; the runtime then stays headless.
+    bool OpenWindow(const ink::Window::Config& window, std::string& error);
+    // Runs windowed frames until the player quits or a limit is reached.
+    long RunWindowed(const ink::MainLoop::Limits& limits);
 
     // The scene a run starts in when none is asked for: "firstScene" of content/app.json.
     static std::string FirstScene();
@@ -38,10 +52,14 @@ public:
 private:
     Runtime() = default;
 
+    std::unique_ptr<ink::Window> _window;  // outlives the world: the context goes last
     std::unique_ptr<ink::ContentLoader> _content;
     std::unique_ptr<ink::World> _world;
     ink::InputSystem* _input = nullptr;
+    ink::RenderSystem* _render = nullptr;
+    ink::UISystem* _ui = nullptr;
     std::unique_ptr<ink::ScriptedInputSource> _script;
+    std::unique_ptr<ink::SdlInputSource> _devices;
 };
 
 // Registers every engine and game component type, content field and by-name method. Called once

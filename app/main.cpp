@@ -6,6 +6,8 @@
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ int RunHeadless(const Options& options, Runtime& runtime) {
     long frame = 0;
     double simulated = 0.0;
     long lastTracedSecond = 0;
-    while ((frames < 0 || frame < frames) && simulated < seconds - 1e-9) {
+    while ((frames < 0 || frame < frames) && simulated < seconds - 1e-9 &&
+           !ink::Application::QuitRequested()) {
         world.Frame(frameTime);
         ++frame;
         simulated += frameTime;
@@ -43,6 +46,10 @@ int RunHeadless(const Options& options, Runtime& runtime) {
         nlohmann::json end = last;
         end["end"] = true;
         trace << end.dump() << '\n';
+    }
+    if (!options.screenshot.empty()) {
+        ink::Log::Warning("No screenshot saved to ", options.screenshot,
+                          ": a headless run draws nothing");
     }
     std::printf("inkfire: %s\n", ink::Trace::Summary(last).c_str());
     return 0;
@@ -67,8 +74,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    bool headless = options.headless;
+    if (!headless) {
+        std::string reason;
+        if (!ink::Window::DisplayAvailable(reason)) {
+            std::printf("inkfire: %s, running the headless demo\n", reason.c_str());
+            headless = true;
+        }
+    }
+
     RuntimeConfig config;
-    config.headless = true;
+    config.headless = headless;
+    config.dev = options.dev;
     config.contentDir = options.contentDir;
     config.executableDir = std::filesystem::absolute(argv[0]).parent_path().string();
     config.dataDir = options.dataDir;
@@ -84,6 +101,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "inkfire: cannot start: the scene \"%s\" did not load\n",
                      scene.c_str());
         return 1;
+    }
+    if (!headless) {
+        ink::Window::Config window;
+        window.fullscreen = options.fullscreen;
+        if (runtime->OpenWindow(window, error)) {
+            ink::MainLoop::Limits limits;
+            if (options.frames) {
+                limits.frames = *options.frames;
+            }
+            limits.seconds = options.seconds;
+            limits.screenshot = options.screenshot;
+            runtime->RunWindowed(limits);
+            return 0;
+        }
+        std::printf("inkfire: cannot open a window (%s), running the headless demo\n",
+                    error.c_str());
     }
     return RunHeadless(options, *runtime);
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace ink {
+
+// The app as game code sees it: quitting, opening an external address, its identity and data
+// folder, whether it runs inside the development editor, and pausing. Works headless too: the
+// platform layer fills it in when a window exists.
+class Application {
+public:
+    static constexpr const char* IDENTIFIER = "com.inkfire.stickman";
+
+    static std::string Identifier() { return IDENTIFIER; }
+
+    // Asks the main loop to stop once the current frame is over.
+    static void Quit();
+    static bool QuitRequested();
+    // A new run in the same process (tests) starts without a pending quit.
+    static void ResetQuit();
+
+    // Opens a web or store address in the system's browser (SDL_OpenURL, never through a
+    // shell). Headless runs only log the address: nothing outside the game may open. False,
+    // logged, for an empty address or when the system refuses.
+    static bool OpenURL(const std::string& url);
+    static const std::string& LastOpenedURL();
+
+    // The folder the settings store and other persistent files live in.
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+
+    // `--dev`: the run stands for a session inside the development editor.
+    static bool IsEditor();
+    static void SetEditor(bool editor);
+
+    // True while the app draws to a window (and so may open addresses for real).
+    static bool HasWindow();
+    static void SetHasWindow(bool hasWindow);
+
+    // Focus lost or minimised. Services that must stop while the player is away (adverts)
+    // subscribe to PauseChanged: true on pause, false on resume.
+    static bool IsPaused();
+    static void SetPaused(bool paused);
+    static Event<bool>& PauseChanged();
+};
+
+}  // namespace ink

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace ink {
+
+class Camera;
+class Material;
+class Mesh;
+class World;
+
+// One frame's worth of what the main camera sees, gathered on the CPU with no graphics calls,
+// so what would be drawn can be checked headless. RenderSystem turns it into draw calls.
+//
+// Every entity with a RigBone draws as the bone's capsule or sphere; a MeshRenderer on the
+// same entity gives it its materials (its mesh is not drawn), else it is dark.
+class DrawList {
+public:
+    struct MeshDraw {
+        const Mesh* mesh = nullptr;
+        glm::mat4 model{1.0f};
+        const Material* material = nullptr;
+        float distance = 0.0f;  // from the camera to the object's origin
+    };
+    struct ShadowDraw {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+        float opacity = 0.0f;
+    };
+    struct ParticleVertex {
+        glm::vec3 position;
+        glm::vec3 uv;  // z = 1 for a round particle, 0 for a square one
+        glm::vec4 color;
+    };
+
+    void Build(World& world, const Camera& camera);
+    void Clear();
+
+    const std::vector<MeshDraw>& Opaque() const { return _opaque; }
+    // Far to near, so blending layers correctly.
+    const std::vector<MeshDraw>& Transparent() const { return _transparent; }
+    const std::vector<ShadowDraw>& Shadows() const { return _shadows; }
+    // Camera-facing quads, six vertices each, split by how they blend.
+    const std::vector<ParticleVertex>& BlendedParticles() const { return _blended; }
+    const std::vector<ParticleVertex>& AdditiveParticles() const { return _additive; }
+    size_t ParticleCount() const { return (_blended.size() + _additive.size()) / 6; }
+
+private:
+    void AddMesh(const Mesh* mesh, const glm::mat4& model, const Material& material,
+                 const glm::vec3& cameraPosition);
+
+    std::vector<MeshDraw> _opaque;
+    std::vector<MeshDraw> _transparent;
+    std::vector<ShadowDraw> _shadows;
+    std::vector<ParticleVertex> _blended;
+    std::vector<ParticleVertex> _additive;
+};
+
+}  // namespace ink

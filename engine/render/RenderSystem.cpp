@@ -1,0 +1,444 @@
+#include "engine/render/RenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+
+namespace ink {
+
+namespace {
+
+int g_graphicsUsers = 0;
+
+const char* MESH_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* MESH_FRAGMENT = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform int uPattern;
+uniform vec4 uPatternColor;
+uniform vec2 uPatternScale;
+uniform vec2 uOffset;
+uniform bool uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+
+float Hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x),
+               mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+float FogVisibility(float d) {
+    if (uFogMode == 1) {
+        return clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    }
+    if (uFogMode == 2) {
+        return clamp(exp(-uFog.z * d), 0.0, 1.0);
+    }
+    if (uFogMode == 3) {
+        float x = uFog.z * d;
+        return clamp(exp(-x * x), 0.0, 1.0);
+    }
+    return 1.0;
+}
+void main() {
+    vec2 uv = vUv * uPatternScale + uOffset;
+    float amount = 0.0;
+    if (uPattern == 1) {
+        amount = step(0.5, fract(uv.x));
+    } else if (uPattern == 2) {
+        amount = mod(floor(uv.x) + floor(uv.y), 2.0);
+    } else if (uPattern == 3) {
+        amount = Noise(uv);
+    }
+    vec3 base = mix(uColor.rgb, uPatternColor.rgb, amount * uPatternColor.a);
+    vec3 lit = base;
+    if (!uUnlit) {
+        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        lit = base * (uAmbient + uLightColor * diffuse);
+    }
+    fragColor = vec4(mix(uFogColor, lit, FogVisibility(length(vWorld - uEye))), uColor.a);
+}
+)";
+
+const char* SPRITE_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// uv.z picks the edge: 0 square, 1 round, 2 a soft disc (blob shadows).
+const char* SPRITE_FRAGMENT = R"(#version 330 core
+in vec3 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv.xy * 2.0 - 1.0);
+    float alpha = vColor.a;
+    if (vUv.z > 1.5) {
+        alpha *= 1.0 - smoothstep(0.35, 1.0, r);
+    } else if (vUv.z > 0.5) {
+        alpha *= 1.0 - smoothstep(0.75, 1.0, r);
+    }
+    if (alpha <= 0.002) {
+        discard;
+    }
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+GLuint Compile(GLenum stage, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        error = log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        error = log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+int FogModeIndex() {
+    if (!RenderSettings::Fog()) {
+        return 0;
+    }
+    switch (RenderSettings::GetFogMode()) {
+        case FogMode::Linear:
+            return 1;
+        case FogMode::Exponential:
+            return 2;
+        case FogMode::ExponentialSquared:
+            return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+struct RenderSystem::Gpu {
+    struct MeshBuffers {
+        std::shared_ptr<const Mesh> keepAlive;  // so the address is never reused for another
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLsizei count = 0;
+    };
+
+    GLuint meshProgram = 0;
+    GLuint spriteProgram = 0;
+    GLuint spriteVao = 0;
+    GLuint spriteVbo = 0;
+    std::map<const Mesh*, MeshBuffers> meshes;
+    std::map<std::string, GLint, std::less<>> meshUniforms;
+    DrawList list;
+    std::vector<DrawList::ParticleVertex> shadowVertices;
+
+    GLint Uniform(const char* name) {
+        auto it = meshUniforms.find(name);
+        if (it == meshUniforms.end()) {
+            it = meshUniforms.emplace(name, glGetUniformLocation(meshProgram, name)).first;
+        }
+        return it->second;
+    }
+
+    MeshBuffers& Buffers(const Mesh& mesh) {
+        auto it = meshes.find(&mesh);
+        if (it != meshes.end()) {
+            return it->second;
+        }
+        MeshBuffers b;
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        const auto& v = mesh.Vertices();
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Mesh::Vertex)), v.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                              reinterpret_cast<void*>(offsetof(Mesh::Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                              reinterpret_cast<void*>(offsetof(Mesh::Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                              reinterpret_cast<void*>(offsetof(Mesh::Vertex, uv)));
+        glBindVertexArray(0);
+        b.count = GLsizei(v.size());
+        return meshes.emplace(&mesh, b).first->second;
+    }
+
+    void Release() {
+        for (auto& [mesh, b] : meshes) {
+            glDeleteBuffers(1, &b.vbo);
+            glDeleteVertexArrays(1, &b.vao);
+        }
+        meshes.clear();
+        glDeleteBuffers(1, &spriteVbo);
+        glDeleteVertexArrays(1, &spriteVao);
+        glDeleteProgram(meshProgram);
+        glDeleteProgram(spriteProgram);
+        meshProgram = spriteProgram = spriteVao = spriteVbo = 0;
+    }
+};
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    // Without a current context the driver frees everything with the context itself.
+    if (_gpu) {
+        --g_graphicsUsers;
+    }
+}
+
+bool RenderSystem::HasGraphics() {
+    return g_graphicsUsers > 0;
+}
+
+bool RenderSystem::InitGraphics() {
+    if (_gpu) {
+        return true;
+    }
+    auto gpu = std::make_unique<Gpu>();
+    std::string error;
+    gpu->meshProgram = Link(MESH_VERTEX, MESH_FRAGMENT, error);
+    if (gpu->meshProgram) {
+        gpu->spriteProgram = Link(SPRITE_VERTEX, SPRITE_FRAGMENT, error);
+    }
+    if (!gpu->spriteProgram) {
+        Log::Error("The renderer cannot start: a shader failed to build: ", error);
+        glDeleteProgram(gpu->meshProgram);
+        return false;
+    }
+    glGenVertexArrays(1, &gpu->spriteVao);
+    glGenBuffers(1, &gpu->spriteVbo);
+    glBindVertexArray(gpu->spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->spriteVbo);
+    using V = DrawList::ParticleVertex;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, color)));
+    glBindVertexArray(0);
+    _gpu = std::move(gpu);
+    ++g_graphicsUsers;
+    Log::Info("Renderer ready: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
+
+void RenderSystem::ShutdownGraphics() {
+    if (!_gpu) {
+        return;
+    }
+    Texture::ReleaseGraphics();
+    _gpu->Release();
+    _gpu.reset();
+    --g_graphicsUsers;
+}
+
+void RenderSystem::SetViewport(int width, int height) {
+    _width = width > 0 ? width : 1;
+    _height = height > 0 ? height : 1;
+    Camera::SetViewportSize(_width, _height);
+}
+
+void RenderSystem::Render(World& world) {
+    if (!_gpu) {
+        return;
+    }
+    _stats = Stats{};
+    glViewport(0, 0, _width, _height);
+    Camera* camera = Camera::Main();
+    const glm::vec4 clear = camera ? camera->ClearColor() : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) {
+        return;
+    }
+
+    Gpu& gpu = *_gpu;
+    gpu.list.Build(world, *camera);
+    const glm::mat4 viewProjection = camera->ViewProjection(float(_width) / float(_height));
+    const glm::vec3 eye = camera->GetTransform().Position();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    glUseProgram(gpu.meshProgram);
+    glUniformMatrix4fv(gpu.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Light* light = Light::Main();
+    const glm::vec3 lightDirection =
+        light ? light->Direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+    const glm::vec3 lightColor =
+        light ? glm::vec3(light->Color()) * light->Intensity() : glm::vec3(0.0f);
+    glUniform3fv(gpu.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glUniform3fv(gpu.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(gpu.Uniform("uAmbient"), 1,
+                 glm::value_ptr(glm::vec3(RenderSettings::AmbientLight())));
+    glUniform3fv(gpu.Uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform1i(gpu.Uniform("uFogMode"), FogModeIndex());
+    glUniform3fv(gpu.Uniform("uFogColor"), 1,
+                 glm::value_ptr(glm::vec3(RenderSettings::FogColor())));
+    glUniform3f(gpu.Uniform("uFog"), RenderSettings::FogStartDistance(),
+                RenderSettings::FogEndDistance(), RenderSettings::FogDensity());
+
+    auto drawMesh = [&](const DrawList::MeshDraw& d) {
+        const Material& m = *d.material;
+        Gpu::MeshBuffers& b = gpu.Buffers(*d.mesh);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        // A mirrored transform turns the winding inside out.
+        glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CCW : GL_CW);
+        glUniformMatrix4fv(gpu.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(gpu.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(gpu.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
+        glUniform1i(gpu.Uniform("uPattern"), int(m.Pattern()));
+        glUniform4fv(gpu.Uniform("uPatternColor"), 1, glm::value_ptr(m.PatternColor()));
+        glUniform2fv(gpu.Uniform("uPatternScale"), 1, glm::value_ptr(m.PatternScale()));
+        glUniform2fv(gpu.Uniform("uOffset"), 1, glm::value_ptr(m.MainTextureOffset()));
+        glUniform1i(gpu.Uniform("uUnlit"), m.Unlit() ? 1 : 0);
+        glBindVertexArray(b.vao);
+        glDrawArrays(GL_TRIANGLES, 0, b.count);
+        ++_stats.drawCalls;
+    };
+    for (const DrawList::MeshDraw& d : gpu.list.Opaque()) {
+        drawMesh(d);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawList::MeshDraw& d : gpu.list.Transparent()) {
+        drawMesh(d);
+    }
+    _stats.meshes = int(gpu.list.Opaque().size() + gpu.list.Transparent().size());
+    glFrontFace(GL_CW);
+
+    // Shadows, then particles: flat sprites that never write depth.
+    glDisable(GL_CULL_FACE);
+    glUseProgram(gpu.spriteProgram);
+    glUniformMatrix4fv(glGetUniformLocation(gpu.spriteProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glBindVertexArray(gpu.spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.spriteVbo);
+    auto drawSprites = [&](const std::vector<DrawList::ParticleVertex>& vertices) {
+        if (vertices.empty()) {
+            return;
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(vertices[0])),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        ++_stats.drawCalls;
+    };
+    gpu.shadowVertices.clear();
+    for (const DrawList::ShadowDraw& s : gpu.list.Shadows()) {
+        const glm::vec3 x(s.radius, 0, 0), z(0, 0, s.radius);
+        const glm::vec4 color(0, 0, 0, s.opacity);
+        const DrawList::ParticleVertex a{s.centre - x - z, {0, 0, 2}, color};
+        const DrawList::ParticleVertex b{s.centre + x - z, {1, 0, 2}, color};
+        const DrawList::ParticleVertex c{s.centre + x + z, {1, 1, 2}, color};
+        const DrawList::ParticleVertex d{s.centre - x + z, {0, 1, 2}, color};
+        gpu.shadowVertices.insert(gpu.shadowVertices.end(), {a, b, c, a, c, d});
+    }
+    drawSprites(gpu.shadowVertices);
+    drawSprites(gpu.list.BlendedParticles());
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawSprites(gpu.list.AdditiveParticles());
+    _stats.shadows = int(gpu.list.Shadows().size());
+    _stats.particles = int(gpu.list.ParticleCount());
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace ink

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/WorldSystem.h"
+
+namespace ink {
+
+// Draws the world with the main camera: every active MeshRenderer (opaque first, then
+// transparent far to near), blob shadows, then particles, lit by the first directional Light
+// plus ambient and fogged as RenderSettings say. Added to every world; it draws only after
+// InitGraphics found a current OpenGL 3.3 context, so a headless world keeps it idle.
+class RenderSystem : public WorldSystem {
+public:
+    struct Stats {
+        int meshes = 0;
+        int drawCalls = 0;
+        int shadows = 0;
+        int particles = 0;
+    };
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // Needs the OpenGL context current. False, logged, when shaders cannot be built.
+    bool InitGraphics();
+    // Frees graphics objects; call while the context is still current.
+    void ShutdownGraphics();
+    // An OpenGL context has been set up for drawing by some RenderSystem in this process.
+    static bool HasGraphics();
+
+    void SetViewport(int width, int height);
+    void Render(World& world) override;
+    const Stats& LastFrame() const { return _stats; }
+
+private:
+    struct Gpu;
+    std::unique_ptr<Gpu> _gpu;
+    int _width = 1280;
+    int _height = 720;
+    Stats _stats;
+};
+
+}  // namespace ink

@@ -1,0 +1,29 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+
+namespace ink {
+
+float Canvas::ScaleFactor() const {
+    const float w = float(Input::ScreenWidth()), h = float(Input::ScreenHeight());
+    if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f || w <= 0 || h <= 0) {
+        return 1.0f;
+    }
+    const float match = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
+    const float byWidth = std::log2(w / _referenceResolution.x);
+    const float byHeight = std::log2(h / _referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+void Canvas::RegisterType(TypeRegistry& registry) {
+    registry.Add<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::_referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
+        .Field("sortOrder", &Canvas::_sortOrder);
+}
+
+}  // namespace ink

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace ink {
+
+class TypeRegistry;
+
+// The root of a widget tree: it covers the whole screen and scales its canvas units to pixels
+// so a layout made for `referenceResolution` fits any screen. `matchWidthOrHeight` picks what
+// is kept: 0 the width, 1 the height, between them a blend (in log space, so 4:3 and 21:9 err
+// by the same factor either way). Canvases draw in `sortOrder`, higher on top.
+class Canvas : public Component {
+public:
+    float ScaleFactor() const;
+    int SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order) { _sortOrder = order; }
+    const glm::vec2& ReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(const glm::vec2& size) { _referenceResolution = size; }
+    void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
+
+    static void RegisterType(TypeRegistry& registry);
+
+private:
+    glm::vec2 _referenceResolution{1920.0f, 1080.0f};
+    float _matchWidthOrHeight = 0.5f;
+    int _sortOrder = 0;
+};
+
+}  // namespace ink

@@ -1,0 +1,70 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+#include "engine/core/Entity.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UIPainter.h"
+
+namespace ink {
+
+namespace {
+constexpr float GLYPH_FILL = 0.8f;  // of the rectangle's height
+}
+
+void Image::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
+    const glm::vec4 color = _color * glm::vec4(1, 1, 1, opacity);
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const float scale = UIRect::ScaleOf(GetEntity());
+    if (_picture) {
+        ScreenRect r = rect;
+        if (_preserveAspect && _picture->Width() > 0 && _picture->Height() > 0) {
+            const float aspect = float(_picture->Width()) / float(_picture->Height());
+            glm::vec2 size = rect.Size();
+            size = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y)
+                                            : glm::vec2(size.x, size.x / aspect);
+            r = {rect.Centre() - 0.5f * size, rect.Centre() + 0.5f * size};
+        }
+        const float rounding = _shape == ImageShape::RoundedRectangle ? _cornerRadius * scale : 0;
+        painter.Picture(*_picture, r, color, rounding);
+        return;
+    }
+    switch (_shape) {
+        case ImageShape::Rectangle:
+            painter.Rect(rect, color);
+            break;
+        case ImageShape::RoundedRectangle:
+            painter.Rect(rect, color, _cornerRadius * scale);
+            break;
+        case ImageShape::Circle:
+            painter.Circle(rect.Centre(), 0.5f * std::min(rect.Size().x, rect.Size().y), color);
+            break;
+        case ImageShape::Star:
+            painter.Star(rect, color);
+            break;
+        case ImageShape::Glyph:
+            painter.Text(_glyph, rect, rect.Size().y * GLYPH_FILL, color, TextAnchor::MiddleCenter,
+                         false, false);
+            break;
+    }
+}
+
+void Image::RegisterType(TypeRegistry& registry) {
+    registry.AddEnum<ImageShape>("ImageShape", {{"Rectangle", ImageShape::Rectangle},
+                                                {"RoundedRectangle", ImageShape::RoundedRectangle},
+                                                {"Circle", ImageShape::Circle},
+                                                {"Star", ImageShape::Star},
+                                                {"Glyph", ImageShape::Glyph}});
+    registry.Add<Image>("Image")
+        .Field("color", &Image::_color)
+        .Field("picture", &Image::_picture)
+        .Field("shape", &Image::_shape)
+        .Field("glyph", &Image::_glyph)
+        .Field("cornerRadius", &Image::_cornerRadius)
+        .Field("preserveAspect", &Image::_preserveAspect);
+}
+
+}  // namespace ink

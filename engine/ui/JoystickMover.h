@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace ink {
+
+class CharacterMover;
+class TypeRegistry;
+
+// Walks a capsule mover with the two steering axes, which the on-screen joystick, WASD, the
+// arrow keys and the gamepad's left stick all feed: forward speed along "Vertical", turning
+// along "Horizontal", gravity, and a jump when "Jump" goes down while grounded. Disabling the
+// component stops it. Content fields: `mover` (default: the mover on this entity),
+// `forwardSpeed` (m/s), `backwardSpeed` (m/s), `turnSpeed` (degrees/s), `gravity` (m/s²),
+// `jumpSpeed` (m/s), `horizontalAxis`, `verticalAxis`, `jumpButton`.
+class JoystickMover : public Component {
+public:
+    float VerticalSpeed() const { return _verticalSpeed; }
+
+    static void RegisterType(TypeRegistry& registry);
+
+protected:
+    void Update() override;
+    void OnDisable() override { _verticalSpeed = 0.0f; }
+
+private:
+    Handle<CharacterMover> _mover;
+    float _forwardSpeed = 5.0f;
+    float _backwardSpeed = 2.5f;
+    float _turnSpeed = 180.0f;
+    float _gravity = 20.0f;
+    float _jumpSpeed = 7.0f;
+    std::string _horizontalAxis = "Horizontal";
+    std::string _verticalAxis = "Vertical";
+    std::string _jumpButton = "Jump";
+    float _verticalSpeed = 0.0f;
+};
+
+}  // namespace ink

@@ -1,0 +1,20 @@
+#include "engine/ui/Panel.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/UIPainter.h"
+
+namespace ink {
+
+void Panel::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
+    painter.Rect(rect, _color * glm::vec4(1, 1, 1, opacity),
+                 _cornerRadius * UIRect::ScaleOf(GetEntity()));
+}
+
+void Panel::RegisterType(TypeRegistry& registry) {
+    registry.Add<Panel>("Panel")
+        .Field("color", &Panel::_color)
+        .Field("cornerRadius", &Panel::_cornerRadius);
+}
+
+}  // namespace ink

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/Widget.h"
+
+namespace ink {
+
+class TypeRegistry;
+
+// A filled, optionally rounded, background. Panels are shown and hidden by activating their
+// entity. Content fields: `color`, `cornerRadius` (canvas units).
+class Panel : public Widget {
+public:
+    const glm::vec4& Color() const { return _color; }
+    void SetColor(const glm::vec4& color) { _color = color; }
+
+    void Draw(UIPainter& painter, const ScreenRect& rect, float opacity) override;
+    static void RegisterType(TypeRegistry& registry);
+
+private:
+    glm::vec4 _color{0.08f, 0.09f, 0.12f, 0.85f};
+    float _cornerRadius = 0.0f;
+};
+
+}  // namespace ink

@@ -1,0 +1,75 @@
+#include "engine/ui/TouchJoystick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIPainter.h"
+
+namespace ink {
+
+void TouchJoystick::Follow(const glm::vec2& position, const ScreenRect& rect) {
+    const float radius = 0.5f * std::min(rect.Size().x, rect.Size().y);
+    glm::vec2 v = (position - rect.Centre()) / std::max(radius, 1.0f);
+    const float length = glm::length(v);
+    if (length > 1.0f) {
+        v /= length;
+    }
+    // Past the dead zone the travel is rescaled, so the full push still reads 1.
+    const float live = std::min(length, 1.0f);
+    const float dead = std::clamp(_deadZone, 0.0f, 0.95f);
+    if (live <= dead) {
+        _value = glm::vec2(0.0f);
+        return;
+    }
+    _value = glm::normalize(v) * ((live - dead) / (1.0f - dead));
+}
+
+void TouchJoystick::OnPointerDown(const glm::vec2& position, const ScreenRect& rect) {
+    _held = true;
+    Follow(position, rect);
+}
+
+void TouchJoystick::OnPointerMove(const glm::vec2& position, const ScreenRect& rect, bool) {
+    if (_held) {
+        Follow(position, rect);
+    }
+}
+
+void TouchJoystick::OnPointerUp(const glm::vec2&, const ScreenRect&, bool) {
+    _held = false;
+    _value = glm::vec2(0.0f);
+}
+
+void TouchJoystick::Publish(InputSystem& input) const {
+    if (_value.x != 0.0f) {
+        input.AddAxisThisFrame(_horizontalAxis, _value.x);
+    }
+    if (_value.y != 0.0f) {
+        input.AddAxisThisFrame(_verticalAxis, _value.y);
+    }
+}
+
+void TouchJoystick::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
+    const glm::vec4 fade(1, 1, 1, opacity);
+    const float radius = 0.5f * std::min(rect.Size().x, rect.Size().y);
+    const glm::vec2 centre = rect.Centre();
+    painter.Circle(centre, radius, _ringColor * glm::vec4(1, 1, 1, 0.35f * opacity));
+    painter.CircleOutline(centre, radius - 2.0f, _ringColor * fade, std::max(2.0f, radius * 0.05f));
+    const float knob = radius * _knobSize;
+    const glm::vec2 at = centre + _value * (radius - knob);
+    painter.Circle(at, knob, _knobColor * fade);
+}
+
+void TouchJoystick::RegisterType(TypeRegistry& registry) {
+    registry.Add<TouchJoystick>("TouchJoystick")
+        .Field("horizontalAxis", &TouchJoystick::_horizontalAxis)
+        .Field("verticalAxis", &TouchJoystick::_verticalAxis)
+        .Field("deadZone", &TouchJoystick::_deadZone)
+        .Field("knobSize", &TouchJoystick::_knobSize)
+        .Field("ringColor", &TouchJoystick::_ringColor)
+        .Field("knobColor", &TouchJoystick::_knobColor);
+}
+
+}  // namespace ink

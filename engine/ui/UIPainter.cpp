@@ -1,0 +1,260 @@
+#include "engine/ui/UIPainter.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <glm/gtc/constants.hpp>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace ink {
+
+namespace {
+
+// Glyphs are rasterised once at this size and scaled: one atlas serves every text size.
+constexpr float BASE_FONT_PIXELS = 48.0f;
+
+// Symbol blocks icons are drawn from: arrows, technical, geometric shapes, symbols, dingbats.
+const ImWchar SYMBOL_RANGES[] = {0x2190, 0x21FF, 0x2300, 0x23FF, 0x25A0, 0x25FF,
+                                 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
+
+ImU32 Color(const glm::vec4& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+}  // namespace
+
+struct UIPainter::Backend {
+    Mode mode = Mode::CpuOnly;
+    ImGuiContext* context = nullptr;
+    ImVector<ImWchar> regularRanges;
+    ImFont* regular = nullptr;
+    ImFont* bold = nullptr;
+    ImDrawList* list = nullptr;
+    float height = 0.0f;
+
+    ImVec2 Point(const glm::vec2& p) const { return {p.x, height - p.y}; }
+    ImVec2 TopLeft(const ScreenRect& r) const { return {r.min.x, height - r.max.y}; }
+    ImVec2 BottomRight(const ScreenRect& r) const { return {r.max.x, height - r.min.y}; }
+    ImFont* Font(bool wantBold) const { return wantBold && bold ? bold : regular; }
+
+    ~Backend() {
+        if (!context) {
+            return;
+        }
+        ImGui::SetCurrentContext(context);
+        if (mode == Mode::Gpu) {
+            ImGui_ImplOpenGL3_Shutdown();
+        }
+        ImGui::DestroyContext(context);
+    }
+};
+
+std::unique_ptr<UIPainter> UIPainter::Create(Mode mode) {
+    auto b = std::make_unique<Backend>();
+    b->mode = mode;
+    b->context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(b->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+
+    ImFontGlyphRangesBuilder ranges;
+    ranges.AddRanges(io.Fonts->GetGlyphRangesDefault());
+    ranges.AddRanges(SYMBOL_RANGES);
+    ranges.BuildRanges(&b->regularRanges);
+    const std::string folder = FONT_FOLDER;
+    const std::string regularPath = folder + "DejaVuSans.ttf";
+    const std::string boldPath = folder + "DejaVuSans-Bold.ttf";
+    if (std::filesystem::exists(regularPath) && std::filesystem::exists(boldPath)) {
+        ImFontConfig config;
+        config.OversampleH = 2;
+        config.OversampleV = 1;
+        b->regular = io.Fonts->AddFontFromFileTTF(regularPath.c_str(), BASE_FONT_PIXELS, &config,
+                                                  b->regularRanges.Data);
+        b->bold = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), BASE_FONT_PIXELS, &config,
+                                               io.Fonts->GetGlyphRangesDefault());
+    }
+    if (!b->regular) {
+        Log::Error("The DejaVu fonts are missing from ", folder,
+                   " (package fonts-dejavu-core); widgets fall back to a small plain font");
+        b->regular = io.Fonts->AddFontDefault();
+        b->bold = nullptr;
+    }
+    if (mode == Mode::Gpu) {
+        if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+            Log::Error("The widget renderer cannot start on this OpenGL driver");
+            ImGui::DestroyContext(b->context);
+            b->context = nullptr;
+            return nullptr;
+        }
+    } else {
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    return std::unique_ptr<UIPainter>(new UIPainter(std::move(b)));
+}
+
+UIPainter::UIPainter(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {}
+
+UIPainter::~UIPainter() = default;
+
+void UIPainter::BeginFrame(glm::ivec2 screen, float deltaTime) {
+    Backend& b = *_backend;
+    ImGui::SetCurrentContext(b.context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(std::max(screen.x, 1)), float(std::max(screen.y, 1)));
+    io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
+    if (b.mode == Mode::Gpu) {
+        ImGui_ImplOpenGL3_NewFrame();
+    }
+    ImGui::NewFrame();
+    b.height = io.DisplaySize.y;
+    b.list = ImGui::GetBackgroundDrawList();
+}
+
+void UIPainter::EndFrame() {
+    Backend& b = *_backend;
+    ImGui::SetCurrentContext(b.context);
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    _lastVertices = data ? data->TotalVtxCount : 0;
+    if (b.mode == Mode::Gpu && data) {
+        ImGui_ImplOpenGL3_RenderDrawData(data);
+    }
+    b.list = nullptr;
+}
+
+void UIPainter::Rect(const ScreenRect& r, const glm::vec4& color, float rounding) {
+    _backend->list->AddRectFilled(_backend->TopLeft(r), _backend->BottomRight(r), Color(color),
+                                  rounding);
+}
+
+void UIPainter::RectOutline(const ScreenRect& r, const glm::vec4& color, float rounding,
+                            float thickness) {
+    _backend->list->AddRect(_backend->TopLeft(r), _backend->BottomRight(r), Color(color), rounding,
+                            0, thickness);
+}
+
+void UIPainter::Circle(const glm::vec2& centre, float radius, const glm::vec4& color) {
+    _backend->list->AddCircleFilled(_backend->Point(centre), radius, Color(color));
+}
+
+void UIPainter::CircleOutline(const glm::vec2& centre, float radius, const glm::vec4& color,
+                              float thickness) {
+    _backend->list->AddCircle(_backend->Point(centre), radius, Color(color), 0, thickness);
+}
+
+void UIPainter::Star(const ScreenRect& r, const glm::vec4& color) {
+    ImDrawList& list = *_backend->list;
+    const float outer = 0.5f * std::min(r.Size().x, r.Size().y);
+    const float inner = outer * 0.42f;
+    const ImVec2 c = _backend->Point(r.Centre());
+    ImVec2 points[10];
+    for (int i = 0; i < 10; ++i) {
+        const float angle = glm::half_pi<float>() + float(i) * glm::pi<float>() / 5.0f;
+        const float radius = (i % 2 == 0) ? outer : inner;
+        points[i] = ImVec2(c.x + radius * std::cos(angle), c.y - radius * std::sin(angle));
+    }
+    // The star is not convex: fill it as a fan without edge smoothing (smoothed seams would
+    // show between the wedges), then smooth only its outline.
+    const ImU32 col = Color(color);
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    for (int i = 0; i < 10; ++i) {
+        list.AddTriangleFilled(c, points[i], points[(i + 1) % 10], col);
+    }
+    list.Flags = flags;
+    list.AddPolyline(points, 10, col, ImDrawFlags_Closed, 1.0f);
+}
+
+void UIPainter::Picture(Texture& texture, const ScreenRect& r, const glm::vec4& tint,
+                        float rounding) {
+    const unsigned handle = texture.GlHandle();
+    if (!handle && _backend->mode == Mode::Gpu) {
+        return;
+    }
+    const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(handle));
+    _backend->list->AddImageRounded(id, _backend->TopLeft(r), _backend->BottomRight(r),
+                                    ImVec2(0, 0), ImVec2(1, 1), Color(tint), rounding);
+}
+
+glm::vec2 UIPainter::MeasureText(std::string_view text, float pixelSize, bool bold,
+                                 float wrapWidth) const {
+    ImFont* font = _backend->Font(bold);
+    const ImVec2 size =
+        font->CalcTextSizeA(pixelSize, FLT_MAX, wrapWidth, text.data(), text.data() + text.size());
+    return {size.x, size.y};
+}
+
+void UIPainter::Text(std::string_view text, const ScreenRect& r, float pixelSize,
+                     const glm::vec4& color, TextAnchor anchor, bool bold, bool wrap) {
+    if (text.empty() || pixelSize <= 0.5f) {
+        return;
+    }
+    ImFont* font = _backend->Font(bold);
+    const float scale = pixelSize / font->FontSize;
+    const float width = r.Size().x;
+    // Lines are laid out one by one so each can be aligned on its own.
+    struct Line {
+        const char* begin;
+        const char* end;
+    };
+    std::vector<Line> lines;
+    const char* s = text.data();
+    const char* end = text.data() + text.size();
+    while (s < end) {
+        const char* paragraphEnd = s;
+        while (paragraphEnd < end && *paragraphEnd != '\n') {
+            ++paragraphEnd;
+        }
+        do {
+            const char* e = paragraphEnd;
+            if (wrap && width > 0.0f) {
+                e = font->CalcWordWrapPositionA(scale, s, paragraphEnd, width);
+                if (e == s) {
+                    ++e;
+                }
+            }
+            lines.push_back({s, e});
+            s = e;
+            while (s < paragraphEnd && *s == ' ') {
+                ++s;
+            }
+        } while (s < paragraphEnd);
+        s = paragraphEnd + 1;
+    }
+    const int column = int(anchor) % 3;  // 0 left, 1 centre, 2 right
+    const int row = int(anchor) / 3;     // 0 upper, 1 middle, 2 lower
+    const float lineHeight = pixelSize;
+    const float total = lineHeight * float(lines.size());
+    const ImVec2 topLeft = _backend->TopLeft(r);
+    const float height = r.Size().y;
+    float y = topLeft.y + (row == 0 ? 0.0f : row == 1 ? 0.5f * (height - total) : height - total);
+    const ImU32 col = Color(color);
+    for (const Line& line : lines) {
+        const float w = font->CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, line.begin, line.end).x;
+        const float x = topLeft.x + (column == 0   ? 0.0f
+                                     : column == 1 ? 0.5f * (width - w)
+                                                   : width - w);
+        _backend->list->AddText(font, pixelSize, ImVec2(std::round(x), std::round(y)), col,
+                                line.begin, line.end);
+        y += lineHeight;
+    }
+}
+
+void UIPainter::PushClip(const ScreenRect& r) {
+    _backend->list->PushClipRect(_backend->TopLeft(r), _backend->BottomRight(r), true);
+}
+
+void UIPainter::PopClip() {
+    _backend->list->PopClipRect();
+}
+
+}  // namespace ink

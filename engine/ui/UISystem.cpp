@@ -1,0 +1,444 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Entity.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TouchJoystick.h"
+#include "engine/ui/UIPainter.h"
+
+namespace ink {
+
+namespace {
+
+constexpr glm::vec4 FOCUS_RING_COLOR{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr float FOCUS_RING_PIXELS = 5.0f;  // at a canvas scale of 1
+
+ScreenRect Screen() {
+    return {glm::vec2(0.0f), glm::vec2(float(Input::ScreenWidth()), float(Input::ScreenHeight()))};
+}
+
+bool IsEmpty(const ScreenRect& r) {
+    return r.max.x <= r.min.x || r.max.y <= r.min.y;
+}
+
+}  // namespace
+
+UISystem::UISystem() = default;
+UISystem::~UISystem() = default;
+
+bool UISystem::InitGraphics() {
+    _painter = UIPainter::Create(UIPainter::Mode::Gpu);
+    return _painter != nullptr;
+}
+
+void UISystem::InitCpuDrawing() {
+    _painter = UIPainter::Create(UIPainter::Mode::CpuOnly);
+}
+
+void UISystem::ShutdownGraphics() {
+    _painter.reset();
+}
+
+std::vector<Entity*> UISystem::CanvasRoots(World& world) const {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+        const Entity* parent = c->GetEntity().Parent();
+        bool nested = false;
+        for (; parent && !nested; parent = parent->Parent()) {
+            nested = parent->GetComponent<Canvas>() != nullptr;
+        }
+        if (!nested) {
+            canvases.push_back(c);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortOrder() < b->SortOrder();
+    });
+    std::vector<Entity*> roots;
+    for (Canvas* c : canvases) {
+        roots.push_back(&c->GetEntity());
+    }
+    return roots;
+}
+
+void UISystem::Collect(World& world) {
+    _targets.clear();
+    _selectables.clear();
+    for (Entity* root : CanvasRoots(world)) {
+        CollectTree(*root, Screen(), root->GetComponent<Canvas>()->ScaleFactor(), Walk{});
+    }
+}
+
+void UISystem::CollectTree(Entity& entity, const ScreenRect& parent, float scale, Walk walk) {
+    if (!entity.ActiveSelf()) {
+        return;
+    }
+    const UIRect* layout = entity.GetComponent<UIRect>();
+    const ScreenRect rect =
+        (layout && !entity.GetComponent<Canvas>()) ? layout->Within(parent, scale) : parent;
+    if (const CanvasGroup* group = entity.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        walk.opacity *= group->Alpha();
+        walk.interactable = walk.interactable && group->Interactable();
+        walk.blocks = walk.blocks && group->BlocksRaycasts();
+    }
+    const float minimumUnit = float(Input::ScreenHeight());
+    for (const auto& c : entity.Components()) {
+        auto* target = dynamic_cast<PointerTarget*>(c.get());
+        if (!target || !target->IsActiveAndEnabled()) {
+            continue;
+        }
+        auto* selectable = dynamic_cast<Selectable*>(target);
+        if (!walk.blocks || !target->AcceptsPointer() || (selectable && !walk.interactable)) {
+            continue;
+        }
+        ScreenRect hit = rect.AtLeast(target->MinimumTouchFraction() * minimumUnit);
+        if (walk.clipped) {
+            hit = hit.Intersect(walk.clip);
+        }
+        if (IsEmpty(hit)) {
+            continue;
+        }
+        const Target t{target, rect, hit, walk.scroll};
+        _targets.push_back(t);
+        if (selectable && selectable->Navigable()) {
+            _selectables.push_back(t);
+        }
+    }
+    if (ScrollView* view = entity.GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) {
+        walk.clip = walk.clipped ? walk.clip.Intersect(rect) : rect;
+        walk.clipped = true;
+        walk.scroll = view;
+    }
+    for (Entity* child : entity.Children()) {
+        CollectTree(*child, rect, scale, walk);
+    }
+}
+
+const UISystem::Target* UISystem::FindTarget(const Component* widget) const {
+    for (const Target& t : _targets) {
+        if (t.widget.Get() == widget) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+PointerTarget* UISystem::HitTest(World& world, const glm::vec2& position) {
+    Collect(world);
+    for (auto it = _targets.rbegin(); it != _targets.rend(); ++it) {
+        if (it->hit.Contains(position)) {
+            return dynamic_cast<PointerTarget*>(it->widget.Get());
+        }
+    }
+    return nullptr;
+}
+
+Selectable* UISystem::Focused() const {
+    return dynamic_cast<Selectable*>(_focus.Get());
+}
+
+void UISystem::SetFocus(Selectable* selectable) {
+    _focus = selectable;
+    _focusVisible = selectable != nullptr;
+}
+
+InputField* UISystem::Editing() const {
+    return dynamic_cast<InputField*>(_editing.Get());
+}
+
+void UISystem::SetEditing(InputField* field) {
+    _editing = field;
+}
+
+void UISystem::TypeText(const std::string& text) {
+    if (InputField* field = Editing()) {
+        field->Type(text);
+    }
+}
+
+void UISystem::BeginFrame(World& world) {
+    Collect(world);
+    const float dt = world.Time().unscaledDeltaTime;
+    bool joystickLive = false;
+    for (const Target& t : _targets) {
+        if (auto* s = dynamic_cast<Selectable*>(t.widget.Get())) {
+            s->Tick(dt);
+        }
+        joystickLive = joystickLive || dynamic_cast<TouchJoystick*>(t.widget.Get()) != nullptr;
+    }
+    HandleTouches();
+    HandleKeys(dt, joystickLive);
+    if (InputSystem* input = InputSystem::Current()) {
+        for (const Target& t : _targets) {
+            if (auto* stick = dynamic_cast<TouchJoystick*>(t.widget.Get())) {
+                stick->Publish(*input);
+            }
+        }
+    }
+}
+
+void UISystem::HandleTouches() {
+    const InputSystem* input = InputSystem::Current();
+    if (!input) {
+        return;
+    }
+    const float dragDistance = DRAG_FRACTION * float(input->ScreenSize().y);
+    for (const Touch& touch : input->Touches()) {
+        const glm::vec2 p = touch.position;
+        if (touch.phase == TouchPhase::Began) {
+            if (auto old = _captures.find(touch.fingerId); old != _captures.end()) {
+                if (auto* w = dynamic_cast<PointerTarget*>(old->second.widget.Get())) {
+                    w->OnPointerCancel();
+                }
+                _captures.erase(old);
+            }
+            const Target* hit = nullptr;
+            for (auto it = _targets.rbegin(); it != _targets.rend() && !hit; ++it) {
+                if (it->hit.Contains(p) && it->widget) {
+                    hit = &*it;
+                }
+            }
+            InputField* editing = Editing();
+            if (editing && (!hit || hit->widget.Get() != editing)) {
+                editing->EndEdit();
+            }
+            if (!hit) {
+                continue;
+            }
+            auto* widget = dynamic_cast<PointerTarget*>(hit->widget.Get());
+            _captures[touch.fingerId] = Capture{hit->widget, hit->scroll, p};
+            if (auto* s = dynamic_cast<Selectable*>(widget); s && s->Navigable()) {
+                _focus = s;
+                _focusVisible = false;
+            }
+            widget->OnPointerDown(p, hit->rect);
+            continue;
+        }
+        auto it = _captures.find(touch.fingerId);
+        if (it == _captures.end()) {
+            continue;
+        }
+        Capture& capture = it->second;
+        auto* widget = dynamic_cast<PointerTarget*>(capture.widget.Get());
+        const Target* target = FindTarget(widget);
+        if (!widget || !target) {
+            // Hidden, disabled or destroyed while held.
+            if (widget) {
+                widget->OnPointerCancel();
+            }
+            _captures.erase(it);
+            continue;
+        }
+        const bool finished =
+            touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        if (touch.phase == TouchPhase::Moved && capture.scroll && capture.scroll != widget &&
+            glm::distance(p, capture.start) > dragDistance) {
+            if (const Target* view = FindTarget(capture.scroll.Get())) {
+                // The finger is scrolling the list, not pressing what it started on.
+                widget->OnPointerCancel();
+                capture.widget = capture.scroll;
+                widget = dynamic_cast<PointerTarget*>(capture.scroll.Get());
+                widget->OnPointerDown(capture.start, view->rect);
+                target = view;
+            }
+        }
+        const bool inside = target->hit.Contains(p);
+        if (touch.phase == TouchPhase::Moved) {
+            widget->OnPointerMove(p, target->rect, inside);
+        } else if (touch.phase == TouchPhase::Ended) {
+            widget->OnPointerUp(p, target->rect, inside);
+        } else if (touch.phase == TouchPhase::Canceled) {
+            widget->OnPointerCancel();
+        }
+        if (finished) {
+            _captures.erase(touch.fingerId);
+        }
+    }
+}
+
+void UISystem::HandleKeys(float unscaledDeltaTime, bool joystickLive) {
+    if (InputField* field = Editing()) {
+        if (!field->IsActiveAndEnabled()) {
+            _editing = nullptr;
+        } else {
+            if (Input::GetKeyDown(Key::Backspace)) {
+                field->Backspace();
+            }
+            if (Input::GetKeyDown(Key::Return) || Input::GetButtonDown("Submit") ||
+                Input::GetKeyDown(Key::Escape)) {
+                field->EndEdit();
+            }
+            // Letters typed into the field must not also move the focus.
+            _heldMove = glm::ivec2(0);
+            return;
+        }
+    }
+    if (Selectable* f = Focused();
+        f && std::none_of(_selectables.begin(), _selectables.end(),
+                          [f](const Target& t) { return t.widget.Get() == f; })) {
+        _focus = nullptr;  // hidden or no longer pressable: the next move starts afresh
+        _focusVisible = false;
+    }
+    if (Input::GetKeyDown(Key::Tab)) {
+        Step(Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift) ? -1 : 1);
+    }
+    glm::ivec2 move(0);
+    if (!joystickLive) {
+        const float h = Input::GetAxis("Horizontal"), v = Input::GetAxis("Vertical");
+        if (std::max(std::abs(h), std::abs(v)) > NAVIGATE_THRESHOLD) {
+            move = std::abs(h) >= std::abs(v) ? glm::ivec2(h > 0 ? 1 : -1, 0)
+                                              : glm::ivec2(0, v > 0 ? 1 : -1);
+        }
+    }
+    bool fire = false;
+    if (move != glm::ivec2(0)) {
+        if (move != _heldMove) {
+            fire = true;
+            _repeatIn = REPEAT_DELAY;
+        } else if ((_repeatIn -= unscaledDeltaTime) <= 0.0f) {
+            fire = true;
+            _repeatIn = REPEAT_EVERY;
+        }
+    }
+    _heldMove = move;
+    if (fire) {
+        Selectable* f = Focused();
+        if (!(f && move.x != 0 && f->OnNavigateSideways(move.x))) {
+            Move(glm::vec2(move));
+        }
+        if (Focused()) {
+            _focusVisible = true;
+        }
+    }
+    if (Input::GetButtonDown("Submit")) {
+        if (Selectable* f = Focused()) {
+            _focusVisible = true;
+            f->Submit();
+        } else {
+            Step(1);
+        }
+    }
+}
+
+void UISystem::Move(const glm::vec2& direction) {
+    Selectable* f = Focused();
+    const Target* from = nullptr;
+    for (const Target& t : _selectables) {
+        if (t.widget.Get() == f) {
+            from = &t;
+        }
+    }
+    if (!from) {
+        Step(1);
+        return;
+    }
+    const glm::vec2 c = from->rect.Centre();
+    const Target* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Target& t : _selectables) {
+        if (&t == from) {
+            continue;
+        }
+        const glm::vec2 d = t.rect.Centre() - c;
+        const float along = glm::dot(d, direction);
+        if (along <= 1.0f) {
+            continue;
+        }
+        // Straight ahead beats nearer but off to the side.
+        const float across = std::abs(d.x * direction.y - d.y * direction.x);
+        const float score = along + 2.0f * across;
+        if (!best || score < bestScore) {
+            best = &t;
+            bestScore = score;
+        }
+    }
+    if (best) {
+        SetFocus(dynamic_cast<Selectable*>(best->widget.Get()));
+    }
+}
+
+void UISystem::Step(int direction) {
+    if (_selectables.empty()) {
+        return;
+    }
+    const int n = int(_selectables.size());
+    int index = -1;
+    for (int i = 0; i < n; ++i) {
+        if (_selectables[size_t(i)].widget.Get() == Focused()) {
+            index = i;
+        }
+    }
+    const int next = index < 0 ? (direction > 0 ? 0 : n - 1) : (index + direction + n) % n;
+    SetFocus(dynamic_cast<Selectable*>(_selectables[size_t(next)].widget.Get()));
+}
+
+void UISystem::Render(World& world) {
+    if (!_painter) {
+        return;
+    }
+    _painter->BeginFrame(glm::ivec2(Input::ScreenWidth(), Input::ScreenHeight()),
+                         world.Time().unscaledDeltaTime);
+    _focusDrawn = false;
+    float focusScale = 1.0f;
+    for (Entity* root : CanvasRoots(world)) {
+        const float scale = root->GetComponent<Canvas>()->ScaleFactor();
+        DrawTree(*root, Screen(), scale, 1.0f);
+        if (_focusDrawn) {
+            focusScale = scale;
+        }
+    }
+    if (_focusDrawn && _focusVisible) {
+        const float pad = FOCUS_RING_PIXELS * focusScale;
+        const ScreenRect ring{_focusRect.min - glm::vec2(pad), _focusRect.max + glm::vec2(pad)};
+        _painter->RectOutline(ring, FOCUS_RING_COLOR, 3.0f * pad, pad);
+    }
+    _painter->EndFrame();
+}
+
+void UISystem::DrawTree(Entity& entity, const ScreenRect& parent, float scale, float opacity) {
+    if (!entity.ActiveSelf()) {
+        return;
+    }
+    const UIRect* layout = entity.GetComponent<UIRect>();
+    const ScreenRect rect =
+        (layout && !entity.GetComponent<Canvas>()) ? layout->Within(parent, scale) : parent;
+    if (const CanvasGroup* group = entity.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        opacity *= group->Alpha();
+    }
+    if (opacity <= 0.0f) {
+        return;
+    }
+    const Component* focused = _focus.Get();
+    for (const auto& c : entity.Components()) {
+        auto* widget = dynamic_cast<Widget*>(c.get());
+        if (!widget || !widget->IsActiveAndEnabled()) {
+            continue;
+        }
+        widget->Draw(*_painter, rect, opacity);
+        if (widget == focused) {
+            _focusRect = rect;
+            _focusDrawn = true;
+        }
+    }
+    const ScrollView* view = entity.GetComponent<ScrollView>();
+    const bool clip = view && view->IsActiveAndEnabled();
+    if (clip) {
+        _painter->PushClip(rect);
+    }
+    for (Entity* child : entity.Children()) {
+        DrawTree(*child, rect, scale, opacity);
+    }
+    if (clip) {
+        _painter->PopClip();
+    }
+}
+
+}  // namespace ink

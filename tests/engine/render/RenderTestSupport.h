@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTypes.h"
+
+namespace ink::test {
+
+// A world with the render types registered and a content folder of the test's own, so
+// materials and scenes can be written as files.
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterRenderTypes(TypeRegistry::Instance());
+        _root = std::filesystem::temp_directory_path() /
+                ("inkfire-render-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root / "scenes");
+        _previousRoot = Resources::Root();
+        Resources::SetRoot(_root);
+        Material::ClearCache();
+        RenderSettings::Reset();
+        world.SetContent(&loader);
+    }
+    void TearDown() override {
+        Material::ClearCache();
+        RenderSettings::Reset();
+        Resources::SetRoot(_previousRoot);
+        std::filesystem::remove_all(_root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((_root / relative).parent_path());
+        std::ofstream(_root / relative) << text;
+        loader.ClearCache();
+    }
+    // Loads `{"entities": [...]}` written as `entities`; false when the load failed.
+    bool LoadScene(const std::string& entities) {
+        Write("scenes/Test.json", R"({"entities": )" + entities + "}");
+        return world.LoadSceneNow("Test");
+    }
+    std::string LastError() const {
+        return loader.LastError() ? loader.LastError()->Text() : std::string();
+    }
+
+    ContentLoader loader{TypeRegistry::Instance()};
+    World world;
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previousRoot;
+};
+
+}  // namespace ink::test

@@ -1,0 +1,113 @@
+#include "UITestSupport.h"
+#include "engine/ui/Button.h"
+
+namespace ink::test {
+namespace {
+
+// Four buttons:   Left  Centre  Right
+//                       Below
+const char* GRID = R"([
+    {"name": "Left", "components": [{"type": "UIRect", "size": [200, 150], "offset": [-400, 0]},
+        {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 1}}]},
+    {"name": "Centre", "components": [{"type": "UIRect", "size": [200, 150]},
+        {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 2}}]},
+    {"name": "Right", "components": [{"type": "UIRect", "size": [200, 150], "offset": [400, 0]},
+        {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 3}}]},
+    {"name": "Below", "components": [{"type": "UIRect", "size": [200, 150], "offset": [0, -300]},
+        {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 4}}]}])";
+
+class FocusTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        ASSERT_TRUE(Load(GRID)) << LastError();
+    }
+    std::string FocusedName() const {
+        const Selectable* f = ui->Focused();
+        return f ? f->GetEntity().Name() : "none";
+    }
+};
+
+TEST_F(FocusTest, MovesGoToTheNearestButtonThatWayAndSubmitPressesIt) {
+    EXPECT_EQ(FocusedName(), "none");
+    Nudge("Horizontal", 1.0f);
+    EXPECT_EQ(FocusedName(), "Left") << "the first move focuses the first button";
+    EXPECT_TRUE(ui->FocusVisible());
+    const std::pair<std::pair<const char*, float>, const char*> moves[] = {
+        {{"Horizontal", 1.0f}, "Centre"}, {{"Horizontal", 1.0f}, "Right"},
+        {{"Horizontal", 1.0f}, "Right"},  // nothing further right
+        {{"Vertical", -1.0f}, "Below"},   {{"Vertical", 1.0f}, "Centre"},
+        {{"Horizontal", -1.0f}, "Left"},
+    };
+    for (const auto& [move, expected] : moves) {
+        Nudge(move.first, move.second);
+        EXPECT_EQ(FocusedName(), expected) << move.first << " " << move.second;
+    }
+    PressButton("Submit");
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Pick 1"});
+}
+
+TEST_F(FocusTest, TabStepsThroughInOrderAndShiftTabBack) {
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedName(), "Left");
+    Press(Key::Tab);
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedName(), "Right");
+    source.next.KeyDown(Key::LeftShift);
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedName(), "Centre");
+}
+
+TEST_F(FocusTest, AHeldMoveRepeatsAfterADelay) {
+    Nudge("Horizontal", 1.0f);  // Left
+    source.next.SetAxis("Horizontal", 1.0f);
+    world.Frame(FRAME);
+    EXPECT_EQ(FocusedName(), "Centre");
+    for (int i = 0; i < 20; ++i) {  // a third of a second: before the repeat
+        world.Frame(FRAME);
+    }
+    EXPECT_EQ(FocusedName(), "Centre");
+    for (int i = 0; i < 10; ++i) {
+        world.Frame(FRAME);
+    }
+    EXPECT_EQ(FocusedName(), "Right");
+}
+
+TEST_F(FocusTest, AComponentCanGiveTheFocusAndATouchHidesTheRing) {
+    Widget<Button>("Canvas/Below")->Focus();
+    EXPECT_EQ(FocusedName(), "Below");
+    EXPECT_TRUE(ui->FocusVisible());
+    Tap({640, 360});
+    EXPECT_EQ(FocusedName(), "Centre") << "the touched button has the focus";
+    EXPECT_FALSE(ui->FocusVisible());
+    PressButton("Submit");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Pick 2", "Pick 2"}));
+    EXPECT_TRUE(ui->FocusVisible());
+}
+
+TEST_F(FocusTest, HiddenAndUnpressableButtonsAreSkippedAndLoseTheFocus) {
+    Widget<Button>("Canvas/Centre")->SetInteractable(false);
+    Nudge("Horizontal", 1.0f);
+    Nudge("Horizontal", 1.0f);
+    EXPECT_EQ(FocusedName(), "Right") << "the unpressable button in between is skipped";
+    world.Find("Canvas/Right")->SetActive(false);
+    world.Frame(FRAME);
+    EXPECT_EQ(FocusedName(), "none");
+    PressButton("Submit");
+    EXPECT_TRUE(Calls().empty()) << "the first Submit only focuses";
+    EXPECT_EQ(FocusedName(), "Left");
+}
+
+TEST_F(FocusTest, WhileAnOnScreenJoystickIsLiveTheStickSteersAndTabStillMoves) {
+    ASSERT_TRUE(Load(std::string(GRID).insert(1, R"({"name": "Stick", "components": [
+        {"type": "UIRect", "size": [300, 300], "anchorMin": [0, 0], "anchorMax": [0, 0]},
+        {"type": "TouchJoystick"}]}, )")))
+        << LastError();
+    Nudge("Horizontal", 1.0f);
+    EXPECT_EQ(FocusedName(), "none");
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedName(), "Left");
+}
+
+}  // namespace
+}  // namespace ink::test

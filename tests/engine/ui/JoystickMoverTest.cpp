@@ -1,0 +1,93 @@
+#include "UITestSupport.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/JoystickMover.h"
+#include "engine/ui/TouchJoystick.h"
+
+namespace ink::test {
+namespace {
+
+// A capsule standing on a wide floor, walked by a JoystickMover, and an on-screen joystick of
+// 200 x 200 pixels in the bottom-left corner.
+class JoystickMoverTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        ASSERT_TRUE(Load(R"([{"name": "Stick", "components": [{"type": "UIRect",
+            "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [300, 300]},
+            {"type": "TouchJoystick", "deadZone": 0}]}])"))
+            << LastError();
+        world.AddSystem(std::make_unique<PhysicsWorld>());
+        Entity* floor = world.CreateEntity("Floor");
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+        player = world.CreateEntity("Player");
+        auto* capsule = player->AddComponent<CharacterMover>();
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0, 0.9f, 0});
+        mover = capsule;
+        walker = player->AddComponent<JoystickMover>();
+        Run(0.5f);  // settle on the floor
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < int(seconds / World::FIXED_STEP + 0.5f); ++i) {
+            world.Frame(World::FIXED_STEP);
+        }
+    }
+    glm::vec3 Feet() const { return player->GetTransform().Position(); }
+
+    Entity* player = nullptr;
+    CharacterMover* mover = nullptr;
+    JoystickMover* walker = nullptr;
+};
+
+TEST_F(JoystickMoverTest, VerticalDrivesForwardAndHorizontalTurns) {
+    ASSERT_TRUE(mover->IsGrounded());
+    source.next.SetAxis("Vertical", 1.0f);
+    Run(1.0f);
+    EXPECT_NEAR(Feet().z, 5.0f, 0.15f) << "5 m/s forward";
+    EXPECT_NEAR(Feet().x, 0.0f, 0.01f);
+    source.next.SetAxis("Vertical", 0.0f);
+    source.next.SetAxis("Horizontal", 1.0f);
+    Run(0.5f);
+    EXPECT_NEAR(player->GetTransform().EulerAngles().y, 90.0f, 2.0f) << "180 degrees/s";
+    source.next.SetAxis("Horizontal", 0.0f);
+    source.next.SetAxis("Vertical", 1.0f);
+    const glm::vec3 before = Feet();
+    Run(0.4f);
+    EXPECT_NEAR(Feet().x - before.x, 2.0f, 0.15f) << "forward is now +X";
+    EXPECT_TRUE(mover->IsGrounded());
+}
+
+TEST_F(JoystickMoverTest, JumpLiftsOnlyFromTheGroundAndGravityBringsItBack) {
+    source.next.ButtonDown("Jump");
+    world.Frame(World::FIXED_STEP);
+    source.next.ButtonUp("Jump");
+    Run(0.2f);
+    const float high = Feet().y;
+    EXPECT_GT(high, 0.8f);
+    source.next.ButtonDown("Jump");  // in the air: no second jump
+    Run(0.3f);
+    EXPECT_LT(Feet().y, high + 0.3f);
+    Run(1.0f);
+    EXPECT_TRUE(mover->IsGrounded());
+    EXPECT_NEAR(Feet().y, 0.0f, 0.05f);
+}
+
+TEST_F(JoystickMoverTest, TheOnScreenJoystickSteersItAndADisabledMoverStandsStill) {
+    source.next.TouchBegin(0, Normalized({100, 100}));
+    world.Frame(World::FIXED_STEP);
+    source.next.TouchMove(0, Normalized({100, 200}));  // pushed fully up
+    Run(0.5f);
+    EXPECT_NEAR(Feet().z, 2.5f, 0.2f);
+
+    walker->SetEnabled(false);
+    const glm::vec3 stopped = Feet();
+    Run(0.5f);
+    EXPECT_NEAR(glm::distance(Feet(), stopped), 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace ink::test
