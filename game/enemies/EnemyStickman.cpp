@@ -1,0 +1,284 @@
+#include "game/enemies/EnemyStickman.h"
+
+#include "engine/anim/ClipAnimation.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "game/enemies/EnemyTargeting.h"
+#include "game/model/GameModel.h"
+#include "game/player/StickmanController.h"
+#include "game/player/StickmanSounds.h"
+#include "game/player/StickmanWeaponsView.h"
+#include "game/world/GameFactory.h"
+
+namespace {
+
+constexpr float MIN_SPEED = 3.5f;
+constexpr float MAX_SPEED = 6.0f;
+constexpr float DEFAULT_SHOOT_RADIUS = 8.0f;
+constexpr const char* SURVIVAL_SCENE = "Survival";
+
+}  // namespace
+
+void EnemyStickman::SetSpeed(float speed) {
+    if (_agent) {
+        _agent->SetSpeed(speed);
+    }
+    _speedOverride = true;
+}
+
+void EnemyStickman::SetIncreaseShootRadius(bool doDecrease) {
+    _increaseShootRadiusWithKills = doDecrease;
+}
+
+std::string EnemyStickman::ShootAnimationName() const {
+    return SHOOT + ToString(WeaponsModel::GetWeaponsCategory(_weapon));
+}
+
+void EnemyStickman::PauseFiring() {
+    if (_weaponsView) {
+        _weaponsView->SetWeaponFiring(false, true, _weapon);
+    }
+}
+
+void EnemyStickman::ShootStop() {
+    PauseFiring();
+    StartIdle();
+}
+
+void EnemyStickman::OnStart() {
+    const float s = 1.0f + 0.4f * ink::Random::Value();
+    GetTransform().SetLocalScale(glm::vec3(s));
+    Invoke("Init", INIT_DELAY);
+}
+
+void EnemyStickman::OnUpdate() {
+    if (_action) {
+        (this->*_action)();
+    }
+}
+
+void EnemyStickman::Init() {
+    GameModel::AddEnemy(&GetEntity());
+    if (!_speedOverride && _agent) {
+        const float speed = _agent->Speed() + static_cast<float>(GameModel::Kills) + 0.1f;
+        _agent->SetSpeed(glm::clamp(speed, MIN_SPEED, MAX_SPEED));
+    }
+    if (!GameModel::Player) {
+        StartIdle();
+        return;
+    }
+    _target = &GameModel::Player->GetEntity();
+    WeaponsModel::Init();
+
+    if (_setRandomWeapon) {
+        // A generator of its own, so the weapon mix does not shift the engine's sequence; the
+        // object's serial seeds it, which keeps a seeded run repeatable.
+        ink::RandomGenerator generator(GetEntity().Id().serial);
+        WeaponTypes weapon = ALL_WEAPON_TYPES[generator.Range(0, 8)];
+        if (weapon == WeaponTypes::None || weapon == WeaponTypes::Sniper ||
+            weapon == WeaponTypes::Watergun) {
+            weapon = WeaponTypes::MachineGun;
+        }
+        _weapon = weapon;
+    }
+    if (_weapon == WeaponTypes::None) {
+        StartFollow();
+        return;
+    }
+    if (_weaponsView) {
+        _weaponsView->SetWeapon(_weapon);
+        _weaponsView->SetWeaponFiring(false, true, _weapon);
+    }
+    _playerRadiusShoot = DEFAULT_SHOOT_RADIUS;
+    if (ink::Scenes::ActiveName() == SURVIVAL_SCENE && _increaseShootRadiusWithKills) {
+        _playerRadiusShoot = static_cast<float>(ink::Random::Range(7, 16) + 2 * GameModel::Kills);
+    }
+    StartFollow();
+}
+
+void EnemyStickman::StartIdle() {
+    PauseFiring();
+    if (_agent) {
+        _agent->SetDestination(GetTransform().Position());
+    }
+    if (_characterAnimationLegs) {
+        _characterAnimationLegs->Play(IDLE);
+    }
+    _action = &EnemyStickman::ActionIdle;
+}
+
+void EnemyStickman::StartFollow() {
+    PauseFiring();
+    if (_characterAnimationLegs) {
+        _characterAnimationLegs->Play(RUN);
+    }
+    _action = &EnemyStickman::ActionFollow;
+}
+
+void EnemyStickman::StartShoot() {
+    _action = &EnemyStickman::ActionShoot;
+    if (_characterAnimationTop) {
+        _characterAnimationTop->Play(ShootAnimationName());
+    }
+    if (_weaponsView) {
+        _weaponsView->SetWeaponFiring(true, true, _weapon);
+    }
+    if (_sounds) {
+        _sounds->PlaySound(_weapon);
+    }
+    if (FiresSingleShots()) {
+        CausePlayerDamage();
+        Invoke("PauseFiring", SINGLE_SHOT_TIME);
+    }
+}
+
+void EnemyStickman::StartRunAway() {
+    _runAwayTimerMax = ink::Random::Value() * _runAwayTimerFactor;
+    SetNewEscapeTarget();
+    if (_characterAnimationLegs) {
+        _characterAnimationLegs->Play(RUN);
+    }
+    _action = &EnemyStickman::ActionRunAway;
+}
+
+void EnemyStickman::ActionIdle() {
+    if (!_target) {
+        return;
+    }
+    UpdateCanSeePlayer();
+    GetTransform().LookAt(_target->GetTransform().Position());
+    if (DistanceToTarget() > _playerRadiusShoot + RADIUS_MARGIN) {
+        StartFollow();
+    } else if (_canSeePlayer) {
+        StartShoot();
+    }
+}
+
+void EnemyStickman::ActionFollow() {
+    if (!_target) {
+        StartIdle();
+    }
+    if (_characterAnimationLegs && !_characterAnimationLegs->IsPlaying()) {
+        _characterAnimationLegs->Play(RUN);
+    }
+    UpdateCanSeePlayer();
+    if (_target &&
+        (DistanceToTarget() > _playerRadiusShoot || _timeSeeingPlayer < SIGHT_TIME_TO_STOP)) {
+        if (_agent) {
+            _agent->SetDestination(_target->GetTransform().Position());
+        }
+    } else {
+        StartIdle();
+    }
+}
+
+void EnemyStickman::ActionShoot() {
+    if (!_target) {
+        StartIdle();
+    }
+    UpdateCanSeePlayer();
+    if (_target) {
+        GetTransform().LookAt(_target->GetTransform().Position());
+    }
+    if (_lastImpactTime < ink::Time::TimeSinceLevelLoad() - FIRE_INTERVAL && !FiresSingleShots()) {
+        CausePlayerDamage();
+    }
+    if (!_target) {
+        return;
+    }
+    if (DistanceToTarget() > _playerRadiusShoot + RADIUS_MARGIN || !_canSeePlayer) {
+        StartFollow();
+    }
+    // The shoot clip reads time 0 again once it has run out: the next shot.
+    const ink::ClipState* shoot =
+        _characterAnimationTop ? _characterAnimationTop->GetState(ShootAnimationName()) : nullptr;
+    if ((!shoot || shoot->time == 0.0f) && _canSeePlayer) {
+        StartShoot();
+    }
+}
+
+void EnemyStickman::ActionRunAway() {
+    if (_characterAnimationLegs && !_characterAnimationLegs->IsPlaying()) {
+        _characterAnimationLegs->Play(RUN);
+    }
+    const float dt = ink::Time::DeltaTime();
+    _runAwayTimer += dt;
+    if (_runAwayTimer > _runAwayTimerMax) {
+        StartIdle();
+        _runAwayTimer = 0.0f;
+    }
+    // Even when the flight has just ended the agent keeps walking to the escape point: Idle
+    // itself sets no destination afterwards.
+    const glm::vec3 destination = _escape.Step(GetTransform().Position(), dt);
+    if (_agent) {
+        _agent->SetDestination(destination);
+    }
+}
+
+void EnemyStickman::UpdateCanSeePlayer() {
+    EnemyTargeting::UpdateSight(GetEntity(), _target, _canSeePlayer, _timeSeeingPlayer);
+}
+
+void EnemyStickman::CausePlayerDamage() {
+    if (!_target) {
+        return;
+    }
+    const float amount =
+        EnemyTargeting::AmountForPlayerSpeed(WeaponsModel::WeaponsDamageDict.at(_weapon));
+    EnemyTargeting::DamagePlayer(amount * GameModel::DamageToPlayerFactor * ink::Time::DeltaTime());
+    _lastImpactTime = ink::Time::TimeSinceLevelLoad();
+    const glm::vec3 at = _target->GetTransform().Position();
+    if (WeaponsModel::WeaponHasBulletImpacts(_weapon)) {
+        GameFactory::CreateBloodImpact(at, GetTransform().Rotation());
+    } else {
+        GameFactory::CreateGameObject(WeaponsModel::GetWeaponCustomImpactsPath(_weapon), at);
+    }
+}
+
+void EnemyStickman::SetNewEscapeTarget() {
+    _escape.SetNewEscapeTarget(GetTransform().Position());
+}
+
+void EnemyStickman::OnGetDamage() {
+    if (_runsAway && _action != &EnemyStickman::ActionRunAway) {
+        StartRunAway();
+    }
+}
+
+void EnemyStickman::OnDie() {
+    Die();
+}
+
+void EnemyStickman::CreateRagdoll() {
+    GameFactory::CreateRagdoll(GetTransform().Position(), GetTransform().Rotation());
+}
+
+float EnemyStickman::DistanceToTarget() const {
+    return glm::distance(GetTransform().Position(), _target->GetTransform().Position());
+}
+
+bool EnemyStickman::FiresSingleShots() const {
+    const WeaponCategory category = WeaponsModel::GetWeaponsCategory(_weapon);
+    return category == WeaponCategory::Pistol || category == WeaponCategory::Rifle;
+}
+
+void EnemyStickman::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<EnemyStickman>("EnemyStickman")
+        .Inherit<EnemyBase>()
+        .Field("_agent", &EnemyStickman::_agent)
+        .Field("_playerRadiusShoot", &EnemyStickman::_playerRadiusShoot)
+        .Field("_characterAnimationTop", &EnemyStickman::_characterAnimationTop)
+        .Field("_characterAnimationLegs", &EnemyStickman::_characterAnimationLegs)
+        .Field("_weapon", &EnemyStickman::_weapon)
+        .Field("_weaponsView", &EnemyStickman::_weaponsView)
+        .Field("_sounds", &EnemyStickman::_sounds)
+        .Field("_setRandomWeapon", &EnemyStickman::_setRandomWeapon)
+        .Field("_increaseShootRadiusWithKills", &EnemyStickman::_increaseShootRadiusWithKills)
+        .Method("Init", &EnemyStickman::Init)
+        .Method("PauseFiring", &EnemyStickman::PauseFiring)
+        .Method("ShootStop", &EnemyStickman::ShootStop)
+        .Method("SetSpeed", &EnemyStickman::SetSpeed)
+        .Method("SetIncreaseShootRadius", &EnemyStickman::SetIncreaseShootRadius);
+}

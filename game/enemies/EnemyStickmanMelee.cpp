@@ -1,0 +1,262 @@
+#include "game/enemies/EnemyStickmanMelee.h"
+
+#include "engine/anim/ClipAnimation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyTargeting.h"
+#include "game/model/GameModel.h"
+#include "game/player/StickmanController.h"
+#include "game/world/DestroyAfterTime.h"
+#include "game/world/GameFactory.h"
+
+namespace {
+
+constexpr float MIN_SPEED = 5.5f;
+constexpr float MAX_SPEED = 6.0f;
+constexpr float STRIKE_DAMAGE_MAX = 2.0f;
+
+}  // namespace
+
+void EnemyStickmanMelee::SetSpeed(float speed) {
+    if (_agent) {
+        _agent->SetSpeed(speed);
+    }
+    _speedOverride = true;
+}
+
+void EnemyStickmanMelee::SetMelleeAttackDist(float amount) {
+    _attackRange = amount;
+}
+
+void EnemyStickmanMelee::PauseFiring() {}
+
+void EnemyStickmanMelee::ShootAttack() {
+    StartIdle();
+}
+
+void EnemyStickmanMelee::Start() {
+    weaponIndexToSet = ink::Random::Range(0, static_cast<int>(_weapons.size()));
+    for (size_t i = 0; i < _weapons.size(); ++i) {
+        if (static_cast<int>(i) != weaponIndexToSet && _weapons[i]) {
+            GetWorld().Destroy(_weapons[i].Get());
+        }
+    }
+    const float s = 0.45f + 0.4f * ink::Random::Value();
+    GetTransform().SetLocalScale(glm::vec3(s));
+    _minAttackDist += 3.0f * s;
+    Invoke("Init", INIT_DELAY);
+}
+
+void EnemyStickmanMelee::Update() {
+    if (_action) {
+        (this->*_action)();
+    }
+}
+
+void EnemyStickmanMelee::Init() {
+    GameModel::AddEnemy(&GetEntity());
+    // Unlike the gunman, the kill count speeds a brawler up even after SetSpeed; only the
+    // clamp is skipped then.
+    if (_agent) {
+        _agent->SetSpeed(_agent->Speed() + static_cast<float>(GameModel::Kills) + 0.1f);
+        if (!_speedOverride) {
+            _agent->SetSpeed(glm::clamp(_agent->Speed(), MIN_SPEED, MAX_SPEED));
+        }
+    }
+    if (!GameModel::Player) {
+        StartIdle();
+        return;
+    }
+    _target = &GameModel::Player->GetEntity();
+    WeaponsModel::Init();
+    _health = 0.5f;
+    StartFollow();
+}
+
+void EnemyStickmanMelee::StartIdle() {
+    if (_agent && _agent->IsOnNavMesh()) {
+        _agent->SetDestination(GetTransform().Position());
+    }
+    if (_characterAnimation) {
+        _characterAnimation->Play(IDLE);
+    }
+    _action = &EnemyStickmanMelee::ActionIdle;
+}
+
+void EnemyStickmanMelee::StartFollow() {
+    if (_characterAnimation) {
+        _characterAnimation->Play(RUN);
+    }
+    _action = &EnemyStickmanMelee::ActionFollow;
+}
+
+void EnemyStickmanMelee::StartAttack() {
+    _action = &EnemyStickmanMelee::ActionAttack;
+    if (_characterAnimation) {
+        _characterAnimation->Play(ATTACK);
+    }
+    Invoke("TryCauseDamageFromAttack", STRIKE_DELAY);
+    ink::Log::Info("StartAttack!", ink::Time::TimeSinceLevelLoad());
+}
+
+void EnemyStickmanMelee::StartRunAway() {
+    _runAwayTimerMax = ink::Random::Value() * _runAwayTimerFactor;
+    SetNewEscapeTarget();
+    if (_characterAnimation) {
+        _characterAnimation->Play(RUN);
+    }
+    _action = &EnemyStickmanMelee::ActionRunAway;
+}
+
+void EnemyStickmanMelee::ActionIdle() {
+    if (!_target) {
+        return;
+    }
+    UpdateCanSeePlayer();
+    GetTransform().LookAt(_target->GetTransform().Position());
+    const float d = DistanceToTarget();
+    if (d < _minDetectDist) {
+        StartFollow();
+    } else if (d <= _minAttackDist) {
+        StartAttack();
+    }
+}
+
+void EnemyStickmanMelee::ActionFollow() {
+    if (!_target) {
+        StartIdle();
+    }
+    if (_characterAnimation && !_characterAnimation->IsPlaying()) {
+        _characterAnimation->Play(RUN);
+    }
+    UpdateCanSeePlayer();
+    if (!_target) {
+        StartIdle();
+        return;
+    }
+    const float d = DistanceToTarget();
+    if (d < _minDetectDist + CHASE_MARGIN && d > _minAttackDist) {
+        if (_agent) {
+            _agent->SetDestination(_target->GetTransform().Position());
+        }
+    } else if (d <= _minAttackDist + ATTACK_ENTRY_MARGIN) {
+        StartAttack();
+    } else {
+        StartIdle();
+    }
+}
+
+void EnemyStickmanMelee::ActionAttack() {
+    if (!_target) {
+        StartIdle();
+    }
+    UpdateCanSeePlayer();
+    if (!_target) {
+        return;
+    }
+    ink::Transform& t = GetTransform();
+    t.LookAt(_target->GetTransform().Position());
+    t.SetEulerAngles(glm::vec3(0.0f, t.EulerAngles().y, 0.0f));
+    if (DistanceToTarget() > _minAttackDist + ATTACK_EXIT_MARGIN) {
+        StartFollow();
+    } else if (_characterAnimation && !_characterAnimation->IsPlaying()) {
+        StartAttack();
+    }
+}
+
+void EnemyStickmanMelee::ActionRunAway() {
+    if (_characterAnimation && !_characterAnimation->IsPlaying()) {
+        _characterAnimation->Play(RUN);
+    }
+    const float dt = ink::Time::DeltaTime();
+    _runAwayTimer += dt;
+    if (_runAwayTimer > _runAwayTimerMax) {
+        StartIdle();
+        _runAwayTimer = 0.0f;
+    }
+    const glm::vec3 destination = _escape.Step(GetTransform().Position(), dt);
+    if (_agent) {
+        _agent->SetDestination(destination);
+    }
+}
+
+void EnemyStickmanMelee::TryCauseDamageFromAttack() {
+    // The reach is measured now, 0.2 s into the swing, not when the swing began.
+    if (_target && DistanceToTarget() <= _attackRange) {
+        CausePlayerDamage();
+    }
+}
+
+void EnemyStickmanMelee::CausePlayerDamage() {
+    if (!_target) {
+        return;
+    }
+    const float amount =
+        EnemyTargeting::AmountForPlayerSpeed(STRIKE_DAMAGE_MAX * ink::Random::Value());
+    EnemyTargeting::DamagePlayer(amount * ink::Time::DeltaTime());
+    _lastImpactTime = ink::Time::TimeSinceLevelLoad();
+    GameFactory::CreateBloodImpact(_target->GetTransform().Position(), GetTransform().Rotation());
+}
+
+void EnemyStickmanMelee::UpdateCanSeePlayer() {
+    EnemyTargeting::UpdateSight(GetEntity(), _target, _canSeePlayer, _timeSeeingPlayer);
+}
+
+void EnemyStickmanMelee::SetNewEscapeTarget() {
+    _escape.SetNewEscapeTarget(GetTransform().Position());
+}
+
+void EnemyStickmanMelee::OnGetDamage() {
+    if (_runsAway && _action != &EnemyStickmanMelee::ActionRunAway) {
+        StartRunAway();
+    }
+}
+
+void EnemyStickmanMelee::OnDie() {
+    Die();
+}
+
+void EnemyStickmanMelee::CreateRagdoll() {
+    ink::Transform& t = GetTransform();
+    ink::Entity* ragdoll = GameFactory::CreateRagdoll(t.Position(), t.Rotation());
+    if (ragdoll) {
+        ragdoll->GetTransform().SetLocalScale(glm::vec3(t.LocalScale().x));
+        ragdoll->AddComponent<DestroyAfterTime>()->TimerMax = RAGDOLL_LIFE;
+    }
+    if (weaponIndexToSet < 0 || weaponIndexToSet >= static_cast<int>(_weapons.size())) {
+        return;
+    }
+    ink::Entity* weapon = _weapons[weaponIndexToSet].Get();
+    if (!weapon) {
+        return;
+    }
+    // The weapon stays behind when the figure goes, and falls where it was dropped.
+    weapon->SetParent(GetEntity().Parent(), true);
+    weapon->AddComponent<ink::Rigidbody>();
+    weapon->AddComponent<ink::BoxCollider>();
+}
+
+float EnemyStickmanMelee::DistanceToTarget() const {
+    return glm::distance(GetTransform().Position(), _target->GetTransform().Position());
+}
+
+void EnemyStickmanMelee::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<EnemyStickmanMelee>("EnemyStickmanMelee")
+        .Inherit<EnemyBase>()
+        .Field("_agent", &EnemyStickmanMelee::_agent)
+        .Field("_characterAnimation", &EnemyStickmanMelee::_characterAnimation)
+        .Field("_weapons", &EnemyStickmanMelee::_weapons)
+        .Field("_minAttackDist", &EnemyStickmanMelee::_minAttackDist)
+        .Field("_attackRange", &EnemyStickmanMelee::_attackRange)
+        .Method("Init", &EnemyStickmanMelee::Init)
+        .Method("TryCauseDamageFromAttack", &EnemyStickmanMelee::TryCauseDamageFromAttack)
+        .Method("PauseFiring", &EnemyStickmanMelee::PauseFiring)
+        .Method("ShootAttack", &EnemyStickmanMelee::ShootAttack)
+        .Method("SetSpeed", &EnemyStickmanMelee::SetSpeed)
+        .Method("SetMelleeAttackDist", &EnemyStickmanMelee::SetMelleeAttackDist);
+}

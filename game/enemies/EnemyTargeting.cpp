@@ -1,0 +1,44 @@
+#include "game/enemies/EnemyTargeting.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/model/GameModel.h"
+#include "game/player/StickmanController.h"
+
+void EnemyTargeting::UpdateSight(const ink::Entity& self, const ink::Handle<ink::Entity>& target,
+                                 bool& canSee, float& timeSeeing) {
+    canSee = true;
+    if (!target) {
+        canSee = false;
+        return;
+    }
+    const glm::vec3 origin = self.GetTransform().Position() + glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
+    const glm::vec3 toTarget = target->GetTransform().Position() - origin;
+    ink::RaycastHit hit;
+    if (!ink::Physics::Raycast(origin, toTarget, hit)) {
+        timeSeeing += ink::Time::DeltaTime();
+        return;
+    }
+    const ink::Entity* struck = hit.rigidbodyEntity ? hit.rigidbodyEntity : hit.entity;
+    if (struck == target.Get()) {
+        timeSeeing += ink::Time::DeltaTime();
+    } else {
+        canSee = false;
+        timeSeeing = 0.0f;
+    }
+}
+
+float EnemyTargeting::AmountForPlayerSpeed(float amount) {
+    float speed = 0.0f;
+    if (GameModel::Player && GameModel::Player->cc) {
+        speed = glm::length(GameModel::Player->cc->Velocity());
+    }
+    return speed > FAST_PLAYER_SPEED ? amount * FAST_PLAYER_DAMAGE_FACTOR : amount;
+}
+
+void EnemyTargeting::DamagePlayer(float healthLost) {
+    GameModel::SetHealth(GameModel::Health() - healthLost);
+    GameModel::OnHealthChangedInvoke();
+}

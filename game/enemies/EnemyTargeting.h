@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Entity.h"
+#include "engine/core/Handle.h"
+
+// What every enemy kind does the same way to find and hurt the player.
+class EnemyTargeting {
+public:
+    EnemyTargeting() = delete;
+
+    static constexpr float EYE_HEIGHT = 2.0f;
+    static constexpr float FAST_PLAYER_SPEED = 2.0f;
+    static constexpr float FAST_PLAYER_DAMAGE_FACTOR = 0.3f;
+
+    // A ray from two units above the enemy toward the target. Nothing in the way, or the
+    // target itself first, counts as sight and adds the frame time to `timeSeeing`; anything
+    // else first blocks the view and starts the count again.
+    static void UpdateSight(const ink::Entity& self, const ink::Handle<ink::Entity>& target,
+                            bool& canSee, float& timeSeeing);
+
+    // A player running faster than two units per second is harder to hit: 30 % of `amount`.
+    static float AmountForPlayerSpeed(float amount);
+
+    // Takes `healthLost` off the player and tells the health bar once more.
+    static void DamagePlayer(float healthLost);
+};

@@ -1,0 +1,221 @@
+#include "game/flow/GameController.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/flow/ApplyLevelSettings.h"
+#include "game/flow/ObjectText.h"
+#include "game/flow/PlayerSpawnPositions.h"
+#include "game/flow/SceneNames.h"
+#include "game/model/GameModel.h"
+#include "game/ui/GameUIView.h"
+#include "game/world/EnemySpawner.h"
+#include "game/world/GameFactory.h"
+
+namespace {
+
+bool IsLocation(int32_t location) {
+    return location >= 0 && location < GameController::LOCATION_COUNT;
+}
+
+}  // namespace
+
+int32_t GameController::StarsFor(int32_t location, int32_t kills) {
+    if (!IsLocation(location)) {
+        ink::Log::Error("Survival location ", location, " has no star rule; it earns no stars.");
+        return 0;
+    }
+    return kills / STAR_DIVISORS[location];
+}
+
+void GameController::OnEnable() {
+    GameModel::OnGameOver.Subscribe(this, &GameController::SetGameOver);
+}
+
+void GameController::OnDisable() {
+    GameModel::OnGameOver.Unsubscribe(this, &GameController::SetGameOver);
+}
+
+void GameController::Start() {
+    if (!_gameView) {
+        ink::Log::Error("GameController on \"", GetEntity().Name(),
+                        "\" has no HUD; the match runs without panels.");
+    }
+    LogSurvivalEvent("StartGame");
+    ink::Time::SetTimeScale(1.0f);
+    GameFactory::CreateLevelSurvival();
+    // One music object across restarts: it may survive scene loads, and the template's own name
+    // is what the next start looks for.
+    if (!GetWorld().Find(MUSIC) && !_musicPrefab.empty()) {
+        GetWorld().Instantiate(_musicPrefab);
+    }
+    Invoke("Init", INIT_DELAY);
+}
+
+void GameController::Update() {
+    if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
+        OnLoadLevels();
+    }
+    if (_action) {
+        (this->*_action)();
+    }
+}
+
+void GameController::Init() {
+    GameModel::StartGame();
+    _action = &GameController::GameAction;
+    if (_gameView) {
+        _gameView->SetGameUI();
+    }
+
+    ink::World& world = GetWorld();
+    _playerPositions = world.FindObjectOfType<PlayerSpawnPositions>();
+    _enemySpawner = world.FindObjectOfType<EnemySpawner>();
+    ink::Log::Info("_enemySpawner = ", ObjectText(_enemySpawner.Get()));
+    if (_enemySpawner) {
+        _enemySpawner->SetCamera(ink::Camera::Main());
+    }
+
+    if (!_playerPositions || _playerPositions->Positions.empty()) {
+        ink::Log::Error(
+            "The survival location has no player start positions; the player stays "
+            "where the host scene put it.");
+    } else {
+        const auto& positions = _playerPositions->Positions;
+        const ink::Handle<ink::Entity>& start =
+            positions[ink::Random::Range(0, static_cast<int>(positions.size()))];
+        if (!start) {
+            ink::Log::Error("A player start position of the survival location is missing.");
+        } else {
+            const glm::vec3 position = start->GetTransform().Position();
+            if (_player) {
+                _player->GetTransform().SetPosition(position);
+            }
+            if (_cubeStart) {
+                _cubeStart->GetTransform().SetPosition(position - glm::vec3(0.0f, 1.0f, 0.0f));
+            }
+        }
+    }
+    if (_player) {
+        const float turn = static_cast<float>(ink::Random::Range(0, 360));
+        _player->GetTransform().Rotate(glm::vec3(0.0f, turn, 0.0f), ink::Space::Self);
+    }
+
+    GameModel::OnGrenadeCountChangedInvoke();
+    // Location lights are authored dim and brought up here, once per match.
+    if (ink::Light* light = world.FindObjectOfType<ink::Light>()) {
+        light->SetColor(light->Color() * 3.0f);
+    }
+    Invoke("ApplySettings", APPLY_SETTINGS_DELAY);
+}
+
+void GameController::ApplySettings() {
+    if (!_applyLevelSettings) {
+        ink::Log::Error(
+            "GameController has no ApplyLevelSettings; the location keeps the host "
+            "scene's camera and fog.");
+        return;
+    }
+    _applyLevelSettings->Init();
+}
+
+void GameController::GameAction() {
+    GameModel::TimeSurvived += ink::Time::DeltaTime();
+    if (_gameView) {
+        _gameView->UpdateTimeSurvived();
+    }
+}
+
+void GameController::GameOverAction() {}
+
+void GameController::SetGameOver() {
+    if (_action == &GameController::GameOverAction) {
+        return;
+    }
+    _action = &GameController::GameOverAction;
+    LogSurvivalEvent("GameOverAction");
+
+    const int32_t location = GameModel::LevelIndexSurvival;
+    const int32_t stars = StarsFor(location, GameModel::Kills);
+    GameModel::SurvivalStarsCurrent = stars;
+    if (GameModel::GetStarsSurvivalLevel(location) < stars) {
+        GameModel::SetStarsSurvivalLevel(location, stars);
+    }
+    if (GameModel::TimeSurvived > GameModel::HighScore()) {
+        GameModel::SetHighScore(GameModel::TimeSurvived);
+        GameModel::NewHighScore = true;
+    }
+
+    Invoke("SetGameOverUI", GAME_OVER_UI_DELAY);
+    if (_enemySpawner) {
+        _enemySpawner->SetEnabled(false);
+    }
+}
+
+void GameController::SetGameOverUI() {
+    if (_gameView) {
+        _gameView->SetGameOverUI();
+    }
+}
+
+void GameController::OnPauseGame() {
+    ink::Time::SetTimeScale(0.0f);
+    if (_gameView) {
+        _gameView->SetUIPause();
+    }
+}
+
+void GameController::OnUnPauseGame() {
+    ink::Time::SetTimeScale(1.0f);
+    if (_gameView) {
+        _gameView->SetGameUI();
+    }
+}
+
+void GameController::OnRestart() {
+    LogSurvivalEvent("OnRestart");
+    GameModel::ClearEnemiesStats();
+    GetWorld().LoadScene(GetWorld().ActiveSceneName());
+}
+
+void GameController::OnLoadMenu() {
+    LogSurvivalEvent("OnLoadMenu");
+    GetWorld().LoadScene(std::string(SceneNames::MENU));
+}
+
+void GameController::OnLoadLevels() {
+    LogSurvivalEvent("OnLoadLevels");
+    GetWorld().LoadScene(std::string(SceneNames::MENU));
+}
+
+void GameController::LogSurvivalEvent(const std::string& eventName) {
+    // No analytics service is connected: the event is labelled with its location and goes no
+    // further.
+    const int32_t location = GameModel::LevelIndexSurvival;
+    const std::string_view label = IsLocation(location) ? ANALYTICS_LABELS[location] : "";
+    static_cast<void>(label);
+    static_cast<void>(eventName);
+}
+
+void GameController::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<GameController>("GameController")
+        .Field("_gameView", &GameController::_gameView)
+        .Field("_musicPrefab", &GameController::_musicPrefab)
+        .Field("_player", &GameController::_player)
+        .Field("_cubeStart", &GameController::_cubeStart)
+        .Field("_applyLevelSettings", &GameController::_applyLevelSettings)
+        .Method("OnPauseGame", &GameController::OnPauseGame)
+        .Method("OnUnPauseGame", &GameController::OnUnPauseGame)
+        .Method("OnRestart", &GameController::OnRestart)
+        .Method("OnLoadMenu", &GameController::OnLoadMenu)
+        .Method("OnLoadLevels", &GameController::OnLoadLevels)
+        .Method("Init", &GameController::Init)
+        .Method("ApplySettings", &GameController::ApplySettings)
+        .Method("SetGameOverUI", &GameController::SetGameOverUI);
+}

@@ -1,0 +1,10 @@
+#include "game/flow/SceneLoader.h"
+
+#include "engine/core/World.h"
+#include "game/flow/SceneNames.h"
+#include "game/model/GameModel.h"
+
+void SceneLoader::LoadSurvival(int32_t index) {
+    GameModel::LevelIndexSurvival = index;
+    ink::Scenes::Load(std::string(SceneNames::SURVIVAL));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace ink {
+class CharacterMover;
+class ClipAnimation;
+class TypeRegistry;
+}  // namespace ink
+class EnemyBase;
+class GameUIView;
+class StickmanSounds;
+class StickmanWeaponsView;
+
+// The player's stickman: reads the controls, turns by finger drag, picks the leg and upper-body
+// clips, fires the held weapon along its facing, throws grenades and dies on the first hit it
+// takes while its health is already below zero. Walking, turning by stick and gravity are the
+// joystick's work on the mover; this component only reads the stick to choose clips.
+class StickmanController : public ink::Component {
+public:
+    static constexpr const char* SHOOT = "Shoot";
+    static constexpr const char* RUN = "Run";
+    static constexpr const char* IDLE = "Idle";
+    static constexpr const char* JUMP_START = "JumpStart";
+    static constexpr const char* JUMP_STOP = "JumpStop";
+
+    // Bound to the HUD's controls.
+    void ShootShart();
+    void ShootStop();
+    void OnBeginPressLR();
+    void OnEndPressLR();
+    void OnRotate180();
+    void OnButtonThrowGrenade();
+    // Handler of the game model's damage event.
+    void OnGetDamage();
+
+    // "Shoot" followed by the category of the held weapon.
+    std::string ShootAnimationName() const;
+
+    // What the shots of this instant would hit: the enabled enemy met first by the rays fanned
+    // from bottom to top along the facing, or null.
+    EnemyBase* EnemyInFront() const;
+
+    bool IsShooting() const { return _shooting; }
+    bool IsDead() const { return _dead; }
+
+    static void RegisterType(ink::TypeRegistry& registry);
+
+    glm::vec3 horizontalVelocity{0.0f};
+    ink::Handle<ink::CharacterMover> cc;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+private:
+    static float GetFingerXForLR();
+    void UpdateJumpAnimation();
+    void UpdateFiring();
+    void FireTick();
+    void UpdateRunAnimation();
+
+    ink::Handle<ink::ClipAnimation> _characterAnimationTop;
+    ink::Handle<ink::ClipAnimation> _characterAnimationLegs;
+    ink::Handle<StickmanWeaponsView> _weaponsView;
+    ink::Handle<StickmanSounds> _sounds;
+    // The survival HUD; empty in level scenes.
+    ink::Handle<GameUIView> _gameView;
+    bool _shooting = false;
+    bool _jumping = false;
+    bool _running = false;
+    bool _dead = false;
+    float _lastImpactTime = 0.0f;
+    bool _pressLR = false;
+    float _mouseOldLRPosX = 0.0f;
+    // The frame a grenade key press was last served in: fixed steps share one frame's presses.
+    int _grenadeKeyFrame = -1;
+};

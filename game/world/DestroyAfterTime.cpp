@@ -1,0 +1,17 @@
+#include "game/world/DestroyAfterTime.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+void DestroyAfterTime::Update() {
+    _timer += ink::Time::DeltaTime();
+    if (_timer > TimerMax) {
+        GetWorld().Destroy(&GetEntity());
+    }
+}
+
+void DestroyAfterTime::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<DestroyAfterTime>("DestroyAfterTime")
+        .Field("TimerMax", &DestroyAfterTime::TimerMax)
+        .Field("_timer", &DestroyAfterTime::_timer);
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderTypes.h"
+#include "game/GameTypes.h"
+#include "game/model/GameModel.h"
+
+// A world with physics and animation whose content is a throw-away folder: each test writes the
+// few templates it needs, so a fixture shows exactly the objects a behaviour depends on. The
+// match state lives in static models, so every test starts it afresh.
+class CombatFixture : public ::testing::Test {
+protected:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    void SetUp() override {
+        ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
+        ink::RegisterPhysicsTypes(registry);
+        ink::RegisterAnimTypes(registry);
+        ink::RegisterNavTypes(registry);
+        ink::RegisterAudioTypes(registry);
+        ink::RegisterRenderTypes(registry);
+        RegisterGameTypes(registry);
+        _root = std::filesystem::temp_directory_path() /
+                ("inkfire-enemies-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root);
+        _previousRoot = ink::Resources::Root();
+        ink::Resources::SetRoot(_root);
+        world.SetContent(&loader);
+        world.AddSystem(std::make_unique<ink::PhysicsWorld>());
+        world.AddSystem(std::make_unique<ink::AnimationSystem>());
+        ink::Random::Seed(7);
+        // The stand-in player has no clip animations; its controller says so on every start.
+        ink::Log::SetQuiet(true);
+
+        GameModel::Player = nullptr;
+        GameModel::EnemiesList = nullptr;
+        GameModel::Kills = 0;
+        GameModel::DamageToPlayerFactor = 1.0f;
+        GameModel::GodMode = true;  // a hurt player stays: these tests watch the enemies
+        GameModel::SetHealth(1.0f);
+        WeaponsModel::Init();
+
+        WriteClip("Test/Run", "Loop", 0.6f);
+        WriteClip("Test/Idle", "Loop", 1.0f);
+        WriteClip("Test/Walk", "Loop", 1.0f);
+        WriteClip("Test/Attack", "Once", 0.5f);
+        WriteClip("Test/Shoot", "Once", 0.6f);
+        WriteClip("Test/ShootPistol", "Once", 0.4f);
+        WriteClip("Test/ShootMachineGun", "Once", 0.3f);
+        Write("Game/Ragdoll", R"({"name": "Ragdoll"})");
+        Write("Game/SpiderRagdoll", R"({"name": "SpiderRagdoll"})");
+        Write("Game/BloodImpact", R"({"name": "BloodImpact"})");
+        Write("Test/Player", R"({
+            "name": "Player", "tag": "Player",
+            "components": [
+                {"type": "CharacterMover", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+                {"type": "StickmanController"}
+            ]})");
+    }
+    void TearDown() override {
+        ink::Log::SetQuiet(false);
+        GameModel::Player = nullptr;
+        GameModel::EnemiesList = nullptr;
+        GameModel::GodMode = false;
+        ink::Resources::SetRoot(_previousRoot);
+        std::filesystem::remove_all(_root);
+    }
+
+    // `path` is a resource path ("Game/Ragdoll"); the file gets the .json ending.
+    void Write(const std::string& path, const std::string& json) {
+        const std::filesystem::path file = _root / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << json;
+        loader.ClearCache();
+    }
+    // A clip that moves nothing: the state machines only read its time and whether it plays.
+    void WriteClip(const std::string& path, const std::string& wrap, float length) {
+        Write("Clips/" + path, R"({"length": )" + std::to_string(length) + R"(, "wrap": ")" + wrap +
+                                   R"(", "tracks": []})");
+    }
+    ink::Entity* Make(const std::string& path, const glm::vec3& position) {
+        ink::Entity* e = world.Instantiate(path, position, glm::quat(1, 0, 0, 0));
+        EXPECT_TRUE(e) << (loader.LastError() ? loader.LastError()->Text() : "no template");
+        return e;
+    }
+    ink::Entity* MakePlayer(const glm::vec3& position) { return Make("Test/Player", position); }
+
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
+            world.Frame(FRAME);
+        }
+    }
+    // Frames until `done` holds, at most `seconds`; false when it never did.
+    template <class Predicate>
+    bool RunUntil(float seconds, Predicate done) {
+        for (float t = 0.0f; t < seconds; t += FRAME) {
+            world.Frame(FRAME);
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int CountRoots(const std::string& name) const {
+        int n = 0;
+        for (ink::Entity* e : world.Roots()) {
+            n += e->Name() == name && !e->IsDestroying();
+        }
+        return n;
+    }
+    bool InEnemiesList(ink::Entity* e) const {
+        if (!GameModel::EnemiesList) {
+            return false;
+        }
+        for (const auto& h : *GameModel::EnemiesList) {
+            if (h.Id() == e->Id()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ink::ContentLoader loader{ink::TypeRegistry::Instance()};
+    ink::World world;
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previousRoot;
+};

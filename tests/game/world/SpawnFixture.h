@@ -1,0 +1,127 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderTypes.h"
+#include "game/enemies/EnemiesTypes.h"
+#include "game/model/GameModel.h"
+#include "game/model/ModelTypes.h"
+#include "game/model/WeaponsModel.h"
+#include "game/player/StickmanController.h"
+#include "game/world/WorldTypes.h"
+
+// A world with physics whose content is a throw-away folder: each test writes the few templates
+// and scenes it needs. The player is a bare stickman the test moves by hand.
+class SpawnFixture : public ::testing::Test {
+protected:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    void SetUp() override {
+        ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
+        ink::RegisterPhysicsTypes(registry);
+        ink::RegisterRenderTypes(registry);
+        RegisterModelTypes(registry);
+        RegisterEnemiesTypes(registry);
+        RegisterWorldTypes(registry);
+        _root = std::filesystem::temp_directory_path() /
+                ("inkfire-spawn-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root);
+        _previousRoot = ink::Resources::Root();
+        ink::Resources::SetRoot(_root);
+        world.SetContent(&loader);
+        physics = &world.AddSystem(std::make_unique<ink::PhysicsWorld>());
+        ink::Random::Seed(7);
+        WeaponsModel::Init();
+        GameModel::Player = nullptr;
+        // The gunmen that spawn here shoot; the player they aim at must stay.
+        GameModel::GodMode = true;
+        GameModel::Kills = 0;
+        GameModel::ActiveWeapon = WeaponTypes::None;
+        GameModel::Ammo = 0.0f;
+        GameModel::GrenadeCount = 0;
+        GameModel::SetHealth(1.0f);
+    }
+    void TearDown() override {
+        // Unload while this test's store and content are still current, so no OnDisable or
+        // OnDestroy of the match runs against the next test's.
+        LoadScene("Empty", R"({"entities": []})");
+        GameModel::Player = nullptr;
+        GameModel::GodMode = false;
+        ink::Resources::SetRoot(_previousRoot);
+        std::filesystem::remove_all(_root);
+    }
+
+    // `path` is a resource path ("Game/Enemy") or "scenes/<Name>"; the file gets .json.
+    void Write(const std::string& path, const std::string& json) {
+        const std::filesystem::path file = _root / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << json;
+        loader.ClearCache();
+    }
+    void LoadScene(const std::string& name, const std::string& json) {
+        Write("scenes/" + name, json);
+        ASSERT_TRUE(world.LoadSceneNow(name))
+            << (loader.LastError() ? loader.LastError()->Text() : "");
+    }
+
+    // The player's stickman, tagged and with a moving collider so it takes pick-ups.
+    ink::Entity* MakePlayer(const glm::vec3& position) {
+        ink::Entity* player = MakeMover("Player", "Player", position);
+        GameModel::Player = player->AddComponent<StickmanController>();
+        return player;
+    }
+    // Something that moves and collides, as every stickman does.
+    ink::Entity* MakeMover(const std::string& name, const std::string& tag,
+                           const glm::vec3& position) {
+        ink::Entity* mover = world.CreateEntity(name);
+        mover->SetTag(tag);
+        mover->GetTransform().SetPosition(position);
+        world.BeginBatch();
+        mover->AddComponent<ink::Rigidbody>()->SetKinematic(true);
+        mover->AddComponent<ink::SphereCollider>()->SetRadius(0.5f);
+        world.EndBatch();
+        return mover;
+    }
+
+    void Run(float seconds, float frame = FRAME) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += frame) {
+            world.Frame(frame);
+        }
+    }
+
+    // Root objects with this name, in creation order.
+    std::vector<ink::Entity*> Named(const std::string& name) const {
+        std::vector<ink::Entity*> out;
+        for (ink::Entity* root : world.Roots()) {
+            if (root->Name() == name && !root->IsDestroying()) {
+                out.push_back(root);
+            }
+        }
+        return out;
+    }
+
+    ink::ContentLoader loader{ink::TypeRegistry::Instance()};
+    ink::World world;
+    ink::PhysicsWorld* physics = nullptr;
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previousRoot;
+};
