@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/flow/GameController.h"
+
 namespace {
 
 template <class T>
@@ -20,6 +22,7 @@ const char* Options::Usage() {
            "  --windowed           open a window (default when a display exists)\n"
            "  --fullscreen         open full screen (F11 toggles)\n"
            "  --scene NAME         start in scene NAME instead of the content's first scene\n"
+           "  --survival N         start a survival match at location N (0 to 5)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of simulated time\n"
            "  --fps N              headless frame rate (default 60)\n"
@@ -76,6 +79,19 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (!value(o.scene)) {
                 return std::nullopt;
             }
+        } else if (flag == "--survival") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            int location = -1;
+            if (!ParseNumber(text, location) || location < 0 ||
+                location >= GameController::LOCATION_COUNT) {
+                error = "--survival needs a location from 0 to " +
+                        std::to_string(GameController::LOCATION_COUNT - 1) + ", not \"" + text +
+                        "\"";
+                return std::nullopt;
+            }
+            o.survival = location;
         } else if (flag == "--frames") {
             if (!positive(o.frames, "a whole number of frames above 0")) {
                 return std::nullopt;
@@ -129,6 +145,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             error = "unknown option \"" + flag + "\" (try --help)";
             return std::nullopt;
         }
+    }
+    if (o.survival && !o.scene.empty()) {
+        error = "--survival cannot be combined with --scene";
+        return std::nullopt;
     }
     if (o.headless && (o.windowed || o.fullscreen)) {
         error = "--headless cannot be combined with --windowed or --fullscreen";

@@ -11,7 +11,8 @@ struct Options {
     bool fullscreen = false;
     bool dev = false;
     bool help = false;
-    std::string scene;  // empty: the content's first scene
+    std::string scene;            // empty: the content's first scene
+    std::optional<int> survival;  // a survival location to start in, in place of a scene
     std::optional<int> frames;
     std::optional<double> seconds;
     int fps = 60;

@@ -20,7 +20,10 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/GameTrace.h"
 #include "game/GameTypes.h"
+#include "game/flow/SceneNames.h"
+#include "game/model/GameModel.h"
 
 void RegisterAllTypes() {
     ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
@@ -45,6 +48,11 @@ std::string Runtime::FirstScene() {
     return (*app)["firstScene"].get<std::string>();
 }
 
+bool Runtime::StartSurvival(int location) {
+    GameModel::LevelIndexSurvival = location;
+    return _world->LoadSceneNow(std::string(SceneNames::SURVIVAL));
+}
+
 std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::string& error) {
     ink::Resources::SetRoot(config.contentDir.empty()
                                 ? ink::Resources::FindDefaultRoot(config.executableDir)
@@ -54,6 +62,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         return nullptr;
     }
     RegisterAllTypes();
+    GameTrace::Install();
     if (config.seed) {
         ink::Random::Seed(*config.seed);
     }

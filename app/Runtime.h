@@ -48,6 +48,10 @@ public:
 
     // The scene a run starts in when none is asked for: "firstScene" of content/app.json.
     static std::string FirstScene();
+    // Opens the survival host on `location` at once, as a location button of the menu does at
+    // the end of its frame. False when the host did not load; the host brings the location in
+    // itself on its first frame.
+    bool StartSurvival(int location);
 
 private:
     Runtime() = default;

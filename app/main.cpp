@@ -96,11 +96,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "inkfire: %s\n", error.c_str());
         return 1;
     }
-    const std::string scene = options.scene.empty() ? Runtime::FirstScene() : options.scene;
-    if (scene.empty() || !runtime->World().LoadSceneNow(scene)) {
-        std::fprintf(stderr, "inkfire: cannot start: the scene \"%s\" did not load\n",
-                     scene.c_str());
-        return 1;
+    if (options.survival) {
+        if (!runtime->StartSurvival(*options.survival)) {
+            std::fprintf(stderr, "inkfire: cannot start: the survival host scene did not load\n");
+            return 1;
+        }
+    } else {
+        const std::string scene = options.scene.empty() ? Runtime::FirstScene() : options.scene;
+        if (scene.empty() || !runtime->World().LoadSceneNow(scene)) {
+            std::fprintf(stderr, "inkfire: cannot start: the scene \"%s\" did not load\n",
+                         scene.c_str());
+            return 1;
+        }
     }
     if (!headless) {
         ink::Window::Config window;

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/menus/MenusTypes.h"
 #include "game/model/ModelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/ui/UiTypes.h"
@@ -15,4 +16,5 @@ void RegisterGameTypes(ink::TypeRegistry& registry) {
     RegisterEnemiesTypes(registry);
     RegisterWorldTypes(registry);
     RegisterUiTypes(registry);
+    RegisterMenusTypes(registry);
 }

@@ -174,6 +174,14 @@ public:
         });
     }
 
+    // A static function of the type, called by name as its methods are; the component it is
+    // called on only names the type.
+    TypeBuilder& Method(std::string name, void (*function)(int)) {
+        return AddMethod(name, ArgKind::Int, [function](Component&, const MethodArg& a) {
+            function(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+        });
+    }
+
     // Takes over every field and method registered for a base class (register the base first).
     template <class Base>
     TypeBuilder& Inherit() {

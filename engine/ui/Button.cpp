@@ -17,6 +17,21 @@ void Button::OnPress() {
     _clicked.Raise();
 }
 
+void Button::OnPointerDown(const glm::vec2& position, const ScreenRect& rect) {
+    Selectable::OnPointerDown(position, rect);
+    _onPointerDown.Invoke(*this);
+}
+
+void Button::OnPointerUp(const glm::vec2& position, const ScreenRect& rect, bool inside) {
+    Selectable::OnPointerUp(position, rect, inside);
+    _onPointerUp.Invoke(*this);
+}
+
+void Button::OnPointerCancel() {
+    Selectable::OnPointerCancel();
+    _onPointerUp.Invoke(*this);
+}
+
 void Button::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
     glm::vec4 color = !_interactable ? _disabledColor : IsPressed() ? _pressedColor : _color;
     color.a *= opacity;
@@ -34,6 +49,8 @@ void Button::RegisterType(TypeRegistry& registry) {
     registry.Add<Button>("Button")
         .Inherit<Selectable>()
         .Field("onClick", &Button::_onClick)
+        .Field("onPointerDown", &Button::_onPointerDown)
+        .Field("onPointerUp", &Button::_onPointerUp)
         .Field("color", &Button::_color)
         .Field("pressedColor", &Button::_pressedColor)
         .Field("disabledColor", &Button::_disabledColor)

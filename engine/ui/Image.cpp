@@ -13,6 +13,13 @@ namespace {
 constexpr float GLYPH_FILL = 0.8f;  // of the rectangle's height
 }
 
+void Image::CopyLook(const Image& other) {
+    _picture = other._picture;
+    _shape = other._shape;
+    _glyph = other._glyph;
+    _color = other._color;
+}
+
 void Image::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
     const glm::vec4 color = _color * glm::vec4(1, 1, 1, opacity);
     if (color.a <= 0.0f) {

@@ -28,6 +28,9 @@ public:
     void SetShape(ImageShape shape) { _shape = shape; }
     const std::string& Glyph() const { return _glyph; }
     void SetGlyph(std::string glyph) { _glyph = std::move(glyph); }
+    // Shows what `other` shows: its picture, shape, glyph and colour (a star slot taking the
+    // look of a full or an empty star kept in the scene).
+    void CopyLook(const Image& other);
 
     void Draw(UIPainter& painter, const ScreenRect& rect, float opacity) override;
     static void RegisterType(TypeRegistry& registry);

@@ -7,6 +7,7 @@
 #include "game/flow/LevelSettings.h"
 #include "game/flow/LoadGameController.h"
 #include "game/flow/PlayerSpawnPositions.h"
+#include "game/flow/SceneLoader.h"
 #include "game/flow/SurvivalObjectives.h"
 #include "game/flow/UILoading.h"
 
@@ -21,5 +22,6 @@ void RegisterFlowTypes(ink::TypeRegistry& registry) {
     SurvivalObjectives::RegisterType(registry);
     LoadGameController::RegisterType(registry);
     GameController::RegisterType(registry);
+    SceneLoader::RegisterType(registry);
     UILoading::RegisterType(registry);
 }

@@ -1,5 +1,6 @@
 #include "game/flow/SceneLoader.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
@@ -7,4 +8,8 @@
 void SceneLoader::LoadSurvival(int32_t index) {
     GameModel::LevelIndexSurvival = index;
     ink::Scenes::Load(std::string(SceneNames::SURVIVAL));
+}
+
+void SceneLoader::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<SceneLoader>("SceneLoader").Method("LoadSurvival", &SceneLoader::LoadSurvival);
 }

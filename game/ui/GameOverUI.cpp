@@ -17,13 +17,6 @@ void SetText(const ink::Handle<ink::Text>& text, std::string value) {
     }
 }
 
-void CopyLook(const ink::Image& from, ink::Image& to) {
-    to.SetPicture(from.Picture());
-    to.SetShape(from.Shape());
-    to.SetGlyph(from.Glyph());
-    to.SetColor(from.Color());
-}
-
 }  // namespace
 
 void GameOverUI::OnEnable() {
@@ -55,10 +48,10 @@ void GameOverUI::SetStars(const std::vector<ink::Handle<ink::Image>>& images, in
             continue;
         }
         if (empty) {
-            CopyLook(*empty, *image);
+            image->CopyLook(*empty);
         }
         if (full && int(i) < count) {
-            CopyLook(*full, *image);
+            image->CopyLook(*full);
         }
     }
 }

@@ -153,5 +153,28 @@ TEST_F(ButtonTest, AButtonHiddenWhileHeldIsNotPressedOnRelease) {
     EXPECT_TRUE(Calls().empty());
 }
 
+TEST_F(ButtonTest, AHoldControlHearsTheTouchGoDownAndLetGoWhereverItEnds) {
+    ASSERT_TRUE(Load(R"([{"name": "Hold", "components": [{"type": "UIRect", "size": [300, 200]},
+        {"type": "Button",
+         "onPointerDown": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 1},
+         "onPointerUp": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 0}}]}])"))
+        << LastError();
+    source.next.TouchBegin(0, Normalized({640, 360}));
+    world.Frame(FRAME);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Pick 1"}) << "down at once, before any release";
+    source.next.TouchMove(0, Normalized({1200, 100}));
+    world.Frame(FRAME);
+    source.next.TouchEnd(0);
+    world.Frame(FRAME);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Pick 1", "Pick 0"})) << "released off it";
+
+    source.next.TouchBegin(0, Normalized({640, 360}));
+    world.Frame(FRAME);
+    world.Find("Canvas/Hold")->SetActive(false);
+    world.Frame(FRAME);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Pick 1", "Pick 0", "Pick 1", "Pick 0"}))
+        << "hidden while held lets go";
+}
+
 }  // namespace
 }  // namespace ink::test

@@ -1,0 +1,70 @@
+#include "game/GameTrace.h"
+
+#include <cmath>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/flow/GameController.h"
+#include "game/model/GameModel.h"
+
+namespace {
+
+// The controller keeps its state to itself, so the trace remembers which match heard the game
+// over; a restart brings a new controller, which is playing again.
+class GameOverWatch {
+public:
+    void OnGameOver() {
+        if (ink::World::HasCurrent()) {
+            _over = ink::World::Current().FindObjectOfType<GameController>();
+        }
+    }
+    bool IsOver(const GameController& controller) const { return _over.Get() == &controller; }
+
+private:
+    ink::Handle<GameController> _over;
+};
+
+GameOverWatch& Watch() {
+    static GameOverWatch watch;
+    return watch;
+}
+
+// To `decimals` places, so the trace reads 12.7 and not 12.700000000000001.
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+}  // namespace
+
+void GameTrace::Install() {
+    GameModel::OnGameOver.Unsubscribe(&Watch(), &GameOverWatch::OnGameOver);
+    GameModel::OnGameOver.Subscribe(&Watch(), &GameOverWatch::OnGameOver);
+    ink::Trace::SetProvider(&GameTrace::Write);
+}
+
+void GameTrace::Write(nlohmann::json& snapshot) {
+    if (!ink::World::HasCurrent()) {
+        return;
+    }
+    const ink::World& world = ink::World::Current();
+    const GameController* controller = world.FindObjectOfType<GameController>();
+    if (!controller) {
+        return;
+    }
+    int enemies = 0;
+    for (const EnemyBase* enemy : world.FindObjectsOfType<EnemyBase>()) {
+        enemies += enemy->Health() >= 0.0f ? 1 : 0;
+    }
+    snapshot["location"] = GameModel::LevelIndexSurvival;
+    snapshot["survived"] = Rounded(GameModel::TimeSurvived, 2);
+    snapshot["health"] = Rounded(GameModel::Health(), 3);
+    snapshot["kills"] = GameModel::Kills;
+    snapshot["weapon"] = ToString(GameModel::ActiveWeapon);
+    snapshot["ammo"] = Rounded(GameModel::Ammo, 1);
+    snapshot["grenades"] = GameModel::GrenadeCount;
+    snapshot["enemies"] = enemies;
+    snapshot["outcome"] = Watch().IsOver(*controller) ? "game over" : "playing";
+}

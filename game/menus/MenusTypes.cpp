@@ -1,0 +1,7 @@
+#include "game/menus/MenusTypes.h"
+
+#include "game/menus/MenuButtonSurvivalGame.h"
+
+void RegisterMenusTypes(ink::TypeRegistry& registry) {
+    MenuButtonSurvivalGame::RegisterType(registry);
+}

@@ -1,0 +1,496 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Runtime.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Trace.h"
+#include "engine/input/InputEventQueue.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "game/model/GameModel.h"
+#include "game/player/StickmanController.h"
+#include "game/ui/HudFormat.h"
+#include "game/world/EnemySpawner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float FRAME = 1.0f / 50.0f;
+// The match controller sets up 0.4 s after the host starts and applies the location's
+// settings 0.15 s later.
+constexpr float SET_UP = 0.6f;
+// A player who does nothing at location 0 is down well within this.
+constexpr float STANDING_STILL_LIMIT = 120.0f;
+constexpr int STAR_DIVISOR_LOCATION_0 = 5;
+
+// Input written by the test; whatever is queued arrives at the next frame start.
+class QueuedSource : public ink::InputSource {
+public:
+    void Poll(double, ink::InputEvents& events) override { next.DeliverTo(events); }
+    ink::InputEventQueue next;
+};
+
+// The real game, headless, on the real content, with a settings store in a throw-away folder
+// that can be closed and opened again.
+class SurvivalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dataDir = fs::temp_directory_path() /
+                   ("inkfire-survival-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dataDir);
+        Open();
+    }
+    void TearDown() override {
+        Close();
+        fs::remove_all(_dataDir);
+    }
+
+    void Open() {
+        // The model outlives every world; nothing of an earlier world may be taken for this one's.
+        GameModel::Player = nullptr;
+        GameModel::EnemiesList = nullptr;
+        GameModel::Kills = 0;
+        RuntimeConfig config;
+        config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
+        config.dataDir = _dataDir.string();
+        config.seed = 7;
+        std::string error;
+        runtime = Runtime::Create(config, error);
+        ASSERT_TRUE(runtime) << error;
+        runtime->Input().AddSource(&source);
+    }
+    void Close() {
+        if (runtime) {
+            runtime->Input().RemoveSource(&source);
+            runtime.reset();
+        }
+    }
+
+    ink::World& World() { return runtime->World(); }
+    void Frame() { World().Frame(FRAME); }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
+            Frame();
+        }
+    }
+
+    void StartAt(int location) {
+        ASSERT_TRUE(runtime->StartSurvival(location));
+        Run(SET_UP);
+        ASSERT_TRUE(IsShown("InGame"));
+    }
+
+    // A HUD object by its path under the canvas, shown or hidden.
+    ink::Entity* Hud(const std::string& path) {
+        ink::Entity* canvas = World().Find("Canvas");
+        return canvas ? canvas->Find(path) : nullptr;
+    }
+    bool IsShown(const std::string& path) {
+        ink::Entity* e = Hud(path);
+        return e && e->ActiveInHierarchy();
+    }
+    // A finger taps the middle of a widget, as a player would.
+    void Tap(const std::string& path) {
+        ink::Entity* e = Hud(path);
+        ASSERT_TRUE(e && e->ActiveInHierarchy()) << path << " is not on the screen";
+        const glm::vec2 screen(ink::Input::ScreenWidth(), ink::Input::ScreenHeight());
+        source.next.TouchBegin(0, ink::UIRect::RectOf(*e).Centre() / screen);
+        Frame();
+        source.next.TouchEnd(0);
+        Frame();
+    }
+    void PressKey(ink::Key key) {
+        source.next.KeyDown(key);
+        Frame();
+        source.next.KeyUp(key);
+        Frame();
+    }
+
+    std::string Outcome() {
+        const nlohmann::json snapshot = ink::Trace::Snapshot(World());
+        return snapshot.value("outcome", std::string("none"));
+    }
+    // The two hits a player takes once it is nearly dead: the first takes it below 0, the next
+    // one kills it.
+    void FinishThePlayer() {
+        GameModel::SetHealth(-0.1f);
+        GameModel::SetHealth(-0.2f);
+        Frame();
+        ASSERT_EQ(Outcome(), "game over");
+    }
+    static void Kill(int enemies) {
+        for (int i = 0; i < enemies; ++i) {
+            GameModel::OnKillEnemyInvoke();
+        }
+    }
+    void WaitForTheEndScreen() {
+        Run(1.1f);
+        ASSERT_TRUE(IsShown("GameOver"));
+    }
+
+    std::unique_ptr<Runtime> runtime;
+    QueuedSource source;
+
+private:
+    fs::path _dataDir;
+};
+
+struct StoredCase {
+    const char* what;
+    int storedStars;
+    float storedBest;
+};
+
+TEST_F(SurvivalTest, APlayerWhoStandsStillIsKilledAndTheMatchIsScored) {
+    const StoredCase cases[] = {
+        {"a first match sets both results", 0, 0.0f},
+        {"a weaker match keeps the stored ones", 9, 10000.0f},
+    };
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameModel::LevelIndexSurvival = 0;
+        GameModel::SetStarsSurvivalLevel(0, c.storedStars);
+        GameModel::SetHighScore(c.storedBest);
+        StartAt(0);
+        ink::Handle<EnemySpawner> spawner = World().FindObjectOfType<EnemySpawner>();
+        ASSERT_TRUE(spawner);
+        // Standing still kills nothing; these kills give the stars something to count.
+        Kill(12);
+
+        float waited = 0.0f;
+        while (Outcome() == "playing" && waited < STANDING_STILL_LIMIT) {
+            Frame();
+            waited += FRAME;
+        }
+        ASSERT_EQ(Outcome(), "game over") << "still alive after " << waited << " s";
+        EXPECT_LT(GameModel::Health(), 0.0f);
+        EXPECT_FALSE(GameModel::Player);
+        const nlohmann::json trace = ink::Trace::Snapshot(World());
+        EXPECT_EQ(trace["location"], 0);
+        EXPECT_EQ(trace["kills"], 12);
+        EXPECT_EQ(trace["weapon"], "None");
+
+        const float survived = GameModel::TimeSurvived;
+        const int stars = 12 / STAR_DIVISOR_LOCATION_0;
+        EXPECT_EQ(GameModel::SurvivalStarsCurrent, stars);
+        EXPECT_EQ(GameModel::GetStarsSurvivalLevel(0), std::max(stars, c.storedStars));
+        const bool record = survived > c.storedBest;
+        EXPECT_EQ(GameModel::NewHighScore, record);
+        EXPECT_FLOAT_EQ(GameModel::HighScore(), record ? survived : c.storedBest);
+        EXPECT_FALSE(spawner->Enabled()) << "no enemies after the game over";
+
+        Run(0.9f);
+        EXPECT_TRUE(IsShown("InGame")) << "the end screen waits a second";
+        EXPECT_FALSE(IsShown("GameOver"));
+        Run(0.2f);
+        EXPECT_TRUE(IsShown("GameOver"));
+        EXPECT_FALSE(IsShown("InGame"));
+        EXPECT_FLOAT_EQ(GameModel::TimeSurvived, survived) << "the clock stopped at the end";
+        EXPECT_EQ(Hud("GameOver/Card/Seconds")->GetComponent<ink::Text>()->GetText(),
+                  FormatSeconds(survived) + " Seconds");
+        EXPECT_EQ(IsShown("GameOver/Card/Record"), record);
+        EXPECT_EQ(Hud("GameOver/Card/Now/1")->GetComponent<ink::Image>()->Color(),
+                  Hud("GameOver/Card/StarFull")->GetComponent<ink::Image>()->Color())
+            << "this match's two stars";
+        EXPECT_EQ(Hud("GameOver/Card/Now/2")->GetComponent<ink::Image>()->Color(),
+                  Hud("GameOver/Card/StarEmpty")->GetComponent<ink::Image>()->Color());
+    }
+}
+
+TEST_F(SurvivalTest, PauseHoldsTheClockAndTheEndScreen) {
+    StartAt(0);
+    Run(1.0f);
+    Tap("InGame/Pause");
+    ASSERT_TRUE(IsShown("Pause"));
+    EXPECT_FALSE(IsShown("InGame"));
+    const float paused = GameModel::TimeSurvived;
+    Run(2.0f);
+    EXPECT_FLOAT_EQ(GameModel::TimeSurvived, paused);
+    Tap("Pause/Card/Resume");
+    ASSERT_TRUE(IsShown("InGame"));
+    Run(0.5f);
+    EXPECT_NEAR(GameModel::TimeSurvived, paused + 0.5f + FRAME, 3 * FRAME);
+
+    FinishThePlayer();
+    Tap("InGame/Pause");
+    Run(3.0f);
+    EXPECT_TRUE(IsShown("Pause"));
+    EXPECT_FALSE(IsShown("GameOver")) << "the end screen waits while paused";
+    Tap("Pause/Card/Resume");
+    Run(0.8f);
+    EXPECT_FALSE(IsShown("GameOver"));
+    Run(0.3f);
+    EXPECT_TRUE(IsShown("GameOver"));
+}
+
+TEST_F(SurvivalTest, TheHudPopsTheKillCounterAndShowsTheGrenadesLeft) {
+    StartAt(0);
+    EXPECT_FALSE(IsShown("InGame/Grenade"));
+    EXPECT_FALSE(IsShown("InGame/Fire"));
+    EXPECT_FALSE(IsShown("InGame/AmmoBar"));
+    GameModel::GrenadeCount = 2;
+    GameModel::OnGrenadeCountChangedInvoke();
+    EXPECT_TRUE(IsShown("InGame/Grenade"));
+    EXPECT_EQ(Hud("InGame/Grenade/Count")->GetComponent<ink::Text>()->GetText(), "X2");
+
+    ink::Entity* kills = Hud("InGame/KillsPanel/Kills");
+    const float normalSize = kills->GetComponent<ink::Text>()->FontSize();
+    GameModel::OnKillEnemyInvoke();
+    EXPECT_EQ(kills->GetComponent<ink::Text>()->GetText(), "1");
+    Run(0.1f);
+    EXPECT_EQ(kills->GetComponent<ink::Animator>()->CurrentState(), "UISurvivalKillanim");
+    EXPECT_GT(kills->GetComponent<ink::Text>()->FontSize(), normalSize * 1.3f);
+    Run(0.5f);
+    EXPECT_EQ(kills->GetComponent<ink::Animator>()->CurrentState(), "Normal");
+    EXPECT_FLOAT_EQ(kills->GetComponent<ink::Text>()->FontSize(), normalSize);
+}
+
+float Yaw(const ink::Entity& e) {
+    const glm::vec3 f = e.GetTransform().Forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+TEST_F(SurvivalTest, TheLeftHalfTurnsByDragWhileTheOtherThumbHoldsFireAndTheStickWalks) {
+    StartAt(0);
+    Run(1.0f);
+    GameModel::ActiveWeapon = WeaponTypes::MachineGun;
+    GameModel::Ammo = 1000.0f;
+    GameModel::CollectWeaponInvoke(WeaponTypes::MachineGun);
+    ink::Entity* player = World().Find("Player");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(IsShown("InGame/Fire"));
+
+    // The fire thumb goes down first, so it is the first touch the turning drag could follow.
+    const glm::vec2 screen(ink::Input::ScreenWidth(), ink::Input::ScreenHeight());
+    source.next.TouchBegin(1, ink::UIRect::RectOf(*Hud("InGame/Fire")).Centre() / screen);
+    Frame();
+    EXPECT_TRUE(GameModel::Player->IsShooting());
+    const float before = Yaw(*player);
+    source.next.TouchBegin(0, {0.30f, 0.60f});
+    Frame();
+    source.next.TouchMove(0, {0.35f, 0.60f});
+    Frame();
+    source.next.TouchMove(0, {0.40f, 0.60f});
+    Frame();
+    // A tenth of the screen's width is 40 degrees.
+    EXPECT_NEAR(std::remainder(Yaw(*player) - before, 360.0f), 40.0f, 0.5f);
+    source.next.TouchEnd(0);
+    source.next.TouchEnd(1);
+    Frame();
+    EXPECT_FALSE(GameModel::Player->IsShooting());
+    source.next.PointerMove({0.10f, 0.60f});
+    Frame();
+    EXPECT_NEAR(std::remainder(Yaw(*player) - before, 360.0f), 40.0f, 0.5f)
+        << "a released drag turns no more";
+
+    // The stick pushed all the way up walks the stickman the way it faces.
+    const glm::vec3 start = player->GetTransform().Position();
+    const glm::vec3 facing = player->GetTransform().Forward();
+    const ink::ScreenRect stick = ink::UIRect::RectOf(*Hud("InGame/Joystick"));
+    source.next.TouchBegin(0, stick.Centre() / screen);
+    Frame();
+    source.next.TouchMove(0, glm::vec2(stick.Centre().x, stick.max.y) / screen);
+    Run(0.5f);
+    source.next.TouchEnd(0);
+    Frame();
+    EXPECT_GT(glm::dot(player->GetTransform().Position() - start, facing), 1.5f);
+}
+
+struct LightingCase {
+    int location;
+    float farClip;
+    bool fog;
+};
+
+TEST_F(SurvivalTest, ALocationsLightingReachesThePlayersCameraAndTheFog) {
+    // Hell lies in medium fog; the park after it clears the fog and the far view again.
+    for (const LightingCase& c : {LightingCase{3, 200.0f, true}, LightingCase{0, 1000.0f, false}}) {
+        SCOPED_TRACE(c.location);
+        StartAt(c.location);
+        const ink::Camera* camera = ink::Camera::Main();
+        ASSERT_TRUE(camera);
+        EXPECT_EQ(camera->GetEntity().Parent(), World().Find("Player")) << "the player's own";
+        EXPECT_FLOAT_EQ(camera->FarClipPlane(), c.farClip);
+        EXPECT_EQ(ink::RenderSettings::Fog(), c.fog);
+        if (c.fog) {
+            EXPECT_EQ(ink::RenderSettings::GetFogMode(), ink::FogMode::Linear);
+            EXPECT_FLOAT_EQ(ink::RenderSettings::FogStartDistance(), 45.0f);
+            EXPECT_FLOAT_EQ(ink::RenderSettings::FogEndDistance(), 100.0f);
+        }
+    }
+}
+
+TEST_F(SurvivalTest, EscapeGoesToTheMenuWhilePlayingPausedOrOnTheEndScreen) {
+    for (const char* moment : {"playing", "paused", "end screen"}) {
+        SCOPED_TRACE(moment);
+        StartAt(0);
+        if (moment == std::string("paused")) {
+            Tap("InGame/Pause");
+        } else if (moment == std::string("end screen")) {
+            FinishThePlayer();
+            WaitForTheEndScreen();
+        }
+        PressKey(ink::Key::Escape);
+        EXPECT_EQ(World().ActiveSceneName(), "Menu");
+        EXPECT_EQ(World().LoadedSceneNames(), std::vector<std::string>{"Menu"});
+    }
+}
+
+TEST_F(SurvivalTest, RestartReplaysTheSameLocationAndKeepsTheStoredResults) {
+    StartAt(0);
+    Run(1.0f);
+    Kill(15);
+    FinishThePlayer();
+    const float best = GameModel::HighScore();
+    ASSERT_GT(best, 1.0f);
+    ASSERT_EQ(GameModel::GetStarsSurvivalLevel(0), 3);
+    WaitForTheEndScreen();
+
+    Tap("GameOver/Card/Restart");
+    EXPECT_EQ(World().ActiveSceneName(), "Survival");
+    Run(SET_UP);
+    EXPECT_EQ(GameModel::LevelIndexSurvival, 0);
+    const std::vector<std::string> scenes = World().LoadedSceneNames();
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "SurvivalLevel0"), scenes.end());
+    EXPECT_EQ(Outcome(), "playing");
+    EXPECT_TRUE(IsShown("InGame"));
+    EXPECT_TRUE(GameModel::Player);
+    EXPECT_EQ(GameModel::Health(), 1.0f);
+    EXPECT_EQ(GameModel::Kills, 0);
+    EXPECT_LT(GameModel::TimeSurvived, SET_UP);
+    EXPECT_EQ(GameModel::GetStarsSurvivalLevel(0), 3);
+    EXPECT_FLOAT_EQ(GameModel::HighScore(), best);
+}
+
+TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
+    StartAt(0);
+    Run(2.0f);
+    Kill(10);
+    FinishThePlayer();
+    const float best = GameModel::HighScore();
+    ASSERT_GT(best, 2.0f);
+    Close();
+
+    Open();
+    GameModel::LevelIndexSurvival = 0;
+    EXPECT_EQ(GameModel::GetStarsSurvivalLevel(0), 2);
+    EXPECT_FLOAT_EQ(GameModel::HighScore(), best);
+    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    Frame();
+    std::string slots;
+    const glm::vec4 full = Hud("StarFull")->GetComponent<ink::Image>()->Color();
+    for (const char* star : {"Star0", "Star1", "Star2"}) {
+        const ink::Image* image =
+            Hud(std::string("Locations/Location0/") + star)->GetComponent<ink::Image>();
+        slots += image->Color() == full ? 'F' : 'E';
+    }
+    EXPECT_EQ(slots, "FFE");
+}
+
+TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
+    for (int location : {0, 3, 5}) {
+        SCOPED_TRACE(location);
+        ASSERT_TRUE(World().LoadSceneNow("Menu"));
+        Frame();
+        Tap("Locations/Location" + std::to_string(location));
+        EXPECT_EQ(World().ActiveSceneName(), "Survival");
+        EXPECT_EQ(GameModel::LevelIndexSurvival, location);
+    }
+
+    // Keys only: the first Submit finds the first button, the next presses it.
+    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    GameModel::LevelIndexSurvival = 4;
+    Frame();
+    for (int press = 0; press < 2; ++press) {
+        source.next.ButtonDown("Submit");
+        Frame();
+        source.next.ButtonUp("Submit");
+        Frame();
+    }
+    EXPECT_EQ(World().ActiveSceneName(), "Survival");
+    EXPECT_EQ(GameModel::LevelIndexSurvival, 0);
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult RunInkfire(const std::string& args) {
+    RunResult result;
+    FILE* pipe = popen((std::string(INKFIRE_EXE) + " " + args + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return result;
+    }
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST_F(SurvivalTest, TheSurvivalFlagStartsThatLocationAndTheTraceFollowsTheMatch) {
+    const fs::path trace = fs::temp_directory_path() /
+                           ("inkfire-survival-trace-" + std::to_string(::getpid()) + ".jsonl");
+    const fs::path dataDir =
+        fs::temp_directory_path() / ("inkfire-survival-run-" + std::to_string(::getpid()));
+    const std::string data = "--data-dir " + dataDir.string();
+    for (int location : {0, 4}) {
+        SCOPED_TRACE(location);
+        const RunResult r =
+            RunInkfire("--headless --survival " + std::to_string(location) +
+                       " --seconds 3 --seed 7 --trace " + trace.string() + " " + data);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("inkfire: scene Survival, 3.0 s, kills "), std::string::npos)
+            << r.output;
+        std::ifstream in(trace);
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(nlohmann::json::parse(line));
+        }
+        ASSERT_EQ(lines.size(), 4u);
+        const nlohmann::json& second = lines[1];
+        EXPECT_EQ(second["scene"], "Survival");
+        EXPECT_EQ(second["location"], location);
+        EXPECT_NEAR(second["survived"].get<double>(), 2.0 - 0.4, 0.05);
+        for (const char* field : {"health", "kills", "weapon", "ammo", "grenades", "enemies"}) {
+            EXPECT_TRUE(second.contains(field)) << field;
+        }
+        EXPECT_EQ(second["outcome"], "playing");
+    }
+    fs::remove(trace);
+
+    const RunResult menu = RunInkfire("--headless --frames 2 " + data);
+    EXPECT_NE(menu.output.find("inkfire: scene Menu,"), std::string::npos) << menu.output;
+    EXPECT_EQ(menu.output.find("outcome"), std::string::npos) << "no match, no match fields";
+    fs::remove_all(dataDir);
+
+    for (const char* bad : {"--survival 6", "--survival -1", "--survival two", "--survival",
+                            "--survival 1 --scene Menu"}) {
+        const RunResult b = RunInkfire(bad);
+        EXPECT_EQ(b.exitCode, 2) << bad;
+        EXPECT_EQ(std::count(b.output.begin(), b.output.end(), '\n'), 1) << b.output;
+        EXPECT_NE(b.output.find("--survival"), std::string::npos) << b.output;
+    }
+}
+
+}  // namespace
