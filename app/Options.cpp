@@ -23,6 +23,7 @@ const char* Options::Usage() {
            "  --fullscreen         open full screen (F11 toggles)\n"
            "  --scene NAME         start in scene NAME instead of the content's first scene\n"
            "  --survival N         start a survival match at location N (0 to 5)\n"
+           "  --bot                an autopilot plays, through the controls a person uses\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of simulated time\n"
            "  --fps N              headless frame rate (default 60)\n"
@@ -73,6 +74,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.fullscreen = true;
         } else if (flag == "--dev") {
             o.dev = true;
+        } else if (flag == "--bot") {
+            o.bot = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--scene") {

@@ -118,6 +118,10 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         }
         rt->_input->AddSource(rt->_script.get());
     }
+    if (config.bot) {
+        rt->_bot = std::make_unique<Autopilot>(*rt->_world, config.seed.value_or(1));
+        rt->_input->AddSource(rt->_bot.get());
+    }
     return rt;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/Autopilot.h"
 
 struct RuntimeConfig {
     bool headless = true;
@@ -23,6 +24,7 @@ struct RuntimeConfig {
     std::optional<unsigned> seed;
     std::string inputScript;
     bool dev = false;  // --dev: as inside the development editor
+    bool bot = false;  // --bot: the autopilot plays
 };
 
 // Everything a running game needs, put together in one place for the app, the scenario tests and
@@ -63,6 +65,7 @@ private:
     ink::RenderSystem* _render = nullptr;
     ink::UISystem* _ui = nullptr;
     std::unique_ptr<ink::ScriptedInputSource> _script;
+    std::unique_ptr<Autopilot> _bot;
     std::unique_ptr<ink::SdlInputSource> _devices;
 };
 

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     config.dataDir = options.dataDir;
     config.seed = options.seed;
     config.inputScript = options.inputScript;
+    config.bot = options.bot;
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
     if (!runtime) {
         std::fprintf(stderr, "inkfire: %s\n", error.c_str());

@@ -69,8 +69,8 @@ TEST_F(RunTest, BadFlagsGetOneLineAndExitCodeTwo) {
 
 TEST_F(RunTest, HeadlessRunWritesATraceLineEachSimulatedSecondAndOneAtTheEnd) {
     const fs::path trace = dir / "t.jsonl";
-    const RunResult r = RunInkfire("--headless --scene Menu --frames 120 --trace " + trace.string() +
-                            " " + DataDir());
+    const RunResult r = RunInkfire("--headless --scene Menu --frames 120 --trace " +
+                                   trace.string() + " " + DataDir());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("inkfire: scene Menu, 2.0 s"), std::string::npos) << r.output;
     std::ifstream in(trace);
@@ -85,12 +85,22 @@ TEST_F(RunTest, HeadlessRunWritesATraceLineEachSimulatedSecondAndOneAtTheEnd) {
     EXPECT_TRUE(lines[2].value("end", false));
 }
 
+TEST_F(RunTest, TheAutopilotPlaysASurvivalMatch) {
+    const RunResult r =
+        RunInkfire("--headless --survival 0 --bot --seed 2 --seconds 30 " + DataDir());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Standing still nobody kills anything; the autopilot has by now.
+    const size_t kills = r.output.find("kills ");
+    ASSERT_NE(kills, std::string::npos) << r.output;
+    EXPECT_GT(std::stoi(r.output.substr(kills + 6)), 0) << r.output;
+}
+
 TEST_F(RunTest, ASceneWithAnUnknownComponentFailsNamingFileAndField) {
     fs::copy(INKFIRE_CONTENT_DIR_FOR_TESTS, dir / "content", fs::copy_options::recursive);
     std::ofstream(dir / "content" / "scenes" / "Broken.json")
         << R"({"entities": [{"name": "Cam", "components": [{"type": "Bogus", "size": 1}]}]})";
     const RunResult r = RunInkfire("--headless --frames 1 --scene Broken --content " +
-                            (dir / "content").string() + " " + DataDir());
+                                   (dir / "content").string() + " " + DataDir());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("Broken.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("/entities/0/components/0/type"), std::string::npos) << r.output;
@@ -100,7 +110,7 @@ TEST_F(RunTest, AnUnreadableInputScriptNamesTheLine) {
     const fs::path script = dir / "input.txt";
     std::ofstream(script) << "0.00 down Fire1\n0.50 jump Fire1\n";
     const RunResult r = RunInkfire("--headless --frames 1 --scene Menu --input-script " +
-                            script.string() + " " + DataDir());
+                                   script.string() + " " + DataDir());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(":2"), std::string::npos) << r.output;
 }

@@ -1,0 +1,181 @@
+#include "game/bot/BotSenses.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyStickmanMelee.h"
+#include "game/model/GameModel.h"
+#include "game/player/StickmanController.h"
+#include "game/world/HealthPickup.h"
+#include "game/world/Pickup.h"
+#include "game/world/WeaponPickup.h"
+#include "game/world/WeaponPickupGrenade.h"
+
+namespace {
+
+constexpr glm::vec3 UP(0.0f, 1.0f, 0.0f);
+// An enemy without a hit point is looked at about chest high.
+constexpr float BODY_HEIGHT = 1.0f;
+// A hit this close in front of the target counts as the target: its own limbs, its weapon.
+constexpr float SIGHT_SLACK = 0.4f;
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(b.x - a.x, b.z - a.z));
+}
+
+bool Live(const ink::Entity* entity) {
+    return entity && entity->ActiveInHierarchy() && !entity->IsDestroying();
+}
+
+bool IsPartOf(const ink::Entity* part, const ink::Entity* whole) {
+    for (; part; part = part->Parent()) {
+        if (part == whole) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool BotSenses::Look(ink::World& world, double time) {
+    StickmanController* player = GameModel::Player.Get();
+    _physics = world.GetSystem<ink::PhysicsWorld>();
+    if (!player || player->IsDead() || !Live(&player->GetEntity()) || !_physics) {
+        _enemies.clear();
+        _items.clear();
+        _itemsSearchedAt = -1e9;
+        return false;
+    }
+    const ink::Transform& body = player->GetTransform();
+    _position = body.Position();
+    const glm::vec3 facing = body.Forward();
+    _yaw = glm::degrees(std::atan2(facing.x, facing.z));
+
+    SeeEnemies();
+    if (time - _itemsSearchedAt >= ITEM_SEARCH_SECONDS || time < _itemsSearchedAt) {
+        SearchItems(world);
+        _itemsSearchedAt = time;
+    } else {
+        KeepLiveItems();
+    }
+    return true;
+}
+
+float BotSenses::BearingTo(const glm::vec3& point) const {
+    return glm::degrees(std::atan2(point.x - _position.x, point.z - _position.z));
+}
+
+float BotSenses::DistanceTo(const glm::vec3& point) const {
+    return FlatDistance(_position, point);
+}
+
+void BotSenses::SeeEnemies() {
+    _enemies.clear();
+    const std::shared_ptr<GameModel::EnemyList> list = GameModel::EnemiesList;
+    if (!list) {
+        return;
+    }
+    for (const ink::Handle<ink::Entity>& handle : *list) {
+        ink::Entity* entity = handle.Get();
+        if (!Live(entity)) {
+            continue;
+        }
+        // Levels keep their spawn points on the list too; only real enemies are fought.
+        const EnemyBase* enemy = entity->GetComponent<EnemyBase>();
+        if (!enemy || !enemy->Enabled() || enemy->Health() < 0.0f) {
+            continue;
+        }
+        Enemy seen;
+        seen.entity = handle;
+        seen.position = entity->GetTransform().Position();
+        seen.body = enemy->BloodPoint ? enemy->BloodPoint->GetTransform().Position()
+                                      : seen.position + BODY_HEIGHT * UP;
+        seen.distance = DistanceTo(seen.position);
+        seen.bearing = BearingTo(seen.position);
+        seen.health = enemy->Health();
+        seen.brawler = entity->GetComponent<EnemyStickmanMelee>() != nullptr;
+        _enemies.push_back(seen);
+    }
+    std::sort(_enemies.begin(), _enemies.end(),
+              [](const Enemy& a, const Enemy& b) { return a.distance < b.distance; });
+    const size_t checks = std::min(_enemies.size(), size_t(SIGHT_CHECKS));
+    for (size_t i = 0; i < checks; ++i) {
+        _enemies[i].inSight = _enemies[i].distance <= SIGHT_RANGE && InSight(_enemies[i]);
+    }
+}
+
+bool BotSenses::InSight(const Enemy& enemy) const {
+    const glm::vec3 eye = _position + EYE_HEIGHT * UP;
+    const glm::vec3 toBody = enemy.body - eye;
+    const float length = glm::length(toBody);
+    if (length < 1e-3f) {
+        return true;
+    }
+    ink::RaycastHit hit;
+    if (!_physics->Raycast(eye, toBody, hit, length + SIGHT_SLACK)) {
+        return true;
+    }
+    const ink::Entity* struck = hit.rigidbodyEntity ? hit.rigidbodyEntity : hit.entity;
+    return IsPartOf(struck, enemy.entity.Get()) || hit.distance >= length - SIGHT_SLACK;
+}
+
+int BotSenses::EnemiesWithin(const glm::vec3& point, float radius) const {
+    return int(std::count_if(_enemies.begin(), _enemies.end(), [&](const Enemy& e) {
+        return FlatDistance(e.position, point) <= radius;
+    }));
+}
+
+bool BotSenses::ClearWalk(const glm::vec3& to) const {
+    glm::vec3 along = to - _position;
+    along.y = 0.0f;
+    const float length = glm::length(along);
+    if (length < 1e-3f) {
+        return true;
+    }
+    along /= length;
+    const glm::vec3 side = glm::cross(UP, along) * WALK_HALF_WIDTH;
+    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
+        ink::RaycastHit hit;
+        if (_physics->Raycast(_position + offset + WALK_RAY_HEIGHT * UP, along, hit, length)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BotSenses::SearchItems(ink::World& world) {
+    _items.clear();
+    for (Pickup* pickup : world.FindObjectsOfType<Pickup>()) {
+        ink::Entity& entity = pickup->GetEntity();
+        if (entity.IsDestroying()) {
+            continue;
+        }
+        Item item;
+        item.entity = &entity;
+        if (const auto* weapon = dynamic_cast<const WeaponPickup*>(pickup)) {
+            item.kind = ItemKind::Weapon;
+            item.weapon = weapon->WeaponType();
+        } else if (dynamic_cast<const WeaponPickupGrenade*>(pickup)) {
+            item.kind = ItemKind::Grenades;
+        } else if (dynamic_cast<const HealthPickup*>(pickup)) {
+            item.kind = ItemKind::Health;
+        } else {
+            continue;
+        }
+        item.position = entity.GetTransform().Position();
+        item.distance = DistanceTo(item.position);
+        _items.push_back(item);
+    }
+}
+
+void BotSenses::KeepLiveItems() {
+    std::erase_if(_items, [](const Item& item) { return !Live(item.entity.Get()); });
+    for (Item& item : _items) {
+        item.distance = DistanceTo(item.position);
+    }
+}

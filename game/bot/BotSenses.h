@@ -1,0 +1,80 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Handle.h"
+#include "game/model/WeaponsModel.h"
+
+namespace ink {
+class PhysicsWorld;
+class World;
+}  // namespace ink
+
+// What the autopilot knows at the start of a frame, gathered the way a player's eyes would:
+// where the stickman stands and faces, the live enemies nearest first (the nearest few checked
+// for a clear line from the stickman's chest), and the pick-ups lying about. It only reads.
+class BotSenses {
+public:
+    // The bot fights the nearest enemy it sees, so looking properly at the nearest few is enough
+    // however crowded the arena gets.
+    static constexpr int SIGHT_CHECKS = 6;
+    static constexpr float SIGHT_RANGE = 80.0f;
+    static constexpr float EYE_HEIGHT = 1.2f;
+    // Knee height, where crates and walls stop a walk; the half width is the stickman's.
+    static constexpr float WALK_RAY_HEIGHT = 0.5f;
+    static constexpr float WALK_HALF_WIDTH = 0.3f;
+    // Pick-ups come and go slowly; a full search of the scene each frame would be waste.
+    static constexpr double ITEM_SEARCH_SECONDS = 0.5;
+
+    enum class ItemKind { Weapon, Grenades, Health };
+
+    struct Enemy {
+        ink::Handle<ink::Entity> entity;
+        glm::vec3 position{0.0f};  // feet
+        glm::vec3 body{0.0f};      // where its hits show: the place to look at
+        float distance = 0.0f;     // along the ground
+        float bearing = 0.0f;      // world yaw from the stickman toward it, degrees
+        float health = 0.0f;       // shows as hits land on it
+        bool brawler = false;      // fights hand to hand
+        bool inSight = false;      // known for the nearest SIGHT_CHECKS only
+    };
+
+    struct Item {
+        ink::Handle<ink::Entity> entity;
+        ItemKind kind = ItemKind::Weapon;
+        WeaponTypes weapon = WeaponTypes::None;
+        glm::vec3 position{0.0f};
+        float distance = 0.0f;
+    };
+
+    // False when there is no live stickman to look through (game over, a menu scene); what was
+    // seen before is dropped then.
+    bool Look(ink::World& world, double time);
+
+    const glm::vec3& Position() const { return _position; }
+    // World yaw of the stickman's facing, degrees (0 along +Z, 90 along +X).
+    float Yaw() const { return _yaw; }
+    float BearingTo(const glm::vec3& point) const;
+    float DistanceTo(const glm::vec3& point) const;
+
+    const std::vector<Enemy>& Enemies() const { return _enemies; }
+    const std::vector<Item>& Items() const { return _items; }
+    int EnemiesWithin(const glm::vec3& point, float radius) const;
+    // Nothing solid in a stickman-wide band at knee height between it and `to`.
+    bool ClearWalk(const glm::vec3& to) const;
+
+private:
+    void SeeEnemies();
+    void SearchItems(ink::World& world);
+    void KeepLiveItems();
+    bool InSight(const Enemy& enemy) const;
+
+    const ink::PhysicsWorld* _physics = nullptr;
+    glm::vec3 _position{0.0f};
+    float _yaw = 0.0f;
+    std::vector<Enemy> _enemies;
+    std::vector<Item> _items;
+    double _itemsSearchedAt = -1e9;
+};
