@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +23,7 @@
 #include "game/player/StickmanController.h"
 #include "game/ui/HudFormat.h"
 #include "game/world/EnemySpawner.h"
+#include "tests/scenarios/RunInkfire.h"
 
 namespace {
 
@@ -425,27 +424,6 @@ TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
     }
     EXPECT_EQ(World().ActiveSceneName(), "Survival");
     EXPECT_EQ(GameModel::LevelIndexSurvival, 0);
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-RunResult RunInkfire(const std::string& args) {
-    RunResult result;
-    FILE* pipe = popen((std::string(INKFIRE_EXE) + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 TEST_F(SurvivalTest, TheSurvivalFlagStartsThatLocationAndTheTraceFollowsTheMatch) {
