@@ -5,11 +5,6 @@
 
 namespace ink {
 
-void ConeTwistJoint::SetAxis(const glm::vec3& axis) {
-    _axis = axis;
-    Rebuild();
-}
-
 void ConeTwistJoint::SetLimits(float swingSpan1, float swingSpan2, float twistSpan) {
     _swingSpan1 = swingSpan1;
     _swingSpan2 = swingSpan2;

@@ -8,8 +8,6 @@ namespace ink {
 // `swingSpan2` degrees and twist by up to `twistSpan` degrees, like a shoulder or a hip.
 class ConeTwistJoint : public Joint {
 public:
-    const glm::vec3& Axis() const { return _axis; }
-    void SetAxis(const glm::vec3& axis);
     void SetLimits(float swingSpan1, float swingSpan2, float twistSpan);
 
     static void RegisterType(TypeRegistry& registry);

@@ -5,11 +5,6 @@
 
 namespace ink {
 
-void HingeJoint::SetAxis(const glm::vec3& axis) {
-    _axis = axis;
-    Rebuild();
-}
-
 void HingeJoint::SetLimits(bool useLimits, float lowerDegrees, float upperDegrees) {
     _useLimits = useLimits;
     _lowerLimit = lowerDegrees;

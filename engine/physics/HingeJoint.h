@@ -8,8 +8,6 @@ namespace ink {
 // the angle stays between `lowerLimit` and `upperLimit` degrees.
 class HingeJoint : public Joint {
 public:
-    const glm::vec3& Axis() const { return _axis; }
-    void SetAxis(const glm::vec3& axis);
     void SetLimits(bool useLimits, float lowerDegrees, float upperDegrees);
 
     static void RegisterType(TypeRegistry& registry);

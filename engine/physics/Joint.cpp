@@ -28,6 +28,11 @@ void Joint::SetAnchor(const glm::vec3& anchor) {
     Rebuild();
 }
 
+void Joint::SetAxis(const glm::vec3& axis) {
+    _axis = axis;
+    Rebuild();
+}
+
 void Joint::Rebuild() {
     if (_physics) {
         PhysicsWorld* physics = _physics;

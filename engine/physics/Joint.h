@@ -28,6 +28,10 @@ public:
     void SetConnectedBody(Rigidbody* body);
     const glm::vec3& Anchor() const { return _anchor; }
     void SetAnchor(const glm::vec3& anchor);
+    // The joint's main axis in the entity's local space: a hinge turns about it, a cone-twist
+    // joint twists about it.
+    const glm::vec3& Axis() const { return _axis; }
+    void SetAxis(const glm::vec3& axis);
 
     bool HasConstraint() const { return _constraint != nullptr; }
 
@@ -46,7 +50,6 @@ protected:
     // A setting changed: the constraint is made again.
     void Rebuild();
 
-    // The joint's main axis in the entity's local space.
     glm::vec3 _axis{1.0f, 0.0f, 0.0f};
 
 private:
