@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/NavWorld.h"

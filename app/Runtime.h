@@ -7,6 +7,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/MainLoop.h"

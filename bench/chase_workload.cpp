@@ -19,6 +19,7 @@
 
 #include "bench/ChaseLayout.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavWorld.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ContentProvider.h"
 #include "engine/core/World.h"
 
 namespace ink {

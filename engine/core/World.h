@@ -10,38 +10,14 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Handle.h"
+#include "engine/core/TimeState.h"
 #include "engine/core/WorldSystem.h"
 
 namespace ink {
 
+class ContentProvider;
 struct MethodInfo;
 class TypeRegistry;
-
-// Where scenes and templates come from: the content loader implements this, so the world knows
-// nothing about files or JSON.
-class ContentProvider {
-public:
-    virtual ~ContentProvider() = default;
-    // Creates the scene's objects in `scene`. Returns false, having logged why and created
-    // nothing, when the scene is missing or broken.
-    virtual bool LoadScene(World& world, const std::string& name, SceneId scene) = 0;
-    // Creates an instance of the template at `path`, awake and enabled; null (logged) when the
-    // template is missing or broken. Without a position or rotation the template's own is kept.
-    virtual Entity* Instantiate(World& world, const std::string& path,
-                                std::optional<glm::vec3> position,
-                                std::optional<glm::quat> rotation, Entity* parent) = 0;
-};
-
-struct TimeState {
-    float deltaTime = 0.0f;          // scaled; the fixed step inside FixedUpdate
-    float unscaledDeltaTime = 0.0f;  // real frame time, clamped
-    float timeScale = 1.0f;
-    double time = 0.0;  // scaled time since the world started
-    double unscaledTime = 0.0;
-    double sceneLoadTime = 0.0;  // `time` at the last single scene load
-    int frameCount = 0;
-    bool inFixedStep = false;
-};
 
 // The running game: entities, their components, the systems, the clock, delayed calls and the
 // loaded scenes. There is one current world; engine and game code reach it through the static
@@ -221,27 +197,6 @@ private:
     TimeState _time;
     double _fixedAccumulator = 0.0;
     World* _previous = nullptr;
-};
-
-// Static facade over the current world's clock.
-class Time {
-public:
-    static float DeltaTime() { return World::Current().Time().deltaTime; }
-    static float UnscaledDeltaTime() { return World::Current().Time().unscaledDeltaTime; }
-    static float FixedDeltaTime() { return World::FIXED_STEP; }
-    static float TimeScale() { return World::Current().Time().timeScale; }
-    static void SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
-    static float Now() { return float(World::Current().Time().time); }
-    static float TimeSinceLevelLoad() { return World::Current().TimeSinceSceneLoad(); }
-    static int FrameCount() { return World::Current().Time().frameCount; }
-};
-
-// Static facade over the current world's scene loading.
-class Scenes {
-public:
-    static void Load(const std::string& name) { World::Current().LoadScene(name); }
-    static void LoadAdditive(const std::string& name) { World::Current().LoadSceneAdditive(name); }
-    static const std::string& ActiveName() { return World::Current().ActiveSceneName(); }
 };
 
 }  // namespace ink

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
 
 namespace ink {
 

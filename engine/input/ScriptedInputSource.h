@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputEventQueue.h"
+#include "engine/input/InputSource.h"
 
 namespace ink {
 

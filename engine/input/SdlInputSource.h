@@ -10,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputEventQueue.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
 
 union SDL_Event;
 

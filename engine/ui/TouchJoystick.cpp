@@ -5,6 +5,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/UIPainter.h"
 
 namespace ink {

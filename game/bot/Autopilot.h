@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
 #include "game/bot/BotRoute.h"
 #include "game/bot/BotSenses.h"
 

@@ -3,6 +3,7 @@
 #include "engine/anim/ClipAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"

@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyTargeting.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"

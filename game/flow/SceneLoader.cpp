@@ -1,5 +1,6 @@
 #include "game/flow/SceneLoader.h"
 
+#include "engine/core/Scenes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/flow/SceneNames.h"

@@ -1,6 +1,7 @@
 #include "game/player/Grenade.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

@@ -1,6 +1,7 @@
 #include "game/ui/BloodScreen.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,7 @@
 #include "game/world/GameFactory.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 #include "game/model/GameModel.h"
 

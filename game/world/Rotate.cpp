@@ -1,5 +1,6 @@
 #include "game/world/Rotate.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 

@@ -14,6 +14,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputEventQueue.h"
+#include "engine/input/InputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"

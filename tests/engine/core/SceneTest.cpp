@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/ContentProvider.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/Probe.h"

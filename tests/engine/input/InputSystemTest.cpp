@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "tests/engine/input/InputTestSupport.h"
 
 namespace ink {

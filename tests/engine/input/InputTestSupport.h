@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEventQueue.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
 
 namespace glm {
 // Readable vectors in test failures.

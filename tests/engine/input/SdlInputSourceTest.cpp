@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "tests/engine/input/InputTestSupport.h"
 
 namespace ink {

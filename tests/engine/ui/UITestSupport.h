@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEventQueue.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"

@@ -14,6 +14,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/Settings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"

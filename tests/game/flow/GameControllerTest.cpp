@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Text.h"
 #include "game/world/EnemySpawner.h"

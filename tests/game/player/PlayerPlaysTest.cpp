@@ -8,6 +8,8 @@
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEventQueue.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/NavWorld.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/enemies/EnemyStickman.h"
 #include "game/enemies/EnemyStickmanMelee.h"
 #include "tests/game/world/SpawnFixture.h"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/input/InputEvents.h"
+
+namespace ink {
+
+// Where input comes from: live devices, a script, the autopilot. Polled once per frame, at the
+// start of the frame, with the scaled time the frame starts at.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void Poll(double time, InputEvents& events) = 0;
+};
+
+}  // namespace ink

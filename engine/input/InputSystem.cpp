@@ -1,0 +1,293 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/World.h"
+
+namespace ink {
+namespace {
+
+// Newest last; the facade reads the back.
+std::vector<InputSystem*>& LiveSystems() {
+    static std::vector<InputSystem*> systems;
+    return systems;
+}
+
+bool IsFinished(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+
+}  // namespace
+
+InputSystem::InputSystem() {
+    LiveSystems().push_back(this);
+}
+
+InputSystem::~InputSystem() {
+    auto& live = LiveSystems();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+InputSystem* InputSystem::Current() {
+    auto& live = LiveSystems();
+    return live.empty() ? nullptr : live.back();
+}
+
+void InputSystem::AddSource(InputSource* source) {
+    assert(source);
+    for (const SourceState& s : _sources) {
+        if (s.source == source) {
+            assert(!"input source added twice");
+            return;
+        }
+    }
+    SourceState state;
+    state.source = source;
+    _sources.push_back(std::move(state));
+}
+
+void InputSystem::RemoveSource(InputSource* source) {
+    // Removing a source from inside its own Poll would pull the record out from under it.
+    assert(_polling == SIZE_MAX);
+    auto it = std::find_if(_sources.begin(), _sources.end(),
+                           [source](const SourceState& s) { return s.source == source; });
+    if (it == _sources.end()) {
+        return;
+    }
+    it->source = nullptr;
+    _removed.push_back(std::move(*it));
+    _sources.erase(it);
+}
+
+void InputSystem::ReleaseRemoved() {
+    for (const SourceState& removed : _removed) {
+        for (size_t k = 0; k < removed.keys.size(); ++k) {
+            if (removed.keys[k]) {
+                Release(_keys[k]);
+            }
+        }
+        for (const std::string& button : removed.buttons) {
+            if (auto b = _buttons.find(button); b != _buttons.end()) {
+                Release(b->second);
+            }
+        }
+        for (int finger : removed.fingers) {
+            if (int index = FindLiveTouch(finger); index >= 0) {
+                EndTouch(size_t(index), TouchPhase::Canceled);
+            }
+        }
+    }
+    _removed.clear();
+}
+
+void InputSystem::BeginFrame(World& world) {
+    for (ButtonState& k : _keys) {
+        k.down = k.up = false;
+    }
+    for (auto& [name, b] : _buttons) {
+        b.down = b.up = false;
+    }
+    _frameAxes.clear();
+
+    size_t kept = 0;
+    for (size_t i = 0; i < _touches.size(); ++i) {
+        if (IsFinished(_touches[i].phase)) {
+            continue;
+        }
+        Touch t = _touches[i];
+        t.phase = _nextPhase[i];
+        t.deltaPosition = glm::vec2(0.0f);
+        _touches[kept] = t;
+        _nextPhase[kept] = TouchPhase::Stationary;
+        ++kept;
+    }
+    _touches.resize(kept);
+    _nextPhase.resize(kept);
+
+    ReleaseRemoved();
+
+    const double time = world.Time().time;
+    // By index: a source may add another while it is polled; the newcomer is polled too.
+    for (size_t i = 0; i < _sources.size(); ++i) {
+        _polling = i;
+        _sources[i].source->Poll(time, *this);
+    }
+    _polling = SIZE_MAX;
+}
+
+bool InputSystem::GetKey(Key key) const {
+    return _keys[size_t(key)].holders > 0;
+}
+bool InputSystem::GetKeyDown(Key key) const {
+    return _keys[size_t(key)].down;
+}
+bool InputSystem::GetKeyUp(Key key) const {
+    return _keys[size_t(key)].up;
+}
+
+bool InputSystem::GetButton(std::string_view button) const {
+    auto it = _buttons.find(button);
+    return it != _buttons.end() && it->second.holders > 0;
+}
+
+bool InputSystem::GetButtonDown(std::string_view button) const {
+    auto it = _buttons.find(button);
+    return it != _buttons.end() && it->second.down;
+}
+
+bool InputSystem::GetButtonUp(std::string_view button) const {
+    auto it = _buttons.find(button);
+    return it != _buttons.end() && it->second.up;
+}
+
+float InputSystem::GetAxis(std::string_view axis) const {
+    float sum = 0.0f;
+    for (const auto* list : {&_sources, &_removed}) {
+        for (const SourceState& s : *list) {
+            if (auto it = s.axes.find(axis); it != s.axes.end()) {
+                sum += it->second;
+            }
+        }
+    }
+    if (auto it = _frameAxes.find(axis); it != _frameAxes.end()) {
+        sum += it->second;
+    }
+    return std::clamp(sum, -1.0f, 1.0f);
+}
+
+void InputSystem::AddAxisThisFrame(const std::string& axis, float value) {
+    _frameAxes[axis] += value;
+}
+
+InputSystem::SourceState& InputSystem::Polling() {
+    // Sources report only from inside their Poll.
+    assert(_polling < _sources.size());
+    return _sources[_polling];
+}
+
+void InputSystem::Press(ButtonState& state) {
+    if (state.holders++ == 0) {
+        state.down = true;
+    }
+}
+
+void InputSystem::Release(ButtonState& state) {
+    assert(state.holders > 0);
+    if (--state.holders == 0) {
+        state.up = true;
+    }
+}
+
+void InputSystem::KeyDown(Key key) {
+    if (key == Key::Unknown || key >= Key::Count) {
+        return;
+    }
+    SourceState& s = Polling();
+    if (!s.keys[size_t(key)]) {
+        s.keys[size_t(key)] = true;
+        Press(_keys[size_t(key)]);
+    }
+}
+
+void InputSystem::KeyUp(Key key) {
+    if (key == Key::Unknown || key >= Key::Count) {
+        return;
+    }
+    SourceState& s = Polling();
+    if (s.keys[size_t(key)]) {
+        s.keys[size_t(key)] = false;
+        Release(_keys[size_t(key)]);
+    }
+}
+
+void InputSystem::ButtonDown(const std::string& button) {
+    SourceState& s = Polling();
+    if (s.buttons.insert(button).second) {
+        Press(_buttons[button]);
+    }
+}
+
+void InputSystem::ButtonUp(const std::string& button) {
+    SourceState& s = Polling();
+    if (auto it = s.buttons.find(button); it != s.buttons.end()) {
+        s.buttons.erase(it);
+        Release(_buttons[button]);
+    }
+}
+
+void InputSystem::SetAxis(const std::string& axis, float value) {
+    Polling().axes[axis] = value;
+}
+
+glm::vec2 InputSystem::ToPixels(glm::vec2 normalized) const {
+    return normalized * glm::vec2(_screen);
+}
+
+int InputSystem::FindLiveTouch(int finger) const {
+    for (size_t i = 0; i < _touches.size(); ++i) {
+        if (_touches[i].fingerId == finger && !IsFinished(_touches[i].phase) &&
+            !IsFinished(_nextPhase[i])) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void InputSystem::EndTouch(size_t index, TouchPhase phase) {
+    // A touch that began this frame must still be seen as Began once.
+    if (_touches[index].phase == TouchPhase::Began) {
+        _nextPhase[index] = phase;
+    } else {
+        _touches[index].phase = phase;
+    }
+}
+
+void InputSystem::TouchBegin(int finger, glm::vec2 normalized) {
+    SourceState& s = Polling();
+    if (int index = FindLiveTouch(finger); index >= 0) {
+        // The source lost an end (a window that missed the release): close the old touch so
+        // the new one starts clean.
+        EndTouch(size_t(index), TouchPhase::Canceled);
+    }
+    s.fingers.insert(finger);
+    Touch t;
+    t.fingerId = finger;
+    t.phase = TouchPhase::Began;
+    t.position = ToPixels(normalized);
+    _touches.push_back(t);
+    _nextPhase.push_back(TouchPhase::Stationary);
+}
+
+void InputSystem::TouchMove(int finger, glm::vec2 normalized) {
+    const int index = FindLiveTouch(finger);
+    if (index < 0) {
+        return;
+    }
+    Touch& t = _touches[size_t(index)];
+    const glm::vec2 position = ToPixels(normalized);
+    if (position == t.position) {
+        return;
+    }
+    if (t.phase != TouchPhase::Began) {
+        t.deltaPosition += position - t.position;
+        t.phase = TouchPhase::Moved;
+    }
+    t.position = position;
+}
+
+void InputSystem::TouchEnd(int finger) {
+    SourceState& s = Polling();
+    const int index = FindLiveTouch(finger);
+    if (index < 0) {
+        return;
+    }
+    s.fingers.erase(finger);
+    EndTouch(size_t(index), TouchPhase::Ended);
+}
+
+void InputSystem::PointerMove(glm::vec2 normalized) {
+    _pointer = ToPixels(normalized);
+}
+
+}  // namespace ink

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/input/InputEvents.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/Key.h"
+#include "engine/input/Touch.h"
+
+namespace ink {
+
+// The per-frame input state. "Went down this frame" holds for the whole frame, fixed steps
+// included. The static `Input` facade reads the current InputSystem: the most recently
+// constructed one that is still alive.
+//
+// Each source's holdings are kept apart: a key or button is held while any source holds it
+// (the keyboard and the autopilot may both hold "Fire1"), it goes down when the first source
+// presses it and up when the last one lets go. A source repeating a down it already holds, or
+// an up for something it does not hold, changes nothing. A down and an up in the same frame
+// read as down and up of that frame, so a tap shorter than a frame is never lost.
+class InputSystem : public WorldSystem, private InputEvents {
+public:
+    static constexpr int DEFAULT_SCREEN_WIDTH = 1280;
+    static constexpr int DEFAULT_SCREEN_HEIGHT = 720;
+
+    InputSystem();
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    // Sources are not owned; a source must be removed before it is destroyed. Removing one
+    // releases everything it held at the start of the next frame, like any other input change:
+    // its keys and buttons go up then, its fingers are canceled.
+    void AddSource(InputSource* source);
+    void RemoveSource(InputSource* source);
+    void SetScreenSize(int width, int height) { _screen = {width, height}; }
+
+    void BeginFrame(World& world) override;
+
+    bool GetKey(Key key) const;
+    bool GetKeyDown(Key key) const;
+    bool GetKeyUp(Key key) const;
+    bool GetButton(std::string_view button) const;
+    bool GetButtonDown(std::string_view button) const;
+    bool GetButtonUp(std::string_view button) const;
+    // Sum of every contribution to a named axis (sources, virtual joysticks), clamped to -1..1.
+    float GetAxis(std::string_view axis) const;
+    // Components such as the on-screen joystick add to an axis for the current frame; the
+    // contribution is gone when the next frame starts.
+    void AddAxisThisFrame(const std::string& axis, float value);
+
+    // In the order the fingers went down. A touch that began and ended within one frame reads
+    // Began in that frame and Ended in the next.
+    const std::vector<Touch>& Touches() const { return _touches; }
+    int TouchCount() const { return int(_touches.size()); }
+    glm::vec2 PointerPosition() const { return _pointer; }  // pixels, bottom-left origin
+    glm::ivec2 ScreenSize() const { return _screen; }
+
+    static InputSystem* Current();
+
+private:
+    // InputEvents
+    void KeyDown(Key key) override;
+    void KeyUp(Key key) override;
+    void ButtonDown(const std::string& button) override;
+    void ButtonUp(const std::string& button) override;
+    void SetAxis(const std::string& axis, float value) override;
+    void TouchBegin(int finger, glm::vec2 normalized) override;
+    void TouchMove(int finger, glm::vec2 normalized) override;
+    void TouchEnd(int finger) override;
+    void PointerMove(glm::vec2 normalized) override;
+
+    struct ButtonState {
+        int holders = 0;  // sources holding it
+        bool down = false;
+        bool up = false;
+    };
+    struct SourceState {
+        InputSource* source = nullptr;
+        std::bitset<size_t(Key::Count)> keys;
+        std::set<std::string, std::less<>> buttons;
+        std::map<std::string, float, std::less<>> axes;
+        std::set<int> fingers;
+    };
+
+    SourceState& Polling();
+    void ReleaseRemoved();
+    static void Press(ButtonState& state);
+    static void Release(ButtonState& state);
+    // Index of the finger's live touch (not ended, not ending), or -1.
+    int FindLiveTouch(int finger) const;
+    void EndTouch(size_t index, TouchPhase phase);
+    glm::vec2 ToPixels(glm::vec2 normalized) const;
+
+    std::vector<SourceState> _sources;
+    std::vector<SourceState> _removed;  // released at the next BeginFrame
+    size_t _polling = SIZE_MAX;         // index into _sources while that source is polled
+    ButtonState _keys[size_t(Key::Count)];
+    std::map<std::string, ButtonState, std::less<>> _buttons;
+    std::map<std::string, float, std::less<>> _frameAxes;
+    std::vector<Touch> _touches;
+    // Parallel to _touches: the phase each touch takes when the next frame starts. Ended or
+    // Canceled here marks a touch that finished in the frame it began.
+    std::vector<TouchPhase> _nextPhase;
+    glm::vec2 _pointer{0.0f};
+    glm::ivec2 _screen{DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT};
+};
+
+}  // namespace ink
