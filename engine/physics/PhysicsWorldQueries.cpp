@@ -1,0 +1,135 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Entity.h"
+#include "engine/physics/BroadphaseWalk.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletObjects.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorldBullet.h"
+#include "engine/physics/RayCallback.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SimpleShapeCasts.h"
+#include "engine/physics/SweepCallback.h"
+
+namespace ink {
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-9f) || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    const float distance = std::min(maxDistance, MAX_RAY_DISTANCE);
+    const glm::vec3 unit = direction / length;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + unit * distance);
+    const btTransform fromTransform(btQuaternion::getIdentity(), from);
+    const btTransform toTransform(btQuaternion::getIdentity(), to);
+
+    float best = distance;
+    Collider* bestCollider = nullptr;
+    glm::vec3 bestNormal(0.0f);
+    BroadphaseWalk walk(from, to, [&](btCollisionObject* object) {
+        const int flags = object->getUserIndex2();
+        if ((flags & TRIGGER) ||
+            (!(flags & BODY) && !((layerMask >> object->getUserIndex()) & 1u))) {
+            return;
+        }
+        ShapeCast::Hit cast;
+        if (CastSimple(*object, origin, unit, best, 0.0f, 0.0f, cast) == ShapeCast::Result::Hit) {
+            best = cast.t;
+            bestCollider = ColliderOf(object, -1);
+            bestNormal = cast.normal;
+            return;
+        }
+        if (IsSimple(*object->getCollisionShape())) {
+            return;
+        }
+        RayCallback callback(from, to, layerMask);
+        callback.m_closestHitFraction = best / distance;
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, object,
+                                        object->getCollisionShape(), object->getWorldTransform(),
+                                        callback);
+        if (callback.hitCollider && callback.m_closestHitFraction * distance < best) {
+            best = callback.m_closestHitFraction * distance;
+            bestCollider = callback.hitCollider;
+            bestNormal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+        }
+    });
+    _bt->broadphase.rayTest(from, to, walk);
+    if (!bestCollider) {
+        return false;
+    }
+    hit.collider = bestCollider;
+    hit.entity = &bestCollider->GetEntity();
+    Rigidbody* body = bestCollider->AttachedRigidbody();
+    hit.rigidbodyEntity = body ? &body->GetEntity() : nullptr;
+    hit.point = origin + unit * best;
+    hit.normal = bestNormal;
+    hit.distance = best;
+    return true;
+}
+
+bool PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from,
+                              const glm::vec3& to, SweepHit& hit) const {
+    const glm::vec3 motion = to - from;
+    if (glm::dot(motion, motion) < 1e-12f) {
+        return false;
+    }
+    const auto& capsule = static_cast<const btCapsuleShape&>(*mover._shape);
+    const float radius = capsule.getRadius();
+    const float halfSegment = capsule.getHalfHeight();
+    const btCollisionObject* self = mover._object.get();
+    const uint32_t layers = _layerMasks[mover._layer];
+    const btTransform start(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform end(btQuaternion::getIdentity(), ToBt(to));
+    const float motionLength = glm::length(motion);
+
+    bool found = false;
+    BroadphaseWalk walk(ToBt(from), ToBt(to), [&](btCollisionObject* object) {
+        if (object == self || (object->getUserIndex2() & (TRIGGER | DYNAMIC)) ||
+            !((layers >> object->getUserIndex()) & 1u)) {
+            return;
+        }
+        const float limit = found ? hit.fraction : 1.0f;
+        ShapeCast::Hit cast;
+        const ShapeCast::Result result =
+            CastSimple(*object, from, motion, limit, radius, halfSegment, cast);
+        if (result != ShapeCast::Result::Miss) {
+            // Only what the capsule moves into stops it; it may always move out.
+            if (glm::dot(cast.normal, motion) < -1e-4f * motionLength && cast.t < limit) {
+                hit.fraction = cast.t;
+                hit.normal = cast.normal;
+                hit.point =
+                    ContactPoint(*object, from + motion * cast.t, cast.normal, radius, halfSegment);
+                found = true;
+            }
+            return;
+        }
+        if (IsSimple(*object->getCollisionShape()) && IsUpright(*object)) {
+            return;
+        }
+        SweepCallback callback(self, layers, ToBt(motion));
+        callback.m_closestHitFraction = limit;
+        btCollisionWorld::objectQuerySingle(&capsule, start, end, object,
+                                            object->getCollisionShape(),
+                                            object->getWorldTransform(), callback, 0.0f);
+        if (callback.hasHit() && callback.m_closestHitFraction < limit) {
+            hit.fraction = callback.m_closestHitFraction;
+            hit.normal = glm::normalize(ToGlm(callback.hitNormal));
+            hit.point = ToGlm(callback.hitPoint);
+            found = true;
+        }
+    });
+    btVector3 aabbMin;
+    btVector3 aabbMax;
+    capsule.getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
+    _bt->broadphase.rayTest(ToBt(from), ToBt(to), walk, aabbMin, aabbMax);
+    return found;
+}
+
+}  // namespace ink

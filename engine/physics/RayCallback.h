@@ -1,0 +1,58 @@
+#pragma once
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "engine/core/Entity.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletObjects.h"
+#include "engine/physics/Collider.h"
+
+namespace ink {
+
+class Collider;
+
+// The closest solid hit along a ray through one object, skipping the collider that holds the
+// ray's origin and the parts of a body on layers outside the mask.
+class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask)
+        : ClosestRayResultCallback(from, to), _layerMask(layerMask), _origin(ToGlm(from)) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int flags = object->getUserIndex2();
+        if (flags & TRIGGER) {
+            return false;
+        }
+        // A body's parts are checked one by one in addSingleResult.
+        return (flags & BODY) || ((_layerMask >> object->getUserIndex()) & 1u);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* collider = ColliderOf(result.m_collisionObject, child);
+        if (!collider || collider->ContainsPoint(_origin)) {
+            return m_closestHitFraction;
+        }
+        if ((result.m_collisionObject->getUserIndex2() & BODY) &&
+            !((_layerMask >> collider->GetEntity().Layer()) & 1u)) {
+            return m_closestHitFraction;
+        }
+        hitCollider = collider;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    Collider* hitCollider = nullptr;
+
+private:
+    uint32_t _layerMask;
+    glm::vec3 _origin;
+};
+
+}  // namespace ink
