@@ -8,9 +8,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyTargeting.h"
+#include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
-#include "game/world/GameFactory.h"
 
 void EnemySpider::CreateLavaBall() {
     if (!_lavaBallPos) {
@@ -58,11 +57,12 @@ void EnemySpider::OnUpdate() {
 void EnemySpider::Init() {
     GameModel::AddEnemy(&GetEntity());
     _health = 3.0f;
-    if (!GameModel::Player) {
+    ink::Entity* player = GameModel::PlayerEntity();
+    if (!player) {
         StartIdle();
         return;
     }
-    _target = &GameModel::Player->GetEntity();
+    _target = player;
     WeaponsModel::Init();
     _playerRadiusShoot = ink::Random::Range(_attackDistMin, _attackDistMax);
     StartFollow();

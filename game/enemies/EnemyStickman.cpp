@@ -8,11 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/EnemyTargeting.h"
+#include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
-#include "game/player/StickmanSounds.h"
-#include "game/player/StickmanWeaponsView.h"
-#include "game/world/GameFactory.h"
+#include "game/stickman/StickmanSounds.h"
+#include "game/stickman/StickmanWeaponsView.h"
 
 namespace {
 
@@ -67,11 +66,12 @@ void EnemyStickman::Init() {
         const float speed = _agent->Speed() + static_cast<float>(GameModel::Kills) + 0.1f;
         _agent->SetSpeed(glm::clamp(speed, MIN_SPEED, MAX_SPEED));
     }
-    if (!GameModel::Player) {
+    ink::Entity* player = GameModel::PlayerEntity();
+    if (!player) {
         StartIdle();
         return;
     }
-    _target = &GameModel::Player->GetEntity();
+    _target = player;
     WeaponsModel::Init();
 
     if (_setRandomWeapon) {

@@ -10,10 +10,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyTargeting.h"
+#include "game/factory/DestroyAfterTime.h"
+#include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
-#include "game/world/DestroyAfterTime.h"
-#include "game/world/GameFactory.h"
 
 namespace {
 
@@ -69,11 +68,12 @@ void EnemyStickmanMelee::Init() {
             _agent->SetSpeed(glm::clamp(_agent->Speed(), MIN_SPEED, MAX_SPEED));
         }
     }
-    if (!GameModel::Player) {
+    ink::Entity* player = GameModel::PlayerEntity();
+    if (!player) {
         StartIdle();
         return;
     }
-    _target = &GameModel::Player->GetEntity();
+    _target = player;
     WeaponsModel::Init();
     _health = 0.5f;
     StartFollow();

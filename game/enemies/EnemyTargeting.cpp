@@ -6,7 +6,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
 
 void EnemyTargeting::UpdateSight(const ink::Entity& self, const ink::Handle<ink::Entity>& target,
                                  bool& canSee, float& timeSeeing) {
@@ -33,8 +32,10 @@ void EnemyTargeting::UpdateSight(const ink::Entity& self, const ink::Handle<ink:
 
 float EnemyTargeting::AmountForPlayerSpeed(float amount) {
     float speed = 0.0f;
-    if (GameModel::Player && GameModel::Player->cc) {
-        speed = glm::length(GameModel::Player->cc->Velocity());
+    ink::Entity* player = GameModel::PlayerEntity();
+    if (auto* mover =
+            player ? player->GetComponentInChildren<ink::CharacterMover>(true) : nullptr) {
+        speed = glm::length(mover->Velocity());
     }
     return speed > FAST_PLAYER_SPEED ? amount * FAST_PLAYER_DAMAGE_FACTOR : amount;
 }

@@ -8,7 +8,6 @@
 #include "game/flow/LoadGameController.h"
 #include "game/flow/PlayerSpawnPositions.h"
 #include "game/flow/SceneLoader.h"
-#include "game/flow/SurvivalObjectives.h"
 #include "game/flow/UILoading.h"
 
 void RegisterFlowTypes(ink::TypeRegistry& registry) {
@@ -19,7 +18,6 @@ void RegisterFlowTypes(ink::TypeRegistry& registry) {
     LevelSettings::RegisterType(registry);
     ApplyLevelSettings::RegisterType(registry);
     PlayerSpawnPositions::RegisterType(registry);
-    SurvivalObjectives::RegisterType(registry);
     LoadGameController::RegisterType(registry);
     GameController::RegisterType(registry);
     SceneLoader::RegisterType(registry);

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/factory/GameFactory.h"
 #include "game/flow/ApplyLevelSettings.h"
 #include "game/flow/ObjectText.h"
 #include "game/flow/PlayerSpawnPositions.h"
@@ -17,7 +18,6 @@
 #include "game/model/GameModel.h"
 #include "game/ui/GameUIView.h"
 #include "game/world/EnemySpawner.h"
-#include "game/world/GameFactory.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Settings.h"
 
@@ -130,6 +132,17 @@ void GameModel::RemoveEnemy(ink::Handle<ink::Entity> enemy) {
     if (it != EnemiesList->end()) {
         EnemiesList->erase(it);
     }
+}
+
+ink::Entity* GameModel::PlayerEntity() {
+    // The handle names a component; which kind does not matter here.
+    auto* player = dynamic_cast<ink::Component*>(ink::Object::Resolve(Player.Id()));
+    return player ? &player->GetEntity() : nullptr;
+}
+
+ink::Transform* GameModel::PlayerTransform() {
+    ink::Entity* player = PlayerEntity();
+    return player ? &player->GetTransform() : nullptr;
 }
 
 void GameModel::ClearEnemiesStats() {

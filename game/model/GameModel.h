@@ -12,7 +12,8 @@
 
 namespace ink {
 class Entity;
-}
+class Transform;
+}  // namespace ink
 class StickmanController;
 
 // The running match and the player's stored progress, shared by every scene. Nothing here is
@@ -38,6 +39,10 @@ public:
     inline static float Ammo = 0.0f;
     // Set by the player when it starts; the target of enemies, spawners and props.
     inline static ink::Handle<StickmanController> Player;
+    // The player's entity and transform, for code that follows the player without knowing its
+    // type; null while there is no player.
+    static ink::Entity* PlayerEntity();
+    static ink::Transform* PlayerTransform();
     inline static int32_t Kills = 0;
     static constexpr std::string_view HIGH_SCORE = "HIGH_SCORE";
     static constexpr std::string_view LEVEL_UNLOCKED = "LEVEL_UNLOCKED";

@@ -5,7 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/world/GameFactory.h"
+#include "game/factory/GameFactory.h"
 
 void Grenade::Update() {
     _timer += ink::Time::DeltaTime();

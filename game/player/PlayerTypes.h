@@ -4,5 +4,5 @@ namespace ink {
 class TypeRegistry;
 }
 
-// The player's components and the weapon presentation every stickman shares.
+// The player's components.
 void RegisterPlayerTypes(ink::TypeRegistry& registry);

@@ -14,11 +14,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanSounds.h"
-#include "game/player/StickmanWeaponsView.h"
+#include "game/stickman/StickmanSounds.h"
+#include "game/stickman/StickmanWeaponsView.h"
 #include "game/ui/GameUIView.h"
-#include "game/world/GameFactory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/flow/SurvivalObjectives.h"
+#include "game/world/SurvivalObjectives.h"
 
 // The location is loaded additively, so its objects exist only from a later frame.
 void SurvivalObjectivesList::Start() {

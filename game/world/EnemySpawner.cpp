@@ -10,9 +10,8 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/EnemyStickman.h"
 #include "game/enemies/EnemyStickmanMelee.h"
+#include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
-#include "game/world/GameFactory.h"
 
 void EnemySpawner::SetCamera(ink::Camera* camera) {
     _camera = camera;
@@ -35,7 +34,7 @@ void EnemySpawner::StartSpawn() {
     }
     _timer = static_cast<float>(interval);
 
-    if (_positions.empty() || !GameModel::Player) {
+    if (_positions.empty() || !GameModel::PlayerEntity()) {
         return;
     }
     _spawnTries = 0;
@@ -55,7 +54,7 @@ void EnemySpawner::StartSpawn() {
 }
 
 void EnemySpawner::ChooseSpawnPosition() {
-    const glm::vec3 player = GameModel::Player->GetTransform().Position();
+    const glm::vec3 player = GameModel::PlayerTransform()->Position();
     ink::Handle<ink::Entity> drawn;
     float distance = 0.0f;
     do {

@@ -8,7 +8,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
 
 void HealthSpawner::Start() {
     StartHealth();
@@ -45,9 +44,8 @@ void HealthSpawner::ActionEmpty() {
         StartHealth();
         return;
     }
-    if (GameModel::Player &&
-        glm::distance(GetTransform().Position(), GameModel::Player->GetTransform().Position()) >
-            _minDistance) {
+    const ink::Transform* player = GameModel::PlayerTransform();
+    if (player && glm::distance(GetTransform().Position(), player->Position()) > _minDistance) {
         StartHealth();
     }
 }

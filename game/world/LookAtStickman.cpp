@@ -3,14 +3,14 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
 
 void LookAtStickman::Start() {
-    if (!GameModel::Player) {
+    ink::Entity* player = GameModel::PlayerEntity();
+    if (!player) {
         GetWorld().Destroy(this);
         return;
     }
-    _target = &GameModel::Player->GetEntity();
+    _target = player;
 }
 
 void LookAtStickman::Update() {

@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/world/GameFactory.h"
+#include "game/factory/GameFactory.h"
 
 void Pickup::OnTriggerEnter(ink::Collider& other) {
     // Two colliders can enter in the same physics step, before the removal takes effect; the

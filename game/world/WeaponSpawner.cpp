@@ -7,9 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
-#include "game/world/GameFactory.h"
 
 namespace {
 
@@ -67,11 +66,11 @@ void WeaponSpawner::StartEmpty() {
 
 void WeaponSpawner::ActionEmpty() {
     _timer -= ink::Time::DeltaTime();
-    if (_timer >= 0.0f || !GameModel::Player) {
+    const ink::Transform* player = GameModel::PlayerTransform();
+    if (_timer >= 0.0f || !player) {
         return;
     }
-    const float distance =
-        glm::distance(GetTransform().Position(), GameModel::Player->GetTransform().Position());
+    const float distance = glm::distance(GetTransform().Position(), player->Position());
     if (distance < _minDistanceFromPlayer) {
         StartWeapon();
     }

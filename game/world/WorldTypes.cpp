@@ -4,7 +4,6 @@
 #include "game/world/AnimationTrigger.h"
 #include "game/world/AutoDestruct.h"
 #include "game/world/Billboard.h"
-#include "game/world/DestroyAfterTime.h"
 #include "game/world/DestroySoundOnFinish.h"
 #include "game/world/DontDestroyOnLoad.h"
 #include "game/world/EnemySpawner.h"
@@ -20,6 +19,7 @@
 #include "game/world/Rotate.h"
 #include "game/world/SceneButton.h"
 #include "game/world/SceneButtonActivator.h"
+#include "game/world/SurvivalObjectives.h"
 #include "game/world/WeaponPickup.h"
 #include "game/world/WeaponPickupGrenade.h"
 #include "game/world/WeaponSpawner.h"
@@ -34,7 +34,6 @@ void RegisterWorldTypes(ink::TypeRegistry& registry) {
     GateActivator::RegisterType(registry);
     AnimationTrigger::RegisterType(registry);
     AutoDestruct::RegisterType(registry);
-    DestroyAfterTime::RegisterType(registry);
     DestroySoundOnFinish::RegisterType(registry);
     DontDestroyOnLoad::RegisterType(registry);
     AddRandomForce::RegisterType(registry);
@@ -49,4 +48,5 @@ void RegisterWorldTypes(ink::TypeRegistry& registry) {
     HealthPickup::RegisterType(registry);
     WeaponSpawner::RegisterType(registry);
     HealthSpawner::RegisterType(registry);
+    SurvivalObjectives::RegisterType(registry);
 }

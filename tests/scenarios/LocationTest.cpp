@@ -18,10 +18,10 @@
 #include "game/flow/LevelLightingStyle.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/PlayerSpawnPositions.h"
-#include "game/flow/SurvivalObjectives.h"
 #include "game/model/GameModel.h"
 #include "game/world/EnemySpawner.h"
 #include "game/world/HealthSpawner.h"
+#include "game/world/SurvivalObjectives.h"
 #include "game/world/WeaponSpawner.h"
 
 namespace {

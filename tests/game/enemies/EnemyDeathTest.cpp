@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyBase.h"
-#include "game/world/DestroyAfterTime.h"
+#include "game/factory/DestroyAfterTime.h"
 #include "tests/game/enemies/CombatFixture.h"
 #include "tests/game/enemies/EnemyTemplates.h"
 

@@ -5,10 +5,10 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "game/factory/GameFactory.h"
 #include "game/flow/ApplyLevelSettings.h"
 #include "game/flow/LevelLightingStyle.h"
 #include "game/flow/SceneLoader.h"
-#include "game/world/GameFactory.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/model/ModelTypes.h"
-#include "game/player/ObjectGroupController.h"
-#include "game/player/PlayerTypes.h"
+#include "game/stickman/ObjectGroupController.h"
+#include "game/stickman/StickmanTypes.h"
 #include "tests/game/player/ContentFixture.h"
 
 namespace {
@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         ContentFixture::SetUp();
         RegisterModelTypes(ink::TypeRegistry::Instance());
-        RegisterPlayerTypes(ink::TypeRegistry::Instance());
+        RegisterStickmanTypes(ink::TypeRegistry::Instance());
         root = Make("Test/Weapons", WEAPONS);
         world.Frame(FRAME);  // the groups start and take their defaults
     }

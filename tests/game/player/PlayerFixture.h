@@ -22,6 +22,7 @@
 #include "game/model/ModelTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/player/StickmanController.h"
+#include "game/stickman/StickmanTypes.h"
 #include "game/ui/UiTypes.h"
 #include "tests/game/player/ContentFixture.h"
 
@@ -58,6 +59,7 @@ protected:
         ink::RegisterRenderTypes(r);
         ink::RegisterUITypes(r);
         RegisterModelTypes(r);
+        RegisterStickmanTypes(r);
         RegisterPlayerTypes(r);
         RegisterEnemiesTypes(r);
         RegisterUiTypes(r);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/player/StickmanWeaponsView.h"
+#include "game/stickman/StickmanWeaponsView.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/player/StickmanSounds.h"
-#include "game/player/StickmanWeaponsView.h"
-#include "game/player/WeaponFiring.h"
+#include "game/stickman/StickmanSounds.h"
+#include "game/stickman/StickmanWeaponsView.h"
+#include "game/stickman/WeaponFiring.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace {

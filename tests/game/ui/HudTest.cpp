@@ -13,7 +13,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITypes.h"
-#include "game/flow/FlowTypes.h"
 #include "game/model/GameModel.h"
 #include "game/model/ModelTypes.h"
 #include "game/ui/BloodScreen.h"
@@ -21,6 +20,7 @@
 #include "game/ui/GameUIView.h"
 #include "game/ui/HudFormat.h"
 #include "game/ui/UiTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
         ink::RegisterAnimTypes(registry);
         ink::RegisterUITypes(registry);
         RegisterModelTypes(registry);
-        RegisterFlowTypes(registry);
+        RegisterWorldTypes(registry);
         RegisterUiTypes(registry);
         _previousRoot = ink::Resources::Root();
         ink::Resources::SetRoot(INKFIRE_UI_TEST_CONTENT);

@@ -19,6 +19,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderTypes.h"
 #include "game/enemies/EnemiesTypes.h"
+#include "game/factory/FactoryTypes.h"
 #include "game/model/GameModel.h"
 #include "game/model/ModelTypes.h"
 #include "game/model/WeaponsModel.h"
@@ -37,6 +38,7 @@ protected:
         ink::RegisterRenderTypes(registry);
         RegisterModelTypes(registry);
         RegisterEnemiesTypes(registry);
+        RegisterFactoryTypes(registry);
         RegisterWorldTypes(registry);
         _root = std::filesystem::temp_directory_path() /
                 ("inkfire-spawn-" + std::to_string(::getpid()) + "-" +

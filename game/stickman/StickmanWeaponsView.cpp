@@ -1,11 +1,11 @@
-#include "game/player/StickmanWeaponsView.h"
+#include "game/stickman/StickmanWeaponsView.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/model/GameModel.h"
-#include "game/player/ObjectGroupController.h"
-#include "game/player/WeaponFiring.h"
+#include "game/stickman/ObjectGroupController.h"
+#include "game/stickman/WeaponFiring.h"
 
 void StickmanWeaponsView::SetWeapon(WeaponTypes weaponType) {
     // A collect event or an enemy's set-up may come before this view has started.

@@ -1,4 +1,4 @@
-#include "game/player/WeaponFiring.h"
+#include "game/stickman/WeaponFiring.h"
 
 #include <algorithm>
 

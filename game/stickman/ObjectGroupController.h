@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/player/ObjectGroup.h"
+#include "game/stickman/ObjectGroup.h"
 
 namespace ink {
 class TypeRegistry;

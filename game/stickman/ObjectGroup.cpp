@@ -1,4 +1,4 @@
-#include "game/player/ObjectGroup.h"
+#include "game/stickman/ObjectGroup.h"
 
 #include "engine/core/TypeRegistry.h"
 

@@ -6,7 +6,7 @@
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "game/world/GameFactory.h"
+#include "game/factory/GameFactory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/player/ObjectGroupController.h"
+#include "game/stickman/ObjectGroupController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"

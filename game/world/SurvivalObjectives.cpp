@@ -1,4 +1,4 @@
-#include "game/flow/SurvivalObjectives.h"
+#include "game/world/SurvivalObjectives.h"
 
 #include "engine/core/TypeRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "game/world/GameFactory.h"
+#include "game/factory/GameFactory.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"

@@ -1,4 +1,4 @@
-#include "game/player/StickmanSounds.h"
+#include "game/stickman/StickmanSounds.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/world/GameFactory.h"
+#include "game/factory/GameFactory.h"
 
 void StickmanSounds::PlaySound(WeaponTypes weapon) {
     const char* sound = nullptr;

@@ -1,4 +1,4 @@
-#include "game/world/DestroyAfterTime.h"
+#include "game/factory/DestroyAfterTime.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"

@@ -1,0 +1,8 @@
+#include "game/factory/FactoryTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/factory/DestroyAfterTime.h"
+
+void RegisterFactoryTypes(ink::TypeRegistry& registry) {
+    DestroyAfterTime::RegisterType(registry);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ink {
+class TypeRegistry;
+}
+
+// The weapon presentation and sounds every stickman shares, the player's and the enemies'.
+void RegisterStickmanTypes(ink::TypeRegistry& registry);
