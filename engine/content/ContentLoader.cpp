@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
@@ -18,8 +19,8 @@ std::string ContentError::Text() const {
 namespace {
 
 const std::set<std::string, std::less<>> ENTITY_KEYS = {
-    "name",     "tag",   "layer",      "active",   "position",
-    "rotation", "scale", "components", "children", "template"};
+    "name",  "tag",        "layer",    "active",   "position", "rotation",
+    "scale", "components", "children", "template", "overrides"};
 
 std::string Escape(std::string_view key) {
     // JSON pointer escaping, so paths stay unambiguous for keys with '/' or '~'.
@@ -84,33 +85,18 @@ public:
                 root = e;
             }
         }
-        if (!ApplyProperties(j, *e, file, path)) {
+        if (!ApplyBody(j, *e, root, file, path, j.contains("template"))) {
             return nullptr;
         }
-        if (j.contains("components")) {
-            const json& list = j["components"];
-            if (!list.is_array()) {
-                return Fail(file, path + "/components",
-                            "expected an array of components, found " + JsonKindName(list));
+        if (j.contains("overrides")) {
+            if (!j.contains("template")) {
+                return Fail(file, path + "/overrides",
+                            "overrides change what a template holds; this entity has no "
+                            "\"template\"");
             }
-            for (size_t i = 0; i < list.size(); ++i) {
-                if (!AddComponent(list[i], *e, root, file,
-                                  path + "/components/" + std::to_string(i),
-                                  j.contains("template"))) {
-                    return nullptr;
-                }
-            }
-        }
-        if (j.contains("children")) {
-            const json& list = j["children"];
-            if (!list.is_array()) {
-                return Fail(file, path + "/children",
-                            "expected an array of entities, found " + JsonKindName(list));
-            }
-            for (size_t i = 0; i < list.size(); ++i) {
-                if (!BuildEntity(list[i], e, file, path + "/children/" + std::to_string(i), root)) {
-                    return nullptr;
-                }
+            if (!ApplyOverrides(j["overrides"], *e, root, j["template"].get<std::string>(), file,
+                                path + "/overrides")) {
+                return nullptr;
             }
         }
         return e;
@@ -247,13 +233,12 @@ private:
         glm::vec3 position = e.GetTransform().LocalPosition();
         glm::quat rotation = e.GetTransform().LocalRotation();
         glm::vec3 scale = e.GetTransform().LocalScale();
-        if (!read("name", name) || !read("tag", tag) || !read("layer", layer) ||
-            !read("active", active) || !read("position", position) || !read("rotation", rotation) ||
-            !read("scale", scale)) {
+        if (!read("name", name) || !read("tag", tag) || !read("active", active) ||
+            !read("position", position) || !read("rotation", rotation) || !read("scale", scale)) {
             return false;
         }
-        if (layer < 0 || layer > 31) {
-            Fail(file, path + "/layer", "a layer is 0 to 31, found " + std::to_string(layer));
+        if (j.contains("layer") && !Layers::Read(j["layer"], Layers::Current(), layer, error)) {
+            Fail(file, path + "/layer", error);
             return false;
         }
         e.SetName(name);
@@ -264,6 +249,162 @@ private:
         e.GetTransform().SetLocalScale(scale);
         e.SetActive(active);
         return true;
+    }
+
+    // Properties, components and children of an entity object. On a template instance (or an
+    // override inside one) a listed component is merged into the first of its type, and children
+    // are added after the template's own.
+    bool ApplyBody(const json& j, Entity& e, Entity* root, const std::string& file,
+                   const std::string& path, bool merge) {
+        if (!ApplyProperties(j, e, file, path)) {
+            return false;
+        }
+        if (j.contains("components")) {
+            const json& list = j["components"];
+            if (!list.is_array()) {
+                Fail(file, path + "/components",
+                     "expected an array of components, found " + JsonKindName(list));
+                return false;
+            }
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (!AddComponent(list[i], e, root, file, path + "/components/" + std::to_string(i),
+                                  merge)) {
+                    return false;
+                }
+            }
+        }
+        if (j.contains("children")) {
+            const json& list = j["children"];
+            if (!list.is_array()) {
+                Fail(file, path + "/children",
+                     "expected an array of entities, found " + JsonKindName(list));
+                return false;
+            }
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (!BuildEntity(list[i], &e, file, path + "/children/" + std::to_string(i),
+                                 root)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // `"overrides": {"<path>": {...} | null, "<path>:<Type>": {...} | null}` on an instance of
+    // `resource`: each key names an entity inside the built template by its name path, with an
+    // optional component type. An object changes the entity (as an instance changes its root) or
+    // the component's fields (adding the component when the entity has none); null removes it.
+    bool ApplyOverrides(const json& overrides, Entity& instance, Entity* root,
+                        const std::string& resource, const std::string& file,
+                        const std::string& path) {
+        if (!overrides.is_object()) {
+            Fail(file, path,
+                 "expected an object of \"Path\" or \"Path:Type\" keys, found " +
+                     JsonKindName(overrides));
+            return false;
+        }
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            const std::string& key = it.key();
+            const json& change = it.value();
+            const std::string at = path + "/" + Escape(key);
+            const size_t colon = key.find(':');
+            const std::string entityPath = key.substr(0, colon);
+            if (entityPath.empty() || entityPath == ".") {
+                Fail(file, at,
+                     "an override names an entity inside the template (\"Visual/Body\"); the "
+                     "instance's own properties and components change its root");
+                return false;
+            }
+            Entity* target = instance.Find(entityPath);
+            if (!target || target == &instance) {
+                Fail(file, at,
+                     "the template \"" + resource + "\" has no entity \"" + entityPath + "\"");
+                return false;
+            }
+            if (colon == std::string::npos) {
+                if (!OverrideEntity(change, *target, root, file, at)) {
+                    return false;
+                }
+                continue;
+            }
+            const std::string typeName = key.substr(colon + 1);
+            const TypeInfo* type = _loader._registry.Find(typeName);
+            if (!type) {
+                Fail(file, at, "unknown component type \"" + typeName + "\"");
+                return false;
+            }
+            Component* c = FirstOfType(*target, *type);
+            if (change.is_null()) {
+                if (!c) {
+                    Fail(file, at,
+                         "\"" + entityPath + "\" in the template \"" + resource + "\" has no " +
+                             typeName + " to remove");
+                    return false;
+                }
+                Forget(*c);
+                _world.DiscardUnawoken(*c);
+                continue;
+            }
+            if (!change.is_object()) {
+                Fail(file, at,
+                     "expected an object of field values, or null to remove the component, "
+                     "found " +
+                         JsonKindName(change));
+                return false;
+            }
+            if (change.contains("type")) {
+                Fail(file, at + "/type", "the key already names the component type");
+                return false;
+            }
+            if (!c && !(c = Create(*target, *type, file, at))) {
+                return false;
+            }
+            if (!Configure(*c, change, root, file, at)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool OverrideEntity(const json& change, Entity& target, Entity* root, const std::string& file,
+                        const std::string& at) {
+        if (change.is_null()) {
+            std::vector<Entity*> tree{&target};
+            for (size_t i = 0; i < tree.size(); ++i) {
+                for (Entity* child : tree[i]->Children()) {
+                    tree.push_back(child);
+                }
+            }
+            for (Entity* e : tree) {
+                for (const auto& c : e->Components()) {
+                    Forget(*c);
+                }
+            }
+            _world.DiscardUnawoken(&target);
+            return true;
+        }
+        if (!change.is_object()) {
+            Fail(file, at,
+                 "expected an object of entity changes, or null to remove the entity, found " +
+                     JsonKindName(change));
+            return false;
+        }
+        for (const char* key : {"template", "overrides"}) {
+            if (change.contains(key)) {
+                Fail(file, at + "/" + key,
+                     "an override changes the entity in place; \"" + std::string(key) +
+                         "\" belongs on an instance");
+                return false;
+            }
+        }
+        for (auto it = change.begin(); it != change.end(); ++it) {
+            if (!ENTITY_KEYS.contains(it.key())) {
+                Fail(file, at + "/" + Escape(it.key()),
+                     "unknown entity property \"" + it.key() + "\"");
+                return false;
+            }
+        }
+        return ApplyBody(change, target, root, file, at, true);
     }
 
     bool AddComponent(const json& cj, Entity& e, Entity* root, const std::string& file,
@@ -282,31 +423,48 @@ private:
             Fail(file, path + "/type", "unknown component type \"" + typeName + "\"");
             return false;
         }
-        Component* c = nullptr;
-        if (mergeIntoExisting) {
-            for (const auto& existing : e.Components()) {
-                if (existing->Type() == type) {
-                    c = existing.get();
-                    break;
-                }
+        Component* c = mergeIntoExisting ? FirstOfType(e, *type) : nullptr;
+        if (!c && !(c = Create(e, *type, file, path + "/type"))) {
+            return false;
+        }
+        return Configure(*c, cj, root, file, path);
+    }
+
+    static Component* FirstOfType(const Entity& e, const TypeInfo& type) {
+        for (const auto& existing : e.Components()) {
+            if (existing->Type() == &type) {
+                return existing.get();
             }
         }
-        if (!c) {
-            if (!type->create) {
-                Fail(file, path + "/type", "the component type " + typeName + " is abstract");
-                return false;
-            }
-            c = e.AddComponent(*type);
+        return nullptr;
+    }
+
+    Component* Create(Entity& e, const TypeInfo& type, const std::string& file,
+                      const std::string& path) {
+        if (!type.create) {
+            Fail(file, path, "the component type " + type.name + " is abstract");
+            return nullptr;
         }
+        return e.AddComponent(type);
+    }
+
+    // Takes the enabled flag now and queues the field values for when the whole tree exists.
+    bool Configure(Component& c, const json& cj, Entity* root, const std::string& file,
+                   const std::string& path) {
         if (cj.contains("enabled")) {
             if (!cj["enabled"].is_boolean()) {
                 Fail(file, path + "/enabled", "expected true or false");
                 return false;
             }
-            c->SetEnabled(cj["enabled"].get<bool>());
+            c.SetEnabled(cj["enabled"].get<bool>());
         }
-        _pending.push_back(Pending{c, &cj, root, file, path});
+        _pending.push_back(Pending{&c, &cj, root, file, path});
         return true;
+    }
+
+    // Drops the queued field values of a component an override removes.
+    void Forget(const Component& c) {
+        std::erase_if(_pending, [&](const Pending& p) { return p.component == &c; });
     }
 
     class NullContext : public FieldContext {

@@ -35,7 +35,15 @@ struct ContentError {
 //
 // An entity may instead be `{"template": "Game/Enemy", ...}`: an instance of that template with
 // the given properties overriding its root's, each listed component's fields merged into the
-// root's first component of that type (or added), and any children appended.
+// root's first component of that type (or added), and any children appended. Its "overrides"
+// reach inside the template's tree, nested templates included, by name path:
+//
+//   "overrides": { "Visual/Body:MeshRenderer": { "materials": ["Red"] },  // merge fields (or add)
+//                  "Visual/Body:BoxCollider": null,                       // remove the component
+//                  "Hand/Gun": { "position": [0, 1, 0], "children": [...] },  // change, add below
+//                  "Visual/Old": null }                                   // remove the entity
+//
+// "layer" is a number or a name from physics.json (see Layers).
 //
 // References are `"@path"` (an entity) or `"@path:Type"` (a component on it). A path is relative to
 // the root of the tree it is written in ("Arms/Gun", "." for the root itself) or absolute from a

@@ -299,6 +299,17 @@ void World::DiscardUnawoken(Entity* root) {
     }
 }
 
+void World::DiscardUnawoken(Component& component) {
+    assert(!component._awoken);
+    auto it = std::find(_components.begin(), _components.end(), &component);
+    if (it != _components.end()) {
+        *it = nullptr;
+        ++_removedComponents;
+    }
+    std::erase_if(component._entity->_components,
+                  [&](const auto& c) { return c.get() == &component; });
+}
+
 void World::RemoveEntityRecord(Entity& e) {
     for (auto& c : e._components) {
         auto it = std::find(_components.begin(), _components.end(), c.get());

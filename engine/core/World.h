@@ -132,6 +132,8 @@ public:
     // Immediately removes an entity tree that was built in an open batch and never woke
     // (a content load that failed half-way). No callbacks run.
     void DiscardUnawoken(Entity* root);
+    // The same for one component of such a tree (a template override that removes it).
+    void DiscardUnawoken(Component& component);
 
 private:
     friend class Entity;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -100,6 +101,10 @@ bool PhysicsWorld::LoadSettings(const nlohmann::json& settings, std::string& err
         error = "expected an object, found " + std::string(settings.type_name());
         return false;
     }
+    Layers::Table names;
+    if (!Layers::Parse(settings, names, error)) {
+        return false;
+    }
     std::array<uint32_t, LAYER_COUNT> masks;
     masks.fill(ALL_LAYERS);
     if (settings.contains("ignoreLayerCollisions")) {
@@ -110,16 +115,18 @@ bool PhysicsWorld::LoadSettings(const nlohmann::json& settings, std::string& err
         }
         for (size_t i = 0; i < pairs.size(); ++i) {
             const nlohmann::json& pair = pairs[i];
-            const auto isLayer = [](const nlohmann::json& j) {
-                return j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < LAYER_COUNT;
-            };
-            if (!pair.is_array() || pair.size() != 2 || !isLayer(pair[0]) || !isLayer(pair[1])) {
-                error = "/ignoreLayerCollisions/" + std::to_string(i) +
-                        ": expected two layer numbers from 0 to 31, found " + pair.dump();
+            const std::string at = "/ignoreLayerCollisions/" + std::to_string(i);
+            if (!pair.is_array() || pair.size() != 2) {
+                error = at + ": expected a pair of layers, found " + pair.dump();
                 return false;
             }
-            const int a = pair[0].get<int>();
-            const int b = pair[1].get<int>();
+            int a = 0;
+            int b = 0;
+            std::string why;
+            if (!Layers::Read(pair[0], names, a, why) || !Layers::Read(pair[1], names, b, why)) {
+                error = at + ": " + why;
+                return false;
+            }
             masks[a] &= ~(1u << b);
             masks[b] &= ~(1u << a);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Layers.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -26,17 +27,18 @@ class Rigidbody;
 // later one, exit when it ends). Nothing touches the Bullet world inside a Bullet callback.
 //
 // Layers 0..31 come from the entities; a matrix says which layer pairs collide (all do by
-// default). Content may list the pairs that do not in `physics.json`:
-//   {"ignoreLayerCollisions": [[8, 9], [9, 9]]}
+// default). Content names its layers and lists the pairs that do not collide in `physics.json`
+// (see Layers):
+//   {"layers": {"Enemy": 8, "Ragdoll": 9}, "ignoreLayerCollisions": [["Enemy", "Ragdoll"]]}
 class PhysicsWorld : public WorldSystem {
 public:
-    static constexpr int LAYER_COUNT = 32;
-    static constexpr int IGNORE_RAYCAST_LAYER = 2;
+    static constexpr int LAYER_COUNT = Layers::COUNT;
+    static constexpr int IGNORE_RAYCAST_LAYER = Layers::IGNORE_RAYCAST;
     static constexpr uint32_t ALL_LAYERS = 0xffffffffu;
     static constexpr uint32_t DEFAULT_RAYCAST_LAYERS = ~(1u << IGNORE_RAYCAST_LAYER);
     // Rays said to be endless stop here.
     static constexpr float MAX_RAY_DISTANCE = 10000.0f;
-    static constexpr const char* SETTINGS_FILE = "physics.json";
+    static constexpr const char* SETTINGS_FILE = Layers::SETTINGS_FILE;
 
     // Reads the layer matrix from the content's physics.json when there is one.
     PhysicsWorld();

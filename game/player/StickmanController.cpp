@@ -4,6 +4,7 @@
 
 #include "engine/anim/ClipAnimation.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -32,7 +33,6 @@ constexpr float TURN_ON_SPOT_STICK = 0.1f;
 constexpr float JUMP_CLIP_SPEED = 0.5f;
 constexpr int LOWEST_RAY = -9;
 constexpr int HIGHEST_RAY = 7;
-constexpr int NO_IMPACT_LAYER = 10;
 constexpr float GRENADE_LIFT = 0.3f;
 constexpr float GRENADE_AHEAD = 2.0f;
 constexpr float GRENADE_FORCE = 1000.0f;
@@ -185,7 +185,7 @@ void StickmanController::FireTick() {
         ink::RaycastHit hit;
         if (ink::Physics::Raycast(self.Position(), self.Forward(), hit,
                                   WeaponsModel::WeaponsMaxRangeDict.at(weapon)) &&
-            hit.entity->Layer() != NO_IMPACT_LAYER) {
+            hit.entity->Layer() != ink::Layers::Named("NoImpacts")) {
             if (WeaponsModel::WeaponHasBulletImpacts(weapon)) {
                 if (ink::Entity* impact =
                         GameFactory::CreateBulletImpact(hit.point, self.Rotation())) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
@@ -128,6 +129,68 @@ TEST_F(ContentLoaderTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences)
     EXPECT_EQ(spawned->GetComponent<Part>()->target.Get(), spawned->Find("Hand/Gun"));
 }
 
+TEST_F(ContentLoaderTest, OverridesChangeAddAndRemoveAnywhereInsideATemplate) {
+    Write("Game/Gun.json", R"({"name": "Gun", "components": [{"type": "Part", "count": 1}],
+      "children": [{"name": "Barrel", "components": [{"type": "Part"}]}]})");
+    Write("Game/Enemy.json", R"({"name": "Enemy", "children": [
+      {"name": "Visual", "children": [
+        {"name": "Body", "components": [{"type": "Part", "count": 2, "label": "body"}]},
+        {"name": "Old", "children": [{"name": "Older", "components": [{"type": "Part"}]}]}]},
+      {"name": "Hand", "children": [{"template": "Game/Gun"}]}]})");
+    // A template that is itself an instance with overrides: both layers apply, the outer last.
+    Write("Game/Boss.json", R"({"template": "Game/Enemy", "name": "Boss",
+      "overrides": {"Visual/Body:Part": {"count": 5, "mood": "Angry"}}})");
+    Write("scenes/Main.json", R"({"entities": [{"template": "Game/Boss", "overrides": {
+      "Visual/Body:Part": {"speed": 7},
+      "Hand/Gun:Part": {"label": "nested", "target": "@Visual/Body"},
+      "Hand/Gun": {"position": [0, 1, 0], "children": [{"name": "Scope"}]},
+      "Hand/Gun/Barrel:Part": null,
+      "Visual/Old": null,
+      "Visual:Part": {"buddy": "@Hand/Gun:Part"}}}]})");
+    ASSERT_TRUE(world.LoadSceneNow("Main")) << loader.LastError()->Text();
+    Entity* boss = world.Find("Boss");
+    ASSERT_NE(boss, nullptr);
+    Part* body = boss->Find("Visual/Body")->GetComponent<Part>();
+    EXPECT_FLOAT_EQ(body->speed, 7.0f);
+    EXPECT_EQ(body->count, 5);
+    EXPECT_EQ(body->mood, Mood::Angry);
+    EXPECT_EQ(body->label, "body");  // fields nobody overrides keep the template's value
+    Entity* gun = boss->Find("Hand/Gun");
+    Part* gunPart = gun->GetComponent<Part>();
+    EXPECT_EQ(gunPart->label, "nested");
+    EXPECT_EQ(gunPart->count, 1);
+    EXPECT_EQ(gunPart->target.Get(), boss->Find("Visual/Body"));
+    EXPECT_EQ(gun->GetTransform().LocalPosition(), glm::vec3(0, 1, 0));
+    EXPECT_NE(gun->Find("Scope"), nullptr);
+    EXPECT_EQ(gun->Find("Barrel")->GetComponent<Part>(), nullptr);
+    EXPECT_EQ(boss->Find("Visual/Old"), nullptr);
+    EXPECT_EQ(boss->Find("Visual")->GetComponent<Part>()->buddy.Get(), gunPart);
+    EXPECT_EQ(gunPart->awakeCount, 1);
+    EXPECT_EQ(world.EntityCount(), 7u);  // Boss, Visual, Body, Hand, Gun, Barrel, Scope
+
+    // The template itself is untouched by what one instance changed.
+    Entity* plain = world.Instantiate("Game/Boss");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->Find("Visual/Body")->GetComponent<Part>()->speed, 1.0f);
+    EXPECT_NE(plain->Find("Visual/Old/Older"), nullptr);
+    EXPECT_NE(plain->Find("Hand/Gun/Barrel")->GetComponent<Part>(), nullptr);
+}
+
+TEST_F(ContentLoaderTest, LayersAreWrittenByTheNamesInPhysicsJson) {
+    Write("physics.json", R"({"layers": {"Enemy": 8}})");
+    Write("scenes/Main.json", R"({"entities": [
+      {"name": "A", "layer": "Enemy"}, {"name": "B", "layer": "IgnoreRaycast"},
+      {"name": "C", "layer": 12}]})");
+    ASSERT_TRUE(world.LoadSceneNow("Main")) << loader.LastError()->Text();
+    EXPECT_EQ(world.Find("A")->Layer(), 8);
+    EXPECT_EQ(world.Find("B")->Layer(), 2);
+    EXPECT_EQ(world.Find("C")->Layer(), 12);
+    EXPECT_EQ(Layers::Named("Enemy"), 8);
+    Log::SetQuiet(true);
+    EXPECT_EQ(Layers::Named("Nowhere"), -1);
+    Log::SetQuiet(false);
+}
+
 struct BrokenCase {
     const char* what;
     const char* scene;
@@ -140,7 +203,9 @@ class BrokenContentTest : public ContentLoaderTest,
 
 TEST_P(BrokenContentTest, NamesTheFileAndPathAndCreatesNothing) {
     const BrokenCase& c = GetParam();
-    Write("Game/Good.json", R"({"name": "Good", "components": [{"type": "Part"}]})");
+    Write("Game/Good.json", R"({"name": "Good", "components": [{"type": "Part"}],
+      "children": [{"name": "Eye", "children": [{"name": "Lid"}]}]})");
+    Write("physics.json", R"({"layers": {"Enemy": 8}})");
     Write("scenes/Broken.json", c.scene);
     const size_t before = world.EntityCount();
     Log::SetQuiet(true);
@@ -184,7 +249,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "/entities/0/nmae", "unknown entity property"},
         BrokenCase{"vector of wrong size", R"({"entities": [{"position": [1, 2]}]})",
                    "/entities/0/position", "array of 3 numbers"},
-        BrokenCase{"not a scene", R"([1, 2])", "", "a scene file holds"}),
+        BrokenCase{"not a scene", R"([1, 2])", "", "a scene file holds"},
+        BrokenCase{"unknown layer name", R"({"entities": [{"layer": "Enemies"}]})",
+                   "/entities/0/layer", "no layer is called \"Enemies\""},
+        BrokenCase{"layer out of range", R"({"entities": [{"layer": 32}]})", "/entities/0/layer",
+                   "a number from 0 to 31"},
+        BrokenCase{
+            "override of a missing entity",
+            R"({"entities": [{"template": "Game/Good", "overrides": {"Eye/Lip": {"active": false}}}]})",
+            "/entities/0/overrides/Eye~1Lip",
+            "the template \"Game/Good\" has no entity \"Eye/Lip\""},
+        BrokenCase{
+            "removal of a missing component",
+            R"({"entities": [{"template": "Game/Good", "overrides": {"Eye/Lid:Part": null}}]})",
+            "/entities/0/overrides/Eye~1Lid:Part", "has no Part to remove"},
+        BrokenCase{
+            "override field of a bad type",
+            R"({"entities": [{"template": "Game/Good", "overrides": {"Eye:Part": {"count": "x"}}}]})",
+            "/entities/0/overrides/Eye:Part/count", "expected an integer"},
+        BrokenCase{
+            "override of the root",
+            R"({"entities": [{"template": "Game/Good", "overrides": {".:Part": {"count": 1}}}]})",
+            "/entities/0/overrides/.:Part", "change its root"},
+        BrokenCase{"overrides without a template",
+                   R"({"entities": [{"name": "A", "overrides": {"B": null}}]})",
+                   "/entities/0/overrides", "has no \"template\""},
+        BrokenCase{"unknown type in an override",
+                   R"({"entities": [{"template": "Game/Good", "overrides": {"Eye:Nope": {}}}]})",
+                   "/entities/0/overrides/Eye:Nope", "unknown component type \"Nope\""}),
     [](const auto& info) {
         std::string name = info.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');

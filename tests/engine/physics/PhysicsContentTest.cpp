@@ -97,7 +97,8 @@ TEST_F(PhysicsContentTest, SceneFieldsReachTheComponents) {
 }
 
 TEST_F(PhysicsContentTest, LayerMatrixComesFromPhysicsJson) {
-    Write("physics.json", R"({"ignoreLayerCollisions": [[8, 9], [12, 12]]})");
+    Write("physics.json", R"({"layers": {"Enemy": 8, "Ragdoll": 9},
+      "ignoreLayerCollisions": [["Enemy", "Ragdoll"], [12, 12]]})");
     PhysicsWorld physics;
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(8, 9));
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(9, 8));
@@ -118,6 +119,9 @@ TEST_F(PhysicsContentTest, MalformedSettingsNameThePathAndChangeNothing) {
         {R"({"ignoreLayerCollisions": 5})", "/ignoreLayerCollisions: expected an array"},
         {R"({"ignoreLayerCollisions": [[1, 2], [3, 40]]})", "/ignoreLayerCollisions/1:"},
         {R"({"ignoreLayerCollisions": [[1]]})", "/ignoreLayerCollisions/0:"},
+        {R"({"ignoreLayerCollisions": [["Enemy", 2]]})", "no layer is called \"Enemy\""},
+        {R"({"layers": {"Enemy": 40}})", "/layers/Enemy: expected a layer number"},
+        {R"({"layers": {"Default": 8}})", "/layers/Default: the engine already uses"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -119,10 +119,11 @@ TEST_F(StickmanControllerTest, TheRaysFanFromNineBelowToSevenAbove) {
 }
 
 TEST_F(StickmanControllerTest, AMissLeavesABulletImpactTurnedBackUnlessTheWallShowsNone) {
-    for (const int layer : {0, 10}) {
+    Write("physics", R"({"layers": {"NoImpacts": 10}})");
+    for (const std::string layer : {"Default", "NoImpacts"}) {
         SCOPED_TRACE(layer);
-        Write("Test/Wall", R"({"name": "Wall", "layer": )" + std::to_string(layer) +
-                               R"(, "position": [0, 0, 8],
+        Write("Test/Wall", R"({"name": "Wall", "layer": ")" + layer +
+                               R"(", "position": [0, 0, 8],
           "components": [{"type": "BoxCollider", "size": [10, 40, 1]}]})");
         ink::Entity* wall = world.Instantiate("Test/Wall");
         ink::Entity* p = MakePlayer();
@@ -131,7 +132,7 @@ TEST_F(StickmanControllerTest, AMissLeavesABulletImpactTurnedBackUnlessTheWallSh
         world.Frame(1.0f / 30.0f);
         Release("Fire1");
         world.Frame(1.0f / 30.0f);
-        if (layer == 0) {
+        if (layer == "Default") {
             ASSERT_EQ(Count("BulletImpact"), 1);
             for (ink::Entity* e : world.Roots()) {
                 if (e->Name() == "BulletImpact") {
