@@ -1,7 +1,5 @@
 #include "engine/prefs/MemorySettings.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 
 namespace ink {
@@ -22,24 +20,16 @@ bool MemorySettings::HasKey(const std::string& key) const {
     return Find(key) != nullptr;
 }
 
-bool MemorySettings::SetInt(const std::string& key, int value) {
-    _values.insert_or_assign(key, Value(value));
-    return true;
-}
-
-bool MemorySettings::SetFloat(const std::string& key, float value) {
-    // The file store cannot keep a NaN (SQLite reads it back as NULL), and both stores must
-    // answer alike, so it is refused here too.
-    if (std::isnan(value)) {
-        Log::Warning("Refused to store NaN for the setting \"", key, "\"; it keeps its value.");
+bool MemorySettings::Apply(const SettingsBatch& batch) {
+    SettingsBatch::Outcome outcome;
+    std::string refusal;
+    if (!batch.Resolve([this](const std::string& key) { return Read(key); }, outcome, refusal)) {
+        Log::Warning("Refused to change ", refusal, "; nothing was changed.");
         return false;
     }
-    _values.insert_or_assign(key, Value(value));
-    return true;
-}
-
-bool MemorySettings::DeleteKey(const std::string& key) {
-    _values.erase(key);
+    for (const auto& [key, value] : outcome) {
+        Put(key, value);
+    }
     return true;
 }
 
@@ -51,6 +41,19 @@ const std::string& MemorySettings::Path() const {
 const MemorySettings::Value* MemorySettings::Find(const std::string& key) const {
     auto found = _values.find(key);
     return found == _values.end() ? nullptr : &found->second;
+}
+
+std::optional<MemorySettings::Value> MemorySettings::Read(const std::string& key) const {
+    const Value* value = Find(key);
+    return value ? std::optional<Value>(*value) : std::nullopt;
+}
+
+void MemorySettings::Put(const std::string& key, const std::optional<Value>& value) {
+    if (value) {
+        _values.insert_or_assign(key, *value);
+    } else {
+        _values.erase(key);
+    }
 }
 
 }  // namespace ink

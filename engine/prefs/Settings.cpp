@@ -47,6 +47,18 @@ std::unique_ptr<Settings> Settings::Open(const std::string& path) {
     return SqliteSettings::Open(path);
 }
 
+bool Settings::SetInt(const std::string& key, int value) {
+    return Apply(SettingsBatch().SetInt(key, value));
+}
+
+bool Settings::SetFloat(const std::string& key, float value) {
+    return Apply(SettingsBatch().SetFloat(key, value));
+}
+
+bool Settings::DeleteKey(const std::string& key) {
+    return Apply(SettingsBatch().Delete(key));
+}
+
 std::string Settings::DefaultPath(const std::string& dataDir) {
     if (!dataDir.empty()) {
         return (fs::path(dataDir) / FILE_NAME).string();

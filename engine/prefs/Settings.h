@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/prefs/SettingsBatch.h"
+
 namespace ink {
 
 // The persistent settings store: integers and floats by text key, on SQLite.
@@ -11,15 +13,21 @@ namespace ink {
 // synchronous=FULL). Reads are served from an in-memory copy loaded when the store opens, so
 // reading a key every frame costs nothing. A key holds either an integer or a float; reading it
 // as the other kind gives the default, as reading a missing key does.
+//
+// Another copy of the game may share the file. Plain writes are last-writer-wins; best values
+// and coins go through the computed writes of SettingsBatch, which read the file inside the
+// write's transaction, so nothing another copy stored is lost.
 class Settings {
 public:
     // Opens (or creates) the store at `path`, creating missing folders. A file that cannot be
-    // opened, is not a database, fails its integrity check or holds another layout is moved
-    // aside to `<path>.corrupt-<timestamp>` with its side files (never deleted), the reason is
-    // logged, and a fresh store is created in its place. Returns null, and logs why, only when
-    // no store can be had at `path`: the folder cannot be made, the file is locked by another
-    // process or read-only (left untouched, since a fresh store would not fare better), or not
-    // even a fresh store can be made.
+    // opened as a database, fails its integrity check or holds another layout is moved aside
+    // untouched to `<path>.corrupt-<timestamp>` with its side files (never deleted), the reason
+    // is logged, and a fresh store is created in its place. A file that is fine but cannot be
+    // written now (disk full, read-only, locked by another process) is left where it is: the
+    // store reads what it can from it, says once that the game plays without saving, keeps
+    // this session's writes in memory and writes them at the first write that finds the file
+    // usable again. Returns null, and logs why, only when the folder cannot be made or not even
+    // a fresh store can be made after moving a damaged one aside.
     static std::unique_ptr<Settings> Open(const std::string& path);
 
     // The store file for a data directory: `<dataDir>/settings.sqlite3`. With an empty
@@ -33,11 +41,17 @@ public:
     virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
     virtual bool HasKey(const std::string& key) const = 0;
 
-    // Return false (and log) when the write did not reach the disk; the in-memory value is
-    // then left as it was, so what the game reads is what is stored.
-    virtual bool SetInt(const std::string& key, int value) = 0;
-    virtual bool SetFloat(const std::string& key, float value) = 0;
-    virtual bool DeleteKey(const std::string& key) = 0;
+    // Applies every write of `batch` in one transaction, or none. Returns false (and logs)
+    // when a write refuses the batch (NaN, a sum out of its range) or the batch did not reach
+    // the disk; nothing changes then, so what the game reads is what is stored. Afterwards the
+    // touched keys read what the file held and the writes made of it: a larger best another
+    // copy stored, the coins it added. A refused batch also refreshes what it read.
+    virtual bool Apply(const SettingsBatch& batch) = 0;
+
+    // A batch of one write.
+    bool SetInt(const std::string& key, int value);
+    bool SetFloat(const std::string& key, float value);
+    bool DeleteKey(const std::string& key);
 
     virtual const std::string& Path() const = 0;
 

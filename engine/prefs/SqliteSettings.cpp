@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -32,21 +35,32 @@ constexpr int BUSY_TIMEOUT_MS = 1000;
 // the same database; left behind, SQLite could replay them into the fresh store.
 constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
 
-// Format 1; see SqliteSettings.h. One transaction, so a file never holds the table without
-// its version, or the reverse.
-constexpr const char* CREATE_SCHEMA =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE settings ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " kind INTEGER NOT NULL CHECK (kind IN (0, 1)),"
-    " ivalue INTEGER,"
-    " fvalue REAL"
+// Format 2; see SqliteSettings.h. Each in one transaction, so a file never holds the table
+// without its version, or the reverse.
+#define INK_SETTINGS_TABLE(name)                     \
+    "CREATE TABLE " name                             \
+    " ("                                             \
+    " key TEXT PRIMARY KEY NOT NULL,"                \
+    " kind INTEGER NOT NULL CHECK (kind IN (0, 1))," \
+    " ivalue INTEGER,"                               \
+    " fvalue"                                        \
     ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
+constexpr const char* CREATE_SCHEMA =
+    "BEGIN IMMEDIATE;" INK_SETTINGS_TABLE("settings") "PRAGMA user_version = 2;"
     "COMMIT;";
-static_assert(SqliteSettings::SCHEMA_VERSION == 1, "CREATE_SCHEMA writes format 1");
+// Format 1 differs only in `fvalue REAL`, and never held a negative zero to lose.
+constexpr const char* UPGRADE_FROM_1 =
+    "BEGIN IMMEDIATE;" INK_SETTINGS_TABLE("settings_2")
+    "INSERT INTO settings_2 SELECT key, kind, ivalue, fvalue FROM settings;"
+    "DROP TABLE settings;"
+    "ALTER TABLE settings_2 RENAME TO settings;"
+    "PRAGMA user_version = 2;"
+    "COMMIT;";
+#undef INK_SETTINGS_TABLE
+static_assert(SqliteSettings::SCHEMA_VERSION == 2, "CREATE_SCHEMA writes format 2");
 
 constexpr const char* SELECT_ALL = "SELECT key, kind, ivalue, fvalue FROM settings";
+constexpr const char* SELECT_ONE = "SELECT key, kind, ivalue, fvalue FROM settings WHERE key = ?1";
 constexpr const char* UPSERT =
     "INSERT INTO settings (key, kind, ivalue, fvalue) VALUES (?1, ?2, ?3, ?4)"
     " ON CONFLICT (key) DO UPDATE SET"
@@ -121,7 +135,7 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
     });
 }
 
-int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& number) {
+int QueryInt(sqlite3* db, const char* sql, int64_t& number) {
     return QueryFirst(db, sql,
                       [&number](sqlite3_stmt* row) { number = sqlite3_column_int64(row, 0); });
 }
@@ -149,6 +163,23 @@ bool Taken(const std::string& aside) {
     return false;
 }
 
+// A path in the form a "file:" URI needs: every byte that could end the path or start an
+// escape is written as %XX.
+std::string UriPath(const std::string& path) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string uri;
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        }
+    }
+    return uri;
+}
+
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -159,16 +190,53 @@ std::string Timestamp() {
     return text;
 }
 
-bool SameValue(const MemorySettings::Value* current, const MemorySettings::Value& next) {
-    if (!current || current->index() != next.index()) {
+bool SameValue(const std::optional<SettingValue>& current,
+               const std::optional<SettingValue>& next) {
+    if (!current || !next) {
+        return !current && !next;
+    }
+    if (current->index() != next->index()) {
         return false;
     }
-    if (const int* value = std::get_if<int>(&next)) {
+    if (const int* value = std::get_if<int>(&*next)) {
         return std::get<int>(*current) == *value;
     }
     // Bitwise, so that 0.0 and -0.0 count as different writes.
     return std::bit_cast<uint32_t>(std::get<float>(*current)) ==
-           std::bit_cast<uint32_t>(std::get<float>(next));
+           std::bit_cast<uint32_t>(std::get<float>(*next));
+}
+
+// A row of SELECT_ALL or SELECT_ONE as a value; empty for a row this build did not write.
+std::optional<SettingValue> RowValue(sqlite3_stmt* row) {
+    const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
+    if (kind == KIND_INT && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+            return SettingValue(static_cast<int>(value));
+        }
+    } else if (kind == KIND_FLOAT && sqlite3_column_type(row, 3) == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(row, 3);
+        // Only what a float can hold: converting anything larger is undefined.
+        if (!std::isnan(value) && (std::isinf(value) || std::fabs(value) <= FLT_MAX)) {
+            return SettingValue(static_cast<float>(value));
+        }
+    }
+    return std::nullopt;
+}
+
+// "the setting \"Coins\"" or "the settings \"Coins\", \"Hat3\"", for log lines.
+std::string KeysOf(const SettingsBatch& batch) {
+    std::vector<std::string> keys;
+    for (const SettingsBatch::Write& write : batch.Writes()) {
+        if (std::find(keys.begin(), keys.end(), write.key) == keys.end()) {
+            keys.push_back(write.key);
+        }
+    }
+    std::string text = keys.size() == 1 ? "the setting " : "the settings ";
+    for (size_t i = 0; i < keys.size(); ++i) {
+        text.append(i == 0 ? "\"" : ", \"").append(keys[i]).append("\"");
+    }
+    return text;
 }
 
 }  // namespace
@@ -189,54 +257,61 @@ std::unique_ptr<Settings> SqliteSettings::Open(const std::string& path) {
         }
     }
 
-    Failure failure = Failure::None;
+    std::unique_ptr<SqliteSettings> store(new SqliteSettings(path));
     std::string reason;
-    std::unique_ptr<SqliteSettings> store = TryOpen(path, failure, reason);
-    if (store) {
-        return store;
+    switch (store->Attach(reason)) {
+        case Failure::None:
+            return store;
+        case Failure::Damaged:
+            return nullptr;
+        case Failure::Unavailable:
+            store->LoadReadOnly();
+            Log::Warning("Playing without saving: the settings store ", path,
+                         " cannot be written because ", reason,
+                         ". It is left as it is; this session's progress is kept in memory and "
+                         "saved as soon as the store can be written again.");
+            return store;
     }
-    if (failure == Failure::Unavailable) {
-        Log::Error("Cannot use the settings store ", path, " because ", reason, ".");
-        return nullptr;
-    }
-    if (!Exists(path)) {
-        Log::Error("Cannot create the settings store ", path, " because ", reason, ".");
-        return nullptr;
-    }
-
-    std::string aside;
-    std::string moveError;
-    if (!MoveAside(path, aside, moveError)) {
-        Log::Error("The settings store ", path, " cannot be used because ", reason,
-                   ", and moving it aside failed (", moveError, "), so it was left as it is.");
-        return nullptr;
-    }
-    Log::Error("Moved the settings store ", path, " to ", aside, " because ", reason,
-               "; a fresh store takes its place.");
-
-    store = TryOpen(path, failure, reason);
-    if (!store) {
-        Log::Error("Cannot create a fresh settings store at ", path, " because ", reason, ".");
-    }
-    return store;
+    return nullptr;
 }
 
 SqliteSettings::SqliteSettings(std::string path)
     : _path(std::move(path)),
       _db(nullptr, sqlite3_close),
+      _select(nullptr, sqlite3_finalize),
       _upsert(nullptr, sqlite3_finalize),
       _delete(nullptr, sqlite3_finalize) {}
 
 SqliteSettings::~SqliteSettings() = default;
 
-std::unique_ptr<SqliteSettings> SqliteSettings::TryOpen(const std::string& path, Failure& failure,
-                                                        std::string& reason) {
-    std::unique_ptr<SqliteSettings> store(new SqliteSettings(path));
-    failure = store->Connect(reason);
-    if (failure != Failure::None) {
-        return nullptr;
+SqliteSettings::Failure SqliteSettings::Attach(std::string& reason) {
+    const Failure failure = Connect(reason);
+    if (failure != Failure::Damaged) {
+        if (failure != Failure::None) {
+            Detach();
+        }
+        return failure;
     }
-    return store;
+    Detach();
+    if (!Exists(_path)) {
+        Log::Error("Cannot create the settings store ", _path, " because ", reason, ".");
+        return Failure::Damaged;
+    }
+    std::string aside;
+    std::string moveError;
+    if (!MoveAside(_path, aside, moveError)) {
+        Log::Error("The settings store ", _path, " cannot be used because ", reason,
+                   ", and moving it aside failed (", moveError, "), so it was left as it is.");
+        return Failure::Damaged;
+    }
+    Log::Error("Moved the settings store ", _path, " to ", aside, " because ", reason,
+               "; a fresh store takes its place.");
+    const Failure fresh = Connect(reason);
+    if (fresh != Failure::None) {
+        Detach();
+        Log::Error("Cannot create a fresh settings store at ", _path, " because ", reason, ".");
+    }
+    return fresh == Failure::None ? Failure::None : Failure::Damaged;
 }
 
 bool SqliteSettings::MoveAside(const std::string& path, std::string& aside, std::string& error) {
@@ -267,6 +342,11 @@ bool SqliteSettings::MoveAside(const std::string& path, std::string& aside, std:
 }
 
 SqliteSettings::Failure SqliteSettings::Connect(std::string& reason) {
+    std::error_code ignored;
+    if (Exists(_path) && !fs::is_regular_file(_path, ignored)) {
+        reason = "it cannot be opened (it is not a file)";
+        return Failure::Damaged;
+    }
     sqlite3* db = nullptr;
     const int code = sqlite3_open_v2(FileNameForSqlite(_path).c_str(), &db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -284,9 +364,13 @@ SqliteSettings::Failure SqliteSettings::Connect(std::string& reason) {
     if (status != SQLITE_OK) {
         return Fail(status, reason);
     }
-    Failure failure = CheckFormat(reason);
+    int64_t version = 0;
+    Failure failure = CheckFormat(version, reason);
     if (failure == Failure::None) {
-        failure = Load(reason);
+        failure = Upgrade(version, reason);
+    }
+    if (failure == Failure::None) {
+        failure = Load(db, reason);
     }
     if (failure != Failure::None) {
         return failure;
@@ -295,7 +379,7 @@ SqliteSettings::Failure SqliteSettings::Connect(std::string& reason) {
     return status == SQLITE_OK ? Failure::None : Fail(status, reason);
 }
 
-SqliteSettings::Failure SqliteSettings::CheckFormat(std::string& reason) {
+SqliteSettings::Failure SqliteSettings::CheckFormat(int64_t& version, std::string& reason) {
     sqlite3* db = _db.get();
     std::string verdict;
     int code = QueryText(db, "PRAGMA integrity_check", verdict);
@@ -307,7 +391,6 @@ SqliteSettings::Failure SqliteSettings::CheckFormat(std::string& reason) {
         return Failure::Damaged;
     }
 
-    sqlite3_int64 version = 0;
     code = QueryInt(db, "PRAGMA user_version", version);
     if (code != SQLITE_OK) {
         return Fail(code, reason);
@@ -317,7 +400,7 @@ SqliteSettings::Failure SqliteSettings::CheckFormat(std::string& reason) {
         return Failure::Damaged;
     }
     if (version == 0) {
-        sqlite3_int64 objects = 0;
+        int64_t objects = 0;
         code = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
         if (code != SQLITE_OK) {
             return Fail(code, reason);
@@ -325,6 +408,13 @@ SqliteSettings::Failure SqliteSettings::CheckFormat(std::string& reason) {
         if (objects > 0) {
             reason = "it is a database of something other than settings";
             return Failure::Damaged;
+        }
+    } else {
+        // Preparing writes nothing, so a table of the wrong shape is found while the file is
+        // still exactly as it was.
+        const Failure shape = PrepareStatements(reason);
+        if (shape != Failure::None) {
+            return shape;
         }
     }
 
@@ -341,66 +431,17 @@ SqliteSettings::Failure SqliteSettings::CheckFormat(std::string& reason) {
                      " mode); writes remain durable.");
     }
     code = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
-        return Fail(code, reason);
-    }
-    if (version == 0) {
-        code = sqlite3_exec(db, CREATE_SCHEMA, nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) {
-            const Failure failure = Fail(code, reason);
-            RollBackIfOpen();
-            return failure;
-        }
-    }
-    return Failure::None;
+    return code == SQLITE_OK ? Failure::None : Fail(code, reason);
 }
 
-SqliteSettings::Failure SqliteSettings::Load(std::string& reason) {
+SqliteSettings::Failure SqliteSettings::PrepareStatements(std::string& reason) {
     sqlite3* db = _db.get();
     int code = SQLITE_OK;
-    StatementPtr select = Prepare(db, SELECT_ALL, 0, code);
-    if (code == SQLITE_ERROR) {
-        reason = std::string("its settings table is not laid out as expected (") +
-                 sqlite3_errmsg(db) + ")";
-        return Failure::Damaged;
+    // Persistent: these live as long as the store and run on every write.
+    _select = Prepare(db, SELECT_ONE, SQLITE_PREPARE_PERSISTENT, code);
+    if (code == SQLITE_OK) {
+        _upsert = Prepare(db, UPSERT, SQLITE_PREPARE_PERSISTENT, code);
     }
-    if (code != SQLITE_OK) {
-        return Fail(code, reason);
-    }
-    sqlite3_stmt* row = select.get();
-    while ((code = sqlite3_step(row)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(row, 0);
-        const std::string key(text ? reinterpret_cast<const char*>(text) : "",
-                              static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-        const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
-        bool valid = false;
-        if (kind == KIND_INT && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
-            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-            valid = value >= std::numeric_limits<int>::min() &&
-                    value <= std::numeric_limits<int>::max();
-            if (valid) {
-                _cache.SetInt(key, static_cast<int>(value));
-            }
-        } else if (kind == KIND_FLOAT && sqlite3_column_type(row, 3) == SQLITE_FLOAT) {
-            const double value = sqlite3_column_double(row, 3);
-            // Only what a float can hold: converting anything larger is undefined.
-            valid = !std::isnan(value) && (std::isinf(value) || std::fabs(value) <= FLT_MAX);
-            if (valid) {
-                _cache.SetFloat(key, static_cast<float>(value));
-            }
-        }
-        if (!valid) {
-            // One odd row should not cost the player every other setting.
-            Log::Warning("Skipped the setting \"", key, "\" in ", _path,
-                         ": its stored value is not an integer or a float this game wrote.");
-        }
-    }
-    if (code != SQLITE_DONE) {
-        return Fail(code, reason);
-    }
-
-    // Persistent: these two live as long as the store and run on every write.
-    _upsert = Prepare(db, UPSERT, SQLITE_PREPARE_PERSISTENT, code);
     if (code == SQLITE_OK) {
         _delete = Prepare(db, DELETE, SQLITE_PREPARE_PERSISTENT, code);
     }
@@ -412,17 +453,68 @@ SqliteSettings::Failure SqliteSettings::Load(std::string& reason) {
     return code == SQLITE_OK ? Failure::None : Fail(code, reason);
 }
 
+SqliteSettings::Failure SqliteSettings::Upgrade(int64_t version, std::string& reason) {
+    if (version == SCHEMA_VERSION) {
+        return Failure::None;
+    }
+    // The statements name the old table; they are made again for the new one.
+    _select.reset();
+    _upsert.reset();
+    _delete.reset();
+    const int code = sqlite3_exec(_db.get(), version == 0 ? CREATE_SCHEMA : UPGRADE_FROM_1, nullptr,
+                                  nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        const Failure failure = Fail(code, reason);
+        RollBackIfOpen();
+        return failure;
+    }
+    return PrepareStatements(reason);
+}
+
+SqliteSettings::Failure SqliteSettings::Load(sqlite3* db, std::string& reason) {
+    int code = SQLITE_OK;
+    StatementPtr select = Prepare(db, SELECT_ALL, 0, code);
+    if (code == SQLITE_ERROR) {
+        reason = std::string("its settings table is not laid out as expected (") +
+                 sqlite3_errmsg(db) + ")";
+        return Failure::Damaged;
+    }
+    if (code != SQLITE_OK) {
+        return Fail(code, reason);
+    }
+    // Into a copy of its own: a load that fails halfway must not cost what is in memory.
+    MemorySettings loaded;
+    sqlite3_stmt* row = select.get();
+    while ((code = sqlite3_step(row)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(row, 0);
+        const std::string key(text ? reinterpret_cast<const char*>(text) : "",
+                              static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+        const std::optional<SettingValue> value = RowValue(row);
+        if (value) {
+            loaded.Put(key, value);
+        } else {
+            // One odd row should not cost the player every other setting.
+            Log::Warning("Skipped the setting \"", key, "\" in ", _path,
+                         ": its stored value is not an integer or a float this game wrote.");
+        }
+    }
+    if (code != SQLITE_DONE) {
+        return Fail(code, reason);
+    }
+    _cache = std::move(loaded);
+    return Failure::None;
+}
+
 SqliteSettings::Failure SqliteSettings::Fail(int code, std::string& reason) const {
-    const std::string message = _db ? sqlite3_errmsg(_db.get()) : sqlite3_errstr(code);
+    const std::string message = OneLine(_db ? sqlite3_errmsg(_db.get()) : sqlite3_errstr(code));
+    // Only what SQLite reads as a broken file is damage. Everything else says the file could
+    // not be used right now, and moving a healthy store aside would lose the player's progress.
     switch (code & 0xff) {
         case SQLITE_NOTADB:
             reason = "it is not a database";
             return Failure::Damaged;
         case SQLITE_CORRUPT:
             reason = "it is damaged (" + message + ")";
-            return Failure::Damaged;
-        case SQLITE_CANTOPEN:
-            reason = "it cannot be opened (" + message + ")";
             return Failure::Damaged;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -431,7 +523,10 @@ SqliteSettings::Failure SqliteSettings::Fail(int code, std::string& reason) cons
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
-            reason = "it cannot be written (" + message + ")";
+            reason = "it is read-only (" + message + ")";
+            return Failure::Unavailable;
+        case SQLITE_CANTOPEN:
+            reason = "it cannot be opened (" + message + ")";
             return Failure::Unavailable;
         case SQLITE_FULL:
             reason = "the disk is full";
@@ -439,10 +534,52 @@ SqliteSettings::Failure SqliteSettings::Fail(int code, std::string& reason) cons
         case SQLITE_NOMEM:
             reason = "SQLite ran out of memory";
             return Failure::Unavailable;
+        case SQLITE_IOERR:
+            reason = "the disk reported an error (" + message + "; a full disk is the usual cause)";
+            return Failure::Unavailable;
         default:
-            reason = "it could not be read (" + message + ")";
-            return Failure::Damaged;
+            reason = "it could not be used (" + message + ")";
+            return Failure::Unavailable;
     }
+}
+
+void SqliteSettings::Detach() {
+    _select.reset();
+    _upsert.reset();
+    _delete.reset();
+    _db.reset();
+}
+
+void SqliteSettings::LoadReadOnly() {
+    // A read-only look shows the player's progress while nothing can be saved. With the
+    // journal's index unavailable (a full disk cannot hold it), the main file alone is read:
+    // it holds everything up to the last clean exit.
+    const std::string uri = "file:" + UriPath(fs::absolute(_path).string());
+    for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const int code =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(db, sqlite3_close);
+        std::string ignored;
+        if (code == SQLITE_OK && Load(db, ignored) == Failure::None) {
+            return;
+        }
+    }
+    _cache = MemorySettings();
+}
+
+bool SqliteSettings::Reattach() {
+    std::string reason;
+    if (Attach(reason) != Failure::None) {
+        return false;
+    }
+    Log::Info("The settings store ", _path, " can be written again; saving resumes.");
+    std::vector<SettingsBatch> waiting = std::move(_waiting);
+    _waiting.clear();
+    for (const SettingsBatch& batch : waiting) {
+        Commit(batch);
+    }
+    return true;
 }
 
 int SqliteSettings::GetInt(const std::string& key, int defaultValue) const {
@@ -457,90 +594,132 @@ bool SqliteSettings::HasKey(const std::string& key) const {
     return _cache.HasKey(key);
 }
 
-bool SqliteSettings::SetInt(const std::string& key, int value) {
-    const MemorySettings::Value next(value);
-    // Already on disk: game code that saves every frame costs no disk sync.
-    if (SameValue(_cache.Find(key), next)) {
+bool SqliteSettings::Apply(const SettingsBatch& batch) {
+    // What the batch does to the copy. Nothing to do: game code that saves every frame costs
+    // no disk sync. Refused: the file may still accept it, since another copy of the game may
+    // have changed what the copy read. A delete always runs, which also clears a row that was
+    // skipped at load.
+    SettingsBatch::Outcome outcome;
+    std::string refusal;
+    const bool fits = batch.Resolve([this](const std::string& key) { return _cache.Read(key); },
+                                    outcome, refusal);
+    const bool deletes =
+        std::any_of(batch.Writes().begin(), batch.Writes().end(),
+                    [](const auto& write) { return write.kind == SettingsBatch::Kind::Delete; });
+    if (fits && !deletes && std::all_of(outcome.begin(), outcome.end(), [this](const auto& entry) {
+            return SameValue(_cache.Read(entry.first), entry.second);
+        })) {
         return true;
     }
-    return Store(key, next) && _cache.SetInt(key, value);
+    if (!_db && !Reattach()) {
+        if (!_cache.Apply(batch)) {
+            return false;
+        }
+        _waiting.push_back(batch);
+        return true;
+    }
+    return Commit(batch);
 }
 
-bool SqliteSettings::SetFloat(const std::string& key, float value) {
-    if (std::isnan(value)) {
-        // SQLite would store NULL; refused as the in-memory store refuses it.
-        Log::Warning("Refused to store NaN for the setting \"", key, "\"; it keeps its value.");
+bool SqliteSettings::Commit(const SettingsBatch& batch) {
+    sqlite3* db = _db.get();
+    // IMMEDIATE takes the write lock before the reads, so no other copy of the game can change
+    // a row between our reading it and writing what follows from it.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogWriteFailure(batch);
         return false;
     }
-    const MemorySettings::Value next(value);
-    if (SameValue(_cache.Find(key), next)) {
-        return true;
-    }
-    return Store(key, next) && _cache.SetFloat(key, value);
-}
-
-bool SqliteSettings::DeleteKey(const std::string& key) {
-    // Runs even for a key the copy lacks, which also clears a row that was skipped at load.
-    sqlite3_stmt* statement = _delete.get();
-    int code =
-        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(statement);
-    }
-    const bool deleted = code == SQLITE_DONE;
-    if (!deleted) {
-        LogWriteFailure("delete", key);
-    }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (!deleted) {
+    bool readable = true;
+    SettingsBatch::Outcome found;
+    SettingsBatch::Outcome outcome;
+    std::string refusal;
+    const bool accepted = batch.Resolve(
+        [&](const std::string& key) {
+            std::optional<SettingValue> value;
+            readable = ReadRow(key, value) && readable;
+            found.emplace_back(key, value);
+            return value;
+        },
+        outcome, refusal);
+    if (!readable) {
+        LogWriteFailure(batch);
         RollBackIfOpen();
         return false;
     }
-    return _cache.DeleteKey(key);
+    if (!accepted) {
+        RollBackIfOpen();
+        // What the file holds is news to this copy: show it.
+        for (const auto& [key, value] : found) {
+            _cache.Put(key, value);
+        }
+        Log::Warning("Refused to change ", refusal, "; nothing was changed.");
+        return false;
+    }
+    bool written = true;
+    for (const auto& [key, value] : outcome) {
+        written = written && WriteRow(key, value);
+    }
+    written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written) {
+        LogWriteFailure(batch);
+        RollBackIfOpen();
+        return false;
+    }
+    for (const auto& [key, value] : outcome) {
+        _cache.Put(key, value);
+    }
+    return true;
 }
 
-bool SqliteSettings::Store(const std::string& key, const MemorySettings::Value& value) {
-    sqlite3_stmt* statement = _upsert.get();
-    const int* number = std::get_if<int>(&value);
+bool SqliteSettings::ReadRow(const std::string& key, std::optional<SettingValue>& value) {
+    sqlite3_stmt* statement = _select.get();
     // SQLITE_STATIC is safe: the bindings are cleared below, before `key` can go away.
     int code =
         sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (code == SQLITE_OK) {
-        code = sqlite3_bind_int(statement, 2, number ? KIND_INT : KIND_FLOAT);
-    }
-    if (code == SQLITE_OK) {
-        code = number ? sqlite3_bind_int(statement, 3, *number) : sqlite3_bind_null(statement, 3);
-    }
-    if (code == SQLITE_OK) {
-        code = number ? sqlite3_bind_null(statement, 4)
-                      : sqlite3_bind_double(statement, 4, std::get<float>(value));
-    }
-    // Outside an explicit transaction the statement is one transaction of its own, committed
-    // (and with synchronous=FULL, synced) before step returns.
-    if (code == SQLITE_OK) {
         code = sqlite3_step(statement);
     }
-    const bool stored = code == SQLITE_DONE;
-    if (!stored) {
-        LogWriteFailure("save", key);
+    value.reset();
+    if (code == SQLITE_ROW) {
+        value = RowValue(statement);
+        code = SQLITE_DONE;
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (!stored) {
-        RollBackIfOpen();
-    }
-    return stored;
+    return code == SQLITE_DONE;
 }
 
-void SqliteSettings::LogWriteFailure(const char* action, const std::string& key) const {
-    Log::Error("Could not ", action, " the setting \"", key, "\" in ", _path, " (",
-               OneLine(sqlite3_errmsg(_db.get())), "); it keeps its previous value.");
+bool SqliteSettings::WriteRow(const std::string& key, const std::optional<SettingValue>& value) {
+    sqlite3_stmt* statement = value ? _upsert.get() : _delete.get();
+    const int* number = value ? std::get_if<int>(&*value) : nullptr;
+    int code =
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (value && code == SQLITE_OK) {
+        code = sqlite3_bind_int(statement, 2, number ? KIND_INT : KIND_FLOAT);
+        if (code == SQLITE_OK) {
+            code =
+                number ? sqlite3_bind_int(statement, 3, *number) : sqlite3_bind_null(statement, 3);
+        }
+        if (code == SQLITE_OK) {
+            code = number ? sqlite3_bind_null(statement, 4)
+                          : sqlite3_bind_double(statement, 4, std::get<float>(*value));
+        }
+    }
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return code == SQLITE_DONE;
+}
+
+void SqliteSettings::LogWriteFailure(const SettingsBatch& batch) const {
+    Log::Error("Could not save ", KeysOf(batch), " in ", _path, " (",
+               OneLine(sqlite3_errmsg(_db.get())), "); nothing was changed.");
 }
 
 void SqliteSettings::RollBackIfOpen() {
-    // SQLite rolls a failed autocommit statement back itself, except after some I/O and memory
-    // errors; a transaction left open would swallow every later write.
+    // A transaction left open would swallow every later write.
     if (_db && !sqlite3_get_autocommit(_db.get())) {
         if (sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
             Log::Warning("Could not roll back a failed write to ", _path, " (",

@@ -145,11 +145,13 @@ void GameController::SetGameOver() {
     const int32_t location = GameModel::LevelIndexSurvival;
     const int32_t stars = StarsFor(location, GameModel::Kills);
     GameModel::SurvivalStarsCurrent = stars;
+    // Recorded against what the file holds, not what this copy last read: another copy of the
+    // game on the same data folder may have stored a better result meanwhile.
     if (GameModel::GetStarsSurvivalLevel(location) < stars) {
-        GameModel::SetStarsSurvivalLevel(location, stars);
+        GameModel::RecordStarsSurvivalLevel(location, stars);
     }
-    if (GameModel::TimeSurvived > GameModel::HighScore()) {
-        GameModel::SetHighScore(GameModel::TimeSurvived);
+    if (GameModel::TimeSurvived > GameModel::HighScore() &&
+        GameModel::RecordHighScore(GameModel::TimeSurvived)) {
         GameModel::NewHighScore = true;
     }
 

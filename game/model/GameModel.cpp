@@ -45,6 +45,13 @@ void GameModel::SetHighScore(float value) {
     ink::Settings::Current().SetFloat(IndexedKey(HIGH_SCORE, LevelIndexSurvival), value);
 }
 
+bool GameModel::RecordHighScore(float value) {
+    const std::string key = IndexedKey(HIGH_SCORE, LevelIndexSurvival);
+    ink::Settings& store = ink::Settings::Current();
+    return store.Apply(ink::SettingsBatch().KeepLargerFloat(key, value)) &&
+           store.GetFloat(key, 0.0f) == value;
+}
+
 int32_t GameModel::LevelUnlocked() {
     return ink::Settings::Current().GetInt(std::string(LEVEL_UNLOCKED), 1);
 }
@@ -115,6 +122,11 @@ int32_t GameModel::GetStarsSurvivalLevel(int32_t survivalLevelIndex) {
 
 void GameModel::SetStarsSurvivalLevel(int32_t survivalLevelIndex, int32_t starsCount) {
     ink::Settings::Current().SetInt(IndexedKey(SURVIVAL_STARS, survivalLevelIndex), starsCount);
+}
+
+void GameModel::RecordStarsSurvivalLevel(int32_t survivalLevelIndex, int32_t starsCount) {
+    ink::Settings::Current().Apply(ink::SettingsBatch().KeepLargerInt(
+        IndexedKey(SURVIVAL_STARS, survivalLevelIndex), starsCount));
 }
 
 void GameModel::AddEnemy(ink::Handle<ink::Entity> enemy) {

@@ -78,6 +78,10 @@ public:
     // Best time of the location in LevelIndexSurvival at the moment of the call.
     static float HighScore();
     static void SetHighScore(float value);
+    // Stores `value` as the current location's best unless the store already holds a larger
+    // one, which another copy of the game may have written meanwhile. True when `value` is now
+    // the stored best.
+    static bool RecordHighScore(float value);
     static int32_t LevelUnlocked();
     static void SetLevelUnlocked(int32_t value);
     static std::string GameVersion();
@@ -97,6 +101,8 @@ public:
     static int32_t GetStarsSurvivalLevel(int32_t survivalLevelIndex);
     // Stores whatever it is given: keeping the best is the caller's call.
     static void SetStarsSurvivalLevel(int32_t survivalLevelIndex, int32_t starsCount);
+    // Stores `starsCount` unless the store already holds more stars for the location.
+    static void RecordStarsSurvivalLevel(int32_t survivalLevelIndex, int32_t starsCount);
 
     static void AddEnemy(ink::Handle<ink::Entity> enemy);
     // Removes one entry; an object that is not in the list (or a list that does not exist yet)

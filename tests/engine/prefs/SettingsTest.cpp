@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -112,6 +114,8 @@ TEST_P(SettingsSemantics, ReadingTheOtherKindGivesTheDefault) {
 TEST_P(SettingsSemantics, ValuesComeBackExactly) {
     const int ints[] = {0, 1, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     const float floats[] = {0.1f,
+                            0.0f,
+                            -0.0f,
                             -1e-30f,
                             std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::lowest(),
@@ -130,7 +134,95 @@ TEST_P(SettingsSemantics, ValuesComeBackExactly) {
         EXPECT_EQ(Store().GetInt("i" + std::to_string(i), 12345), ints[i]);
     }
     for (size_t i = 0; i < std::size(floats); ++i) {
-        EXPECT_EQ(Store().GetFloat("f" + std::to_string(i), 12345.0f), floats[i]) << i;
+        // Bitwise: -0.0 == 0.0 would hide a lost sign.
+        EXPECT_EQ(std::bit_cast<uint32_t>(Store().GetFloat("f" + std::to_string(i), 12345.0f)),
+                  std::bit_cast<uint32_t>(floats[i]))
+            << i;
+    }
+}
+
+// Each case starts from the same stored values; a refused batch must leave every one of them.
+TEST_P(SettingsSemantics, ABatchAppliesWhollyOrNotAtAll) {
+    using Value = std::optional<SettingValue>;
+    struct Case {
+        const char* name;
+        SettingsBatch batch;
+        bool applied;
+        std::vector<std::pair<const char*, Value>> after;  // keys the case looks at
+    };
+    const int MAX = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"a purchase takes coins and records the item",
+         SettingsBatch().AddInt("COINS", -60, 0).SetInt("Owned3", 1),
+         true,
+         {{"COINS", 40}, {"Owned3", 1}}},
+        {"a purchase the coins do not cover changes nothing",
+         SettingsBatch().SetInt("Owned3", 1).AddInt("COINS", -101, 0),
+         false,
+         {{"COINS", 100}, {"Owned3", std::nullopt}}},
+        {"coins can be spent down to exactly the minimum",
+         SettingsBatch().AddInt("COINS", -100, 0),
+         true,
+         {{"COINS", 0}}},
+        {"adding to a missing key starts from zero",
+         SettingsBatch().AddInt("Gems", 5),
+         true,
+         {{"Gems", 5}}},
+        {"adding to a float starts from zero",
+         SettingsBatch().AddInt("Best", 2),
+         true,
+         {{"Best", 2}}},
+        {"a sum past the integer range is refused",
+         SettingsBatch().SetInt("Gems", 1).AddInt("COINS", MAX),
+         false,
+         {{"COINS", 100}, {"Gems", std::nullopt}}},
+        {"writes to one key apply in order",
+         SettingsBatch().AddInt("COINS", 5).AddInt("COINS", -10).SetInt("Gems", 1).Delete("Gems"),
+         true,
+         {{"COINS", 95}, {"Gems", std::nullopt}}},
+        {"a larger best replaces the stored one",
+         SettingsBatch().KeepLargerFloat("Best", 27.5f),
+         true,
+         {{"Best", 27.5f}}},
+        {"a smaller best leaves the stored one",
+         SettingsBatch().KeepLargerFloat("Best", 8.2f),
+         true,
+         {{"Best", 27.25f}}},
+        {"a best of the other kind is replaced",
+         SettingsBatch().KeepLargerInt("Best", 3),
+         true,
+         {{"Best", 3}}},
+        {"a first best is stored",
+         SettingsBatch().KeepLargerInt("Stars2", 2),
+         true,
+         {{"Stars2", 2}}},
+        {"a NaN refuses the batch",
+         SettingsBatch().AddInt("COINS", 1).KeepLargerFloat("Best", std::nanf("")),
+         false,
+         {{"COINS", 100}, {"Best", 27.25f}}},
+        {"an empty batch is a success", SettingsBatch(), true, {{"COINS", 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : {"Owned3", "Gems", "Stars2"}) {
+            ASSERT_TRUE(Store().DeleteKey(key));
+        }
+        ASSERT_TRUE(Store().SetInt("COINS", 100));
+        ASSERT_TRUE(Store().SetFloat("Best", 27.25f));
+        EXPECT_EQ(Store().Apply(c.batch), c.applied);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& [key, value] : c.after) {
+                SCOPED_TRACE(key);
+                if (!value) {
+                    EXPECT_FALSE(Store().HasKey(key));
+                } else if (const int* number = std::get_if<int>(&*value)) {
+                    EXPECT_EQ(Store().GetInt(key, -1), *number);
+                } else {
+                    EXPECT_EQ(Store().GetFloat(key, -1.0f), std::get<float>(*value));
+                }
+            }
+            Reopen();
+        }
     }
 }
 

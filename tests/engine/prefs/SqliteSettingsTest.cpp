@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -210,18 +212,33 @@ TEST_F(SqliteSettingsTest, AWriteBlockedByAnotherWriterFailsInsteadOfHanging) {
     EXPECT_TRUE(store->SetInt("Coins", 6));
 }
 
-// A file held exclusively by another process is healthy; it must not be moved aside.
+// A file held exclusively by another process is healthy; it must not be moved aside. The game
+// plays without saving and saves once the lock is gone.
 TEST_F(SqliteSettingsTest, ALockedFileIsLeftAlone) {
     OpenStore()->SetInt("Coins", 5);
-    RawDatabase raw(_path);
-    raw.Exec("PRAGMA locking_mode = EXCLUSIVE");
-    raw.Exec("BEGIN EXCLUSIVE");
-    raw.Exec("UPDATE settings SET ivalue = 6");
-    EXPECT_EQ(Settings::Open(_path), nullptr);
+    auto raw = std::make_unique<RawDatabase>(_path);
+    raw->Exec("PRAGMA locking_mode = EXCLUSIVE");
+    raw->Exec("BEGIN EXCLUSIVE");
+    raw->Exec("UPDATE settings SET ivalue = 6");
+    std::unique_ptr<Settings> store = Settings::Open(_path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(static_cast<SqliteSettings&>(*store).Saving());
     EXPECT_NE(Log::LastLine().find(_path), std::string::npos) << Log::LastLine();
     EXPECT_NE(Log::LastLine().find("locked"), std::string::npos) << Log::LastLine();
+    EXPECT_NE(Log::LastLine().find("without saving"), std::string::npos) << Log::LastLine();
     EXPECT_TRUE(MovedAside().empty());
-    raw.Exec("COMMIT");
+
+    EXPECT_TRUE(store->SetInt("Hat", 2));
+    EXPECT_EQ(store->GetInt("Hat"), 2);
+    raw->Exec("COMMIT");
+    raw.reset();
+    EXPECT_TRUE(store->SetInt("Material", 3));
+    EXPECT_TRUE(static_cast<SqliteSettings&>(*store).Saving());
+    store.reset();
+    store = OpenStore();
+    EXPECT_EQ(store->GetInt("Coins"), 6);
+    EXPECT_EQ(store->GetInt("Hat"), 2);
+    EXPECT_EQ(store->GetInt("Material"), 3);
 }
 
 TEST_F(SqliteSettingsTest, AFolderThatCannotBeMadeGivesNoStore) {
@@ -308,13 +325,27 @@ TEST_F(DamagedStore, IsMovedAsideAndAFreshStoreTakesItsPlace) {
          },
          "other than settings"},
         {"newer format",
-         [](const std::string& path) { RawDatabase(path).Exec("PRAGMA user_version = 2"); },
-         "format 2"},
+         [](const std::string& path) {
+             RawDatabase(path).Exec("PRAGMA user_version = " +
+                                    std::to_string(SqliteSettings::SCHEMA_VERSION + 1));
+         },
+         "which this build cannot read"},
         {"wrong layout",
          [](const std::string& path) {
              RawDatabase raw(path);
              raw.Exec("DROP TABLE settings");
              raw.Exec("CREATE TABLE settings (key TEXT PRIMARY KEY, value)");
+         },
+         "not laid out as expected"},
+        // Its header still says "rollback journal": switching it to a write-ahead journal
+        // before finding the layout wrong would change the file that goes aside.
+        {"wrong layout, rollback journal",
+         [](const std::string& path) {
+             fs::remove(path);
+             RawDatabase raw(path);
+             raw.Exec("CREATE TABLE settings (key TEXT PRIMARY KEY, value)");
+             raw.Exec("INSERT INTO settings VALUES ('HIGH_SCORE0', 27.25)");
+             raw.Exec("PRAGMA user_version = " + std::to_string(SqliteSettings::SCHEMA_VERSION));
          },
          "not laid out as expected"},
         {"folder in the way",
@@ -413,6 +444,182 @@ TEST_F(SqliteSettingsTest, ABadRowIsSkippedAndTheRestLoads) {
     store = OpenStore();
     EXPECT_EQ(store->GetInt("Huge"), 1);
     EXPECT_EQ(RawDatabase(_path).Text("SELECT count(*) FROM settings WHERE key = 'Missing'"), "0");
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// Runs `body` in a child process and gives its exit code (-1 when it died of a signal).
+int InChild(const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two copies of the game on one data folder, each with its own stale copy of the store.
+TEST_F(SqliteSettingsTest, TwoCopiesOfTheGameLoseNoCoinsAndNoBest) {
+    constexpr int ROUNDS = 150;
+    {
+        std::unique_ptr<Settings> store = OpenStore();
+        ASSERT_TRUE(store->SetInt("COINS", 0));
+        ASSERT_TRUE(store->SetFloat("HIGH_SCORE4", 27.25f));
+    }
+    auto play = [this](float bestBase) {
+        return [this, bestBase] {
+            std::unique_ptr<Settings> store = Settings::Open(_path);
+            bool ok = store != nullptr;
+            for (int round = 0; ok && round < ROUNDS; ++round) {
+                ok = store->Apply(SettingsBatch().AddInt("COINS", 2)) &&
+                     store->Apply(SettingsBatch().AddInt("COINS", -1, 0).AddInt("Purchases", 1)) &&
+                     store->Apply(SettingsBatch().KeepLargerFloat(
+                         "HIGH_SCORE4", bestBase + static_cast<float>(round) / ROUNDS));
+            }
+            return ok;
+        };
+    };
+    std::vector<pid_t> children;
+    for (const float base : {8.2f, 27.0f}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            _exit(play(base)() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    }
+    std::unique_ptr<Settings> store = OpenStore();
+    EXPECT_EQ(store->GetInt("Purchases"), 2 * ROUNDS);
+    EXPECT_EQ(store->GetInt("COINS"), 2 * ROUNDS);
+    // The larger copy's last best beats the stored 27.25, which beats all of the smaller's.
+    EXPECT_EQ(store->GetFloat("HIGH_SCORE4"), 27.0f + static_cast<float>(ROUNDS - 1) / ROUNDS);
+}
+
+// The copy in memory learns what the write found in the file.
+TEST_F(SqliteSettingsTest, AComputedWriteRefreshesWhatTheCopyShows) {
+    std::unique_ptr<Settings> store = OpenStore();
+    ASSERT_TRUE(store->SetInt("COINS", 10));
+    ASSERT_TRUE(store->SetFloat("HIGH_SCORE0", 5.0f));
+    {
+        std::unique_ptr<Settings> other = OpenStore();
+        ASSERT_TRUE(other->Apply(SettingsBatch().AddInt("COINS", 90)));
+        ASSERT_TRUE(other->Apply(SettingsBatch().KeepLargerFloat("HIGH_SCORE0", 40.0f)));
+    }
+    // Our copy still says 10 coins, but the file holds enough for this.
+    EXPECT_TRUE(store->Apply(SettingsBatch().AddInt("COINS", -50, 0)));
+    EXPECT_EQ(store->GetInt("COINS"), 50);
+    EXPECT_TRUE(store->Apply(SettingsBatch().KeepLargerFloat("HIGH_SCORE0", 20.0f)));
+    EXPECT_EQ(store->GetFloat("HIGH_SCORE0"), 40.0f);
+    // A refused purchase shows the coins that were really there.
+    OpenStore()->Apply(SettingsBatch().AddInt("COINS", -45));
+    EXPECT_FALSE(store->Apply(SettingsBatch().AddInt("COINS", -10, 0).SetInt("Owned", 1)));
+    EXPECT_EQ(store->GetInt("COINS"), 5);
+    EXPECT_FALSE(store->HasKey("Owned"));
+}
+
+// Killed at any moment, a purchase is either wholly in the file or not at all.
+TEST_F(SqliteSettingsTest, AKillBetweenTheWritesOfABatchLeavesItWholeOrAbsent) {
+    constexpr int START = 1000000;
+    ASSERT_TRUE(OpenStore()->SetInt("COINS", START));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::unique_ptr<Settings> store = Settings::Open(_path);
+            while (store &&
+                   store->Apply(SettingsBatch().AddInt("COINS", -1, 0).AddInt("Items", 1))) {
+            }
+            _exit(1);
+        }
+        usleep(20000 + 13000 * round);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own: " << status;
+
+        std::unique_ptr<Settings> store = OpenStore();
+        EXPECT_EQ(store->GetInt("COINS") + store->GetInt("Items"), START);
+        EXPECT_EQ(RawDatabase(_path).Text("PRAGMA integrity_check"), "ok");
+    }
+    EXPECT_TRUE(MovedAside().empty());
+}
+
+// No file may grow, as on a full disk: the store is not damaged, only unwritable for now.
+TEST_F(SqliteSettingsTest, AFullDiskAtStartKeepsTheStoreAndSavesOnceThereIsRoom) {
+    {
+        std::unique_ptr<Settings> store = OpenStore();
+        ASSERT_TRUE(store->SetFloat("HIGH_SCORE4", 27.25f));
+        ASSERT_TRUE(store->SetInt("COINS", 12));
+    }
+    const std::string original = ReadBytes(_path);
+    const int code = InChild([this] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+
+        std::unique_ptr<Settings> opened = Settings::Open(_path);
+        auto* store = static_cast<SqliteSettings*>(opened.get());
+        const std::string said = Log::LastLine();
+        if (!store || store->Saving() || said.find("without saving") == std::string::npos ||
+            said.find(_path) == std::string::npos) {
+            return false;
+        }
+        // Progress stays visible and the session's writes count while nothing can be saved.
+        const bool playable = store->GetFloat("HIGH_SCORE4") == 27.25f &&
+                              store->Apply(SettingsBatch().KeepLargerFloat("HIGH_SCORE4", 30.5f)) &&
+                              store->GetFloat("HIGH_SCORE4") == 30.5f &&
+                              store->Apply(SettingsBatch().AddInt("COINS", 3));
+        limit.rlim_cur = unlimited;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return playable && store->SetInt("Hat", 2) && store->Saving();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(MovedAside().empty());
+    std::unique_ptr<Settings> store = OpenStore();
+    EXPECT_EQ(store->GetFloat("HIGH_SCORE4"), 30.5f);
+    EXPECT_EQ(store->GetInt("COINS"), 15);
+    EXPECT_EQ(store->GetInt("Hat"), 2);
+}
+
+// A store written by a build that kept floats in a REAL column.
+TEST_F(SqliteSettingsTest, AFormat1FileIsUpgradedWithItsValues) {
+    {
+        RawDatabase raw(_path);
+        raw.Exec(
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
+            " kind INTEGER NOT NULL CHECK (kind IN (0, 1)), ivalue INTEGER, fvalue REAL)"
+            " WITHOUT ROWID");
+        raw.Exec(
+            "INSERT INTO settings VALUES ('COINS', 0, 250, NULL), ('HIGH_SCORE2', 1, NULL, 61)");
+        raw.Exec("PRAGMA user_version = 1");
+    }
+    std::unique_ptr<Settings> store = OpenStore();
+    EXPECT_EQ(store->GetInt("COINS"), 250);
+    EXPECT_EQ(store->GetFloat("HIGH_SCORE2"), 61.0f);
+    ASSERT_TRUE(store->SetFloat("Zero", -0.0f));
+    store.reset();
+    store = OpenStore();
+    EXPECT_TRUE(std::signbit(store->GetFloat("Zero", 1.0f)));
+    EXPECT_EQ(store->GetFloat("HIGH_SCORE2"), 61.0f);
+    EXPECT_EQ(RawDatabase(_path).Text("PRAGMA user_version"),
+              std::to_string(SqliteSettings::SCHEMA_VERSION));
+    EXPECT_TRUE(MovedAside().empty());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -352,6 +356,32 @@ TEST_F(GameModelTest, BestTimeFollowsTheSelectedLocationAtEachCall) {
 
     EXPECT_FLOAT_EQ(Store().GetFloat("HIGH_SCORE5", -1.0f), 70.25f);
     EXPECT_FLOAT_EQ(Store().GetFloat("HIGH_SCORE2", -1.0f), 61.0f);
+}
+
+// Another copy of the game on the same data folder stored a better result after this copy
+// read the store; recording ours must not replace it.
+TEST_F(GameModelTest, RecordingABestKeepsABetterOneFromAnotherCopy) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("inkfire-model-" + std::to_string(getpid()));
+    const std::string path = (folder / "settings.sqlite3").string();
+    ink::Settings::SetCurrent(ink::Settings::Open(path));
+    GameModel::LevelIndexSurvival = 4;
+    ASSERT_TRUE(GameModel::RecordHighScore(8.2f));
+    GameModel::RecordStarsSurvivalLevel(4, 1);
+    {
+        std::unique_ptr<ink::Settings> other = ink::Settings::Open(path);
+        ASSERT_TRUE(other->SetFloat("HIGH_SCORE4", 27.25f));
+        ASSERT_TRUE(other->SetInt("SurvivalStars4", 3));
+    }
+    EXPECT_FALSE(GameModel::RecordHighScore(10.0f));
+    EXPECT_FLOAT_EQ(GameModel::HighScore(), 27.25f);
+    GameModel::RecordStarsSurvivalLevel(4, 2);
+    EXPECT_EQ(GameModel::GetStarsSurvivalLevel(4), 3);
+    EXPECT_TRUE(GameModel::RecordHighScore(30.0f));
+    EXPECT_FLOAT_EQ(GameModel::HighScore(), 30.0f);
+
+    ink::Settings::SetCurrent(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(GameModelTest, StarsAreStoredEvenWhenLower) {
