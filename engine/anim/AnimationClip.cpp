@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "engine/content/JsonReader.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace ink {
@@ -20,13 +22,10 @@ const std::set<std::string, std::less<>> EVENT_KEYS = {"time", "method", "arg"};
 }  // namespace
 
 // Reads one clip object, stopping at the first fault with its JSON path.
-class AnimationClip::Reader {
+class AnimationClip::Reader : public JsonReader {
 public:
     Reader(AnimationClip& clip, const std::string& file, ContentError& error)
-        : _clip(clip), _error(error) {
-        _error.file = file;
-    }
-
+        : JsonReader(file, error), _clip(clip) {}
     bool Read(const json& j, const std::string& at) {
         if (!j.is_object()) {
             return Fail(at, "a clip is an object, found " + JsonKindName(j));
@@ -77,30 +76,6 @@ public:
     }
 
 private:
-    bool Fail(const std::string& at, std::string message) {
-        _error.jsonPath = at;
-        _error.message = std::move(message);
-        return false;
-    }
-
-    bool KnownKeys(const json& j, const std::set<std::string, std::less<>>& keys,
-                   const std::string& at) {
-        for (const auto& [key, value] : j.items()) {
-            if (!keys.contains(key)) {
-                return Fail(at + "/" + key, "unknown key \"" + key + "\"");
-            }
-        }
-        return true;
-    }
-
-    bool Number(const json& j, const std::string& at, float& out) {
-        if (!j.is_number()) {
-            return Fail(at, "expected a number, found " + JsonKindName(j));
-        }
-        out = j.get<float>();
-        return true;
-    }
-
     bool ReadWrap(const json& j, const std::string& at) {
         static const std::map<std::string, WrapMode, std::less<>> modes = {
             {"Once", WrapMode::Once},
@@ -284,7 +259,6 @@ private:
     }
 
     AnimationClip& _clip;
-    ContentError& _error;
 };
 
 size_t AnimationClip::Track::Segment(float time, float& alpha) const {
@@ -320,11 +294,10 @@ AnimationClipRef AnimationClip::Parse(const json& json, std::string name, const 
 }
 
 AnimationClipRef AnimationClip::Load(const std::string& path, ContentError& error) {
-    static std::map<std::string, AnimationClipRef, std::less<>> cache;
     const std::string relative = FilePath(path);
     const std::string file = Resources::Path(relative).string();
-    if (auto it = cache.find(file); it != cache.end()) {
-        return it->second;
+    if (AnimationClipRef cached = ResourceCache::Find<const AnimationClip>(file)) {
+        return cached;
     }
     error = ContentError{file, "", ""};
     if (!Resources::Exists(relative)) {
@@ -340,7 +313,7 @@ AnimationClipRef AnimationClip::Load(const std::string& path, ContentError& erro
     AnimationClipRef clip =
         Parse(*j, slash == std::string::npos ? path : path.substr(slash + 1), file, "", error);
     if (clip) {
-        cache.emplace(file, clip);
+        ResourceCache::Store(file, clip);
     }
     return clip;
 }

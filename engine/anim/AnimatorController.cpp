@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "engine/content/JsonReader.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace ink {
@@ -12,12 +14,10 @@ using nlohmann::json;
 namespace {
 
 // Stops at the first fault, recording its JSON path.
-class ControllerReader {
+class ControllerReader : public JsonReader {
 public:
-    ControllerReader(const std::string& file, ContentError& error) : _file(file), _error(error) {
-        _error = ContentError{file, "", ""};
-    }
-
+    ControllerReader(const std::string& file, ContentError& error)
+        : JsonReader(file, error), _file(file), _error(error) {}
     bool Read(const json& j, std::vector<AnimatorController::Layer>& layers) {
         if (!j.is_object()) {
             return Fail("", "a controller is an object with \"layers\", found " + JsonKindName(j));
@@ -39,30 +39,6 @@ public:
     }
 
 private:
-    bool Fail(const std::string& at, std::string message) {
-        _error.jsonPath = at;
-        _error.message = std::move(message);
-        return false;
-    }
-
-    bool KnownKeys(const json& j, const std::set<std::string, std::less<>>& keys,
-                   const std::string& at) {
-        for (const auto& [key, value] : j.items()) {
-            if (!keys.contains(key)) {
-                return Fail(at + "/" + key, "unknown key \"" + key + "\"");
-            }
-        }
-        return true;
-    }
-
-    bool Name(const json& j, const char* key, const std::string& at, std::string& out) {
-        if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty()) {
-            return Fail(at + "/" + key, std::string("expected a name for \"") + key + "\"");
-        }
-        out = j[key].get<std::string>();
-        return true;
-    }
-
     bool ReadLayer(const json& j, const std::string& at, AnimatorController::Layer& layer) {
         if (!j.is_object()) {
             return Fail(at, "a layer is an object, found " + JsonKindName(j));
@@ -214,11 +190,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const json& 
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path,
                                                                    ContentError& error) {
-    static std::map<std::string, AnimatorControllerRef, std::less<>> cache;
     const std::string relative = "Animators/" + path + ".json";
     const std::string file = Resources::Path(relative).string();
-    if (auto it = cache.find(file); it != cache.end()) {
-        return it->second;
+    if (AnimatorControllerRef cached = ResourceCache::Find<const AnimatorController>(file)) {
+        return cached;
     }
     error = ContentError{file, "", ""};
     if (!Resources::Exists(relative)) {
@@ -232,7 +207,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     }
     AnimatorControllerRef controller = Parse(*j, file, error);
     if (controller) {
-        cache.emplace(file, controller);
+        ResourceCache::Store(file, controller);
     }
     return controller;
 }

@@ -3,16 +3,16 @@
 #include <map>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace ink {
 
 AudioClipRef AudioClip::Load(const std::string& name, ContentError& error) {
-    static std::map<std::string, AudioClipRef, std::less<>> cache;
     const std::string relative = FilePath(name);
     const std::string file = Resources::Path(relative).string();
-    if (auto it = cache.find(file); it != cache.end()) {
-        return it->second;
+    if (AudioClipRef cached = ResourceCache::Find<const AudioClip>(file)) {
+        return cached;
     }
     error = ContentError{file, "", ""};
     if (!Resources::Exists(relative)) {
@@ -26,7 +26,7 @@ AudioClipRef AudioClip::Load(const std::string& name, ContentError& error) {
     }
     AudioClipRef clip = SoundSynth::Synthesise(*j, name, file, error);
     if (clip) {
-        cache.emplace(file, clip);
+        ResourceCache::Store(file, clip);
     }
     return clip;
 }

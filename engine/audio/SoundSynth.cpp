@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/content/JsonReader.h"
+
 namespace ink {
 
 using nlohmann::json;
@@ -115,11 +117,9 @@ private:
 
 // ---- parameters ----------------------------------------------------------------------------
 
-class Reader {
+class Reader : public JsonReader {
 public:
-    Reader(const std::string& file, ContentError& error) : _error(error) {
-        _error = ContentError{file, "", ""};
-    }
+    Reader(const std::string& file, ContentError& error) : JsonReader(file, error) {}
 
     bool Read(const json& j, Sound& sound) {
         if (!Object(j, "", {"length", "loop", "volume", "bpm", "drive", "echo", "layers"})) {
@@ -159,93 +159,6 @@ public:
     }
 
 private:
-    bool Fail(const std::string& at, std::string message) {
-        _error.jsonPath = at;
-        _error.message = std::move(message);
-        return false;
-    }
-
-    bool Object(const json& j, const std::string& at, const std::set<std::string>& keys) {
-        if (!j.is_object()) {
-            return Fail(at, "expected an object, found " + JsonKindName(j));
-        }
-        for (const auto& [key, value] : j.items()) {
-            if (!keys.contains(key)) {
-                return Fail(at + "/" + key, "unknown key \"" + key + "\"");
-            }
-        }
-        return true;
-    }
-
-    // An optional number within [low, high].
-    bool Number(const json& j, const char* key, const std::string& at, float& out, float low,
-                float high) {
-        if (!j.contains(key)) {
-            return true;
-        }
-        const std::string here = at + "/" + key;
-        if (!j[key].is_number()) {
-            return Fail(here, "expected a number, found " + JsonKindName(j[key]));
-        }
-        const float v = j[key].get<float>();
-        if (!(v >= low && v <= high)) {
-            return Fail(here, "expected a number from " + Text(low) + " to " + Text(high));
-        }
-        out = v;
-        return true;
-    }
-
-    bool Int(const json& j, const char* key, const std::string& at, int& out, int low, int high) {
-        if (!j.contains(key)) {
-            return true;
-        }
-        const std::string here = at + "/" + key;
-        if (!j[key].is_number_integer() || j[key].get<int>() < low || j[key].get<int>() > high) {
-            return Fail(here, "expected a whole number from " + std::to_string(low) + " to " +
-                                  std::to_string(high));
-        }
-        out = j[key].get<int>();
-        return true;
-    }
-
-    bool Flag(const json& j, const char* key, const std::string& at, bool& out) {
-        if (!j.contains(key)) {
-            return true;
-        }
-        if (!j[key].is_boolean()) {
-            return Fail(at + "/" + key, "expected true or false, found " + JsonKindName(j[key]));
-        }
-        out = j[key].get<bool>();
-        return true;
-    }
-
-    template <class E>
-    bool Choice(const json& j, const char* key, const std::string& at,
-                const std::map<std::string, E>& names, E& out) {
-        if (!j.contains(key)) {
-            return true;
-        }
-        auto it = j[key].is_string() ? names.find(j[key].get<std::string>()) : names.end();
-        if (it == names.end()) {
-            std::string list;
-            for (const auto& [n, v] : names) {
-                list += (list.empty() ? "" : ", ") + n;
-            }
-            return Fail(at + "/" + key, "expected one of " + list);
-        }
-        out = it->second;
-        return true;
-    }
-
-    static std::string Text(float v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') {
-            s.pop_back();
-        }
-        return s;
-    }
-
     bool ReadLayer(const json& j, const std::string& at, Layer& layer) {
         static const std::map<std::string, Wave> waves = {{"sine", Wave::Sine},
                                                           {"triangle", Wave::Triangle},
@@ -378,8 +291,6 @@ private:
         }
         return true;
     }
-
-    ContentError& _error;
 };
 
 // ---- rendering ------------------------------------------------------------------------------

@@ -5,16 +5,13 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace ink {
 
 using nlohmann::json;
-
-std::string ContentError::Text() const {
-    return file + (jsonPath.empty() ? "" : ": " + jsonPath) + ": " + message;
-}
 
 namespace {
 
@@ -507,6 +504,11 @@ const json* ContentLoader::File(const std::string& relative, ContentError& error
     auto shared = std::make_shared<const json>(std::move(*parsed));
     _files.emplace(relative, shared);
     return shared.get();
+}
+
+void ContentLoader::ClearCache() {
+    _files.clear();
+    ResourceCache::Clear();
 }
 
 void ContentLoader::Fail(const ContentError& error) {

@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/core/ContentProvider.h"
 #include "engine/core/World.h"
 
 namespace ink {
 
 class TypeRegistry;
-
-// A fault in a content file: the file, the JSON path of the faulty value (a JSON pointer such as
-// "/entities/0/components/1/_speed") and what is wrong with it.
-struct ContentError {
-    std::string file;
-    std::string jsonPath;
-    std::string message;
-    std::string Text() const;
-};
 
 // Builds entities from the JSON content format.
 //
@@ -66,8 +58,8 @@ public:
     // The fault of the last failed load, if any.
     const std::optional<ContentError>& LastError() const { return _lastError; }
 
-    // Forget parsed files (after content on disk changed).
-    void ClearCache() { _files.clear(); }
+    // Forgets parsed files and every resource read from them (content on disk changed).
+    void ClearCache();
 
     static std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
     static std::string TemplatePath(const std::string& path) { return path + ".json"; }

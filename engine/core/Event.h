@@ -3,7 +3,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace ink {
 
@@ -11,15 +15,27 @@ namespace ink {
 // (object, member function), so subscribing the same pair twice runs it twice and unsubscribing
 // removes one matching entry. The handler list is replaced as a whole on every change, and a raise
 // runs over the list it started with: a handler that subscribes or unsubscribes during a raise
-// takes effect from the next raise.
+// takes effect from the next raise. Entities and components are held by handle, so a destroyed
+// one that never unsubscribed is skipped.
 template <class... Args>
 class Event {
 public:
     template <class T>
     void Subscribe(T* object, void (T::*method)(Args...)) {
         auto next = std::make_shared<List>(_handlers ? *_handlers : List{});
-        next->push_back(Handler{object, MethodKey::Of(method),
-                                [object, method](Args... args) { (object->*method)(args...); }});
+        std::function<void(Args...)> call;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            // An entity or component is held by handle: one destroyed without unsubscribing is
+            // skipped rather than called through a dangling pointer.
+            call = [handle = Handle<T>(object), method](Args... args) {
+                if (T* live = handle.Get()) {
+                    (live->*method)(args...);
+                }
+            };
+        } else {
+            call = [object, method](Args... args) { (object->*method)(args...); };
+        }
+        next->push_back(Handler{object, MethodKey::Of(method), std::move(call)});
         _handlers = std::move(next);
     }
 

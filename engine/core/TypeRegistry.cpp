@@ -1,25 +1,54 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <cxxabi.h>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace ink {
 
 using nlohmann::json;
 
+std::string TypeName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? demangled.get() : type.name();
+}
+
+const TypeInfo* TypeInfo::Base() const {
+    if (!base) {
+        return nullptr;
+    }
+    const TypeInfo* found = registry ? registry->Find(*base) : nullptr;
+    if (!found) {
+        Log::Error("The component type ", name, " inherits from ", baseName,
+                   ", which is not registered: its fields and methods are missing.");
+    }
+    return found;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
-    for (const FieldInfo& f : fields) {
-        if (f.name == field) {
-            return &f;
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        for (const FieldInfo& f : t->fields) {
+            if (f.name == field) {
+                return &f;
+            }
         }
     }
     return nullptr;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
-    auto it = methods.find(method);
-    return it == methods.end() ? nullptr : &it->second;
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        if (auto it = t->methods.find(method); it != t->methods.end()) {
+            return &it->second;
+        }
+    }
+    return nullptr;
 }
 
 const int* EnumInfo::Find(std::string_view valueName) const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -61,11 +62,22 @@ public:
     std::function<std::unique_ptr<Component>()> create;
     // True for a component of this type or of a type derived from it.
     std::function<bool(const Component&)> isInstance;
+    // The type's own fields and methods; those of its base are found through `base`.
     std::vector<FieldInfo> fields;
     std::map<std::string, MethodInfo, std::less<>> methods;
+    // The registered base whose fields and methods this type takes over (see Inherit), looked
+    // up in `registry` when a field or method is, so registration order does not matter.
+    std::optional<std::type_index> base;
+    std::string baseName;  // the base's C++ name, for the error when it was never registered
+    const TypeRegistry* registry = nullptr;
 
+    // Own first, then the base's, then its base's. A base that is not registered by then is
+    // a programming error, logged naming both types.
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
+
+private:
+    const TypeInfo* Base() const;
 };
 
 struct EnumInfo {
@@ -114,6 +126,9 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> _byType;
     std::unordered_map<std::type_index, EnumInfo> _enums;
 };
+
+// The C++ name of a type, for messages.
+std::string TypeName(std::type_index type);
 
 template <class T>
 class TypeBuilder {
@@ -182,19 +197,13 @@ public:
         });
     }
 
-    // Takes over every field and method registered for a base class (register the base first).
+    // Takes over every field and method registered for a base class, in this registry, whether
+    // the base is registered before or after; the type's own ones win over the base's.
     template <class Base>
     TypeBuilder& Inherit() {
-        static_assert(std::is_base_of_v<Base, T>);
-        const TypeInfo* base = TypeRegistry::Instance().Find(std::type_index(typeid(Base)));
-        if (base) {
-            for (const FieldInfo& f : base->fields) {
-                Replace(f);
-            }
-            for (const auto& [n, m] : base->methods) {
-                _info.methods[n] = m;
-            }
-        }
+        static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>);
+        _info.base = std::type_index(typeid(Base));
+        _info.baseName = TypeName(typeid(Base));
         return *this;
     }
 
@@ -221,6 +230,7 @@ template <class T>
 TypeBuilder<T> TypeRegistry::Add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& info = Record(std::move(name), std::type_index(typeid(T)));
+    info.registry = this;
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.create = [] { return std::make_unique<T>(); };

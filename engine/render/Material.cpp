@@ -3,20 +3,12 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace ink {
 
 namespace {
-
-std::mutex& CacheMutex() {
-    static std::mutex m;
-    return m;
-}
-std::map<std::string, std::shared_ptr<Material>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Material>, std::less<>> cache;
-    return cache;
-}
 
 bool ReadVec2(const nlohmann::json& j, glm::vec2& out, std::string& err) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
@@ -148,12 +140,8 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::st
 }
 
 std::shared_ptr<Material> Material::Load(std::string_view name, std::string* error) {
-    {
-        std::lock_guard lock(CacheMutex());
-        auto it = Cache().find(name);
-        if (it != Cache().end()) {
-            return it->second;
-        }
+    if (std::shared_ptr<Material> cached = ResourceCache::Find<Material>(name)) {
+        return cached;
     }
     const std::string file = std::string(FOLDER) + std::string(name) + ".json";
     std::string err;
@@ -177,14 +165,8 @@ std::shared_ptr<Material> Material::Load(std::string_view name, std::string* err
         }
         return nullptr;
     }
-    std::lock_guard lock(CacheMutex());
-    Cache()[std::string(name)] = m;
+    ResourceCache::Store(name, m);
     return m;
-}
-
-void Material::ClearCache() {
-    std::lock_guard lock(CacheMutex());
-    Cache().clear();
 }
 
 std::shared_ptr<Material> Material::Default() {

@@ -60,8 +60,6 @@ public:
     // every renderer that shares it). Null when missing or broken: the fault goes to `error`
     // when given, else to the log.
     static std::shared_ptr<Material> Load(std::string_view name, std::string* error = nullptr);
-    // Forgets loaded shared materials (content changed on disk, or a test starts afresh).
-    static void ClearCache();
     // Mid-grey, lit; what a renderer without materials draws with.
     static std::shared_ptr<Material> Default();
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace ink {
@@ -264,11 +265,8 @@ bool Mesh::FromJson(const nlohmann::json& json, Mesh& out, std::string& error) {
 }
 
 std::shared_ptr<const Mesh> Mesh::Load(std::string_view path, std::string& error) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> cache;
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(path); it != cache.end()) {
-        return it->second;
+    if (std::shared_ptr<const Mesh> cached = ResourceCache::Find<const Mesh>(path)) {
+        return cached;
     }
     const std::string file = std::string(path) + ".json";
     if (!Resources::Exists(file)) {
@@ -288,7 +286,7 @@ std::shared_ptr<const Mesh> Mesh::Load(std::string_view path, std::string& error
     }
     mesh.SetName(std::string(path));
     auto shared = std::make_shared<const Mesh>(std::move(mesh));
-    cache.emplace(std::string(path), shared);
+    ResourceCache::Store(path, shared);
     return shared;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/ClipAnimation.h"
 #include "engine/anim/StickFigureRig.h"
 #include "engine/content/ContentLoader.h"
@@ -294,6 +295,29 @@ TEST_F(ClipAnimationTest, BrokenClipFilesNameTheFileAndTheField) {
     EXPECT_NE(loader.LastError()->message.find("Clip3.json: /tracks/0/rotation/1"),
               std::string::npos)
         << loader.LastError()->Text();
+}
+
+TEST_F(ClipAnimationTest, ClearingTheLoadersCacheRereadsClipsAndControllersThatChanged) {
+    TempContent content;
+    const std::string clipFile = AnimationClip::FilePath("Cached/Step");
+    const std::string controllerFile = "Animators/Cached.json";
+    const auto controller = [](const char* state) {
+        return std::string(R"({"layers": [{"states": [{"name": ")") + state + R"("}]}]})";
+    };
+    content.Write(clipFile, R"({"length": 1, "tracks": []})");
+    content.Write(controllerFile, controller("Idle"));
+    ContentError error;
+    ASSERT_TRUE(AnimationClip::Load("Cached/Step", error)) << error.Text();
+    ASSERT_TRUE(AnimatorController::Load("Cached", error)) << error.Text();
+
+    content.Write(clipFile, R"({"length": 2, "tracks": []})");
+    content.Write(controllerFile, controller("Run"));
+    EXPECT_EQ(AnimationClip::Load("Cached/Step", error)->Length(), 1.0f);
+    ContentLoader(TypeRegistry::Instance()).ClearCache();
+    EXPECT_EQ(AnimationClip::Load("Cached/Step", error)->Length(), 2.0f);
+    const AnimatorControllerRef reread = AnimatorController::Load("Cached", error);
+    ASSERT_TRUE(reread) << error.Text();
+    EXPECT_EQ(reread->Layers()[0].states[0].name, "Run");
 }
 
 }  // namespace

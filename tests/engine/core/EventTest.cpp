@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Entity.h"
 #include "engine/core/Event.h"
+#include "engine/core/World.h"
 
 namespace ink::test {
 namespace {
@@ -81,6 +83,32 @@ TEST(EventTest, RaisingWithNoHandlerDoesNothing) {
     Event<> e;
     EXPECT_FALSE(e.HasHandlers());
     e.Raise();
+}
+
+// A component that never unsubscribes: the event must not call it once it is gone.
+class Forgetful : public Component {
+public:
+    int* calls = nullptr;
+    void OnValue(int) { ++*calls; }
+};
+
+TEST(EventTest, AComponentDestroyedWithoutUnsubscribingIsSkipped) {
+    World world;
+    int calls = 0;
+    Event<int> e;
+    Entity* kept = world.CreateEntity("Kept");
+    Entity* gone = world.CreateEntity("Gone");
+    for (Entity* entity : {kept, gone}) {
+        auto* c = entity->AddComponent<Forgetful>();
+        c->calls = &calls;
+        e.Subscribe(c, &Forgetful::OnValue);
+    }
+    e.Raise(1);
+    EXPECT_EQ(calls, 2);
+    world.Destroy(gone);
+    world.Frame(0.02f);
+    e.Raise(2);
+    EXPECT_EQ(calls, 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -29,12 +30,12 @@ protected:
         std::filesystem::create_directories(_root / "scenes");
         _previousRoot = Resources::Root();
         Resources::SetRoot(_root);
-        Material::ClearCache();
+        ResourceCache::Clear();
         RenderSettings::Reset();
         world.SetContent(&loader);
     }
     void TearDown() override {
-        Material::ClearCache();
+        ResourceCache::Clear();
         RenderSettings::Reset();
         Resources::SetRoot(_previousRoot);
         std::filesystem::remove_all(_root);
