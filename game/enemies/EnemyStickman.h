@@ -44,6 +44,8 @@ public:
     float PlayerRadiusShoot() const { return _playerRadiusShoot; }
     float TimeSeeingPlayer() const { return _timeSeeingPlayer; }
     bool CanSeePlayer() const { return _canSeePlayer; }
+    // When it last hurt the player, in seconds since the level was loaded.
+    float LastImpactTime() const { return _lastImpactTime; }
 
     static void RegisterType(ink::TypeRegistry& registry);
 
