@@ -13,8 +13,8 @@ PhysicsWorld& Physics::Current() {
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                      float maxDistance, uint32_t layerMask) {
-    return Current().Raycast(origin, direction, hit, maxDistance, layerMask);
+                      float maxDistance, uint32_t layerMask, const Entity* skipTree) {
+    return Current().Raycast(origin, direction, hit, maxDistance, layerMask, skipTree);
 }
 
 glm::vec3 Physics::Gravity() {

@@ -11,9 +11,11 @@ namespace ink {
 // The world must have a PhysicsWorld.
 class Physics {
 public:
+    // See PhysicsWorld::Raycast; `skipTree` is the body a sight or aiming ray is cast for.
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = PhysicsWorld::MAX_RAY_DISTANCE,
-                        uint32_t layerMask = PhysicsWorld::DEFAULT_RAYCAST_LAYERS);
+                        uint32_t layerMask = PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
+                        const Entity* skipTree = nullptr);
 
     static glm::vec3 Gravity();
     static void SetGravity(const glm::vec3& gravity);

@@ -17,6 +17,7 @@ namespace ink {
 
 class CharacterMover;
 class Collider;
+class Entity;
 class Joint;
 class Rigidbody;
 
@@ -59,10 +60,12 @@ public:
     bool LoadSettings(const nlohmann::json& settings, std::string& error);
 
     // The first non-trigger collider on a layer in `layerMask` along the ray, skipping colliders
-    // that contain the origin. `direction` need not be unit length.
+    // that contain the origin. `direction` need not be unit length. A ray cast on behalf of a
+    // body names it in `skipTree`: every collider of that entity and of the entities below it
+    // is passed through, wherever the ray starts.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                 float maxDistance = MAX_RAY_DISTANCE,
-                 uint32_t layerMask = DEFAULT_RAYCAST_LAYERS) const;
+                 float maxDistance = MAX_RAY_DISTANCE, uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                 const Entity* skipTree = nullptr) const;
 
     // Bullet objects (static objects, bodies, movers, triggers) and constraints in the world.
     int ObjectCount() const;

@@ -18,7 +18,7 @@
 namespace ink {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                           float maxDistance, uint32_t layerMask) const {
+                           float maxDistance, uint32_t layerMask, const Entity* skipTree) const {
     const float length = glm::length(direction);
     if (!(length > 1e-9f) || !(maxDistance > 0.0f)) {
         return false;
@@ -39,17 +39,19 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             (!(flags & BODY) && !((layerMask >> object->getUserIndex()) & 1u))) {
             return;
         }
-        ShapeCast::Hit cast;
-        if (CastSimple(*object, origin, unit, best, 0.0f, 0.0f, cast) == ShapeCast::Result::Hit) {
-            best = cast.t;
-            bestCollider = ColliderOf(object, -1);
-            bestNormal = cast.normal;
-            return;
-        }
         if (IsSimple(*object->getCollisionShape())) {
+            Collider* collider = ColliderOf(object, -1);
+            ShapeCast::Hit cast;
+            if (!(collider && InTree(*collider, skipTree)) &&
+                CastSimple(*object, origin, unit, best, 0.0f, 0.0f, cast) ==
+                    ShapeCast::Result::Hit) {
+                best = cast.t;
+                bestCollider = collider;
+                bestNormal = cast.normal;
+            }
             return;
         }
-        RayCallback callback(from, to, layerMask);
+        RayCallback callback(from, to, layerMask, skipTree);
         callback.m_closestHitFraction = best / distance;
         btCollisionWorld::rayTestSingle(fromTransform, toTransform, object,
                                         object->getCollisionShape(), object->getWorldTransform(),

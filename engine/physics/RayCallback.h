@@ -14,12 +14,29 @@ namespace ink {
 
 class Collider;
 
+// Whether `collider` belongs to `tree`: the tree's root entity or any entity below it.
+inline bool InTree(const Collider& collider, const Entity* tree) {
+    if (!tree) {
+        return false;
+    }
+    for (const Entity* e = &collider.GetEntity(); e; e = e->Parent()) {
+        if (e == tree) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The closest solid hit along a ray through one object, skipping the collider that holds the
-// ray's origin and the parts of a body on layers outside the mask.
+// ray's origin, the colliders of `skipTree` and the parts of a body on layers outside the mask.
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask)
-        : ClosestRayResultCallback(from, to), _layerMask(layerMask), _origin(ToGlm(from)) {
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask,
+                const Entity* skipTree)
+        : ClosestRayResultCallback(from, to),
+          _layerMask(layerMask),
+          _origin(ToGlm(from)),
+          _skipTree(skipTree) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
 
@@ -37,7 +54,7 @@ public:
                              bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
         Collider* collider = ColliderOf(result.m_collisionObject, child);
-        if (!collider || collider->ContainsPoint(_origin)) {
+        if (!collider || collider->ContainsPoint(_origin) || InTree(*collider, _skipTree)) {
             return m_closestHitFraction;
         }
         if ((result.m_collisionObject->getUserIndex2() & BODY) &&
@@ -53,6 +70,7 @@ public:
 private:
     uint32_t _layerMask;
     glm::vec3 _origin;
+    const Entity* _skipTree;
 };
 
 }  // namespace ink

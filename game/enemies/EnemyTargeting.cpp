@@ -17,7 +17,9 @@ void EnemyTargeting::UpdateSight(const ink::Entity& self, const ink::Handle<ink:
     const glm::vec3 origin = self.GetTransform().Position() + glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
     const glm::vec3 toTarget = target->GetTransform().Position() - origin;
     ink::RaycastHit hit;
-    if (!ink::Physics::Raycast(origin, toTarget, hit)) {
+    // The eyes sit inside or just above the body, whose size varies: the ray looks past it.
+    if (!ink::Physics::Raycast(origin, toTarget, hit, ink::PhysicsWorld::MAX_RAY_DISTANCE,
+                               ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, &self)) {
         timeSeeing += ink::Time::DeltaTime();
         return;
     }

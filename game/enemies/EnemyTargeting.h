@@ -12,9 +12,9 @@ public:
     static constexpr float FAST_PLAYER_SPEED = 2.0f;
     static constexpr float FAST_PLAYER_DAMAGE_FACTOR = 0.3f;
 
-    // A ray from two units above the enemy toward the target. Nothing in the way, or the
-    // target itself first, counts as sight and adds the frame time to `timeSeeing`; anything
-    // else first blocks the view and starts the count again.
+    // A ray from two units above the enemy toward the target, through the enemy's own
+    // colliders. Nothing in the way, or the target itself first, counts as sight and adds the frame
+    // time to `timeSeeing`; anything else first blocks the view and starts the count again.
     static void UpdateSight(const ink::Entity& self, const ink::Handle<ink::Entity>& target,
                             bool& canSee, float& timeSeeing);
 

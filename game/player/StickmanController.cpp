@@ -184,7 +184,8 @@ void StickmanController::FireTick() {
     } else {
         ink::RaycastHit hit;
         if (ink::Physics::Raycast(self.Position(), self.Forward(), hit,
-                                  WeaponsModel::WeaponsMaxRangeDict.at(weapon)) &&
+                                  WeaponsModel::WeaponsMaxRangeDict.at(weapon),
+                                  ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, &GetEntity()) &&
             hit.entity->Layer() != ink::Layers::Named("NoImpacts")) {
             if (WeaponsModel::WeaponHasBulletImpacts(weapon)) {
                 if (ink::Entity* impact =
@@ -296,8 +297,9 @@ EnemyBase* StickmanController::EnemyInFront() const {
     EnemyBase* candidate = nullptr;
     for (int k = LOWEST_RAY; k <= HIGHEST_RAY && !candidate; ++k) {
         ink::RaycastHit hit;
-        if (!ink::Physics::Raycast(position + glm::vec3(0.0f, float(k), 0.0f), facing, hit,
-                                   range)) {
+        // The rays start within the stickman's own height; they look past its body.
+        if (!ink::Physics::Raycast(position + glm::vec3(0.0f, float(k), 0.0f), facing, hit, range,
+                                   ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, &GetEntity())) {
             continue;
         }
         if (hit.entity->CompareTag("Enemy")) {

@@ -103,6 +103,49 @@ TEST_F(RaycastTest, HitOnAPartOfABodyNamesTheBodysEntity) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
+// A figure like an enemy: a capsule on the root, a hit box on a child, a rigid-body prop on a
+// grandchild, and a wall behind it. A ray cast for the figure goes through all of its own parts
+// but still meets everything else, and keeps its length limit.
+TEST_F(RaycastTest, ARayCastForABodyPassesThroughEveryColliderOfItsTree) {
+    Entity* figure = Make("Figure", {0, 0, 5});
+    auto* capsule = figure->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2.0f);
+    Entity* zone = Make("HitZone", {0, 0, 5}, 0, figure);
+    zone->AddComponent<BoxCollider>()->SetSize({1.5f, 1.5f, 1.5f});
+    Entity* prop = Make("Prop", {0, 0, 6}, 0, zone);
+    prop->AddComponent<Rigidbody>()->SetUseGravity(false);
+    prop->AddComponent<BoxCollider>();
+    Box("Wall", {0, 0, 10});
+    Step();
+
+    struct Case {
+        const char* what;
+        glm::vec3 origin;
+        const Entity* skip;
+        float maxDistance;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"without a body its nearest part is hit", {0, 0, 0}, nullptr, 100.0f, "HitZone"},
+        {"the figure's whole tree is passed", {0, 0, 0}, figure, 100.0f, "Wall"},
+        {"from inside its own capsule too", {0, 0.3f, 5}, figure, 100.0f, "Wall"},
+        {"a part of the tree skips only what is below it", {0, 0, 0}, zone, 100.0f, "Figure"},
+        {"the length still limits the ray", {0, 0, 0}, figure, 9.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, {0, 0, 1}, hit, c.maxDistance,
+                                            PhysicsWorld::DEFAULT_RAYCAST_LAYERS, c.skip);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << c.what;
+        } else {
+            ASSERT_TRUE(found) << c.what;
+            EXPECT_EQ(hit.entity->Name(), c.expected) << c.what;
+        }
+    }
+}
+
 TEST_F(RaycastTest, MeshCollidersAreHitFromTheFrontOnly) {
     Entity* e = Make("Ground", {0, 0, 0});
     auto* mesh = e->AddComponent<MeshCollider>();

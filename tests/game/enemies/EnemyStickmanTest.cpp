@@ -87,6 +87,27 @@ TEST_F(EnemyStickmanTest, AWallInTheWayStartsTheSightTimeAgain) {
     ASSERT_TRUE(RunUntil(2.0f, [&] { return GameModel::Health() < 1.0f; }));
 }
 
+// The eyes are two units above the feet whatever the body's size, so for some sizes they sit
+// just above the capsule or inside the hit box: the gunman must look past its own body.
+TEST_F(EnemyStickmanTest, EveryBodySizeSeesAndShootsThePlayerInFront) {
+    for (float scale : {1.0f, 1.05f, 1.1f, 1.2f, 1.225f, 1.25f, 1.4f}) {
+        for (float distance : {3.0f, 7.5f}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + ", " + std::to_string(distance) + " m");
+            GameModel::SetHealth(1.0f);
+            ink::Entity* player = MakePlayer(glm::vec3(0, 0, distance));
+            EnemyStickman* enemy = MakeGunman();
+            ASSERT_TRUE(player && enemy);
+            Run(FRAME);  // its own start-up draws a size; this one is the test's
+            enemy->GetTransform().SetLocalScale(glm::vec3(scale));
+            EXPECT_TRUE(RunUntil(3.0f, [&] { return GameModel::Health() < 1.0f; }));
+            EXPECT_TRUE(enemy->CanSeePlayer());
+            world.Destroy(player);
+            world.Destroy(&enemy->GetEntity());
+            Run(FRAME);
+        }
+    }
+}
+
 struct SpeedCase {
     float playerSpeed;
     float damageFactor;

@@ -12,6 +12,8 @@ inline constexpr const char* GUNMAN = R"({
          "_characterAnimationTop": "@Top:ClipAnimation"}
     ],
     "children": [
+        {"name": "HitZone", "tag": "EnemyHitZone", "position": [0, 1.2, 0],
+         "components": [{"type": "BoxCollider", "size": [0.95, 0.8, 0.5]}]},
         {"name": "Legs", "components": [{"type": "ClipAnimation",
             "clips": ["Test/Run", "Test/Idle"], "playAutomatically": false}]},
         {"name": "Top", "components": [{"type": "ClipAnimation",
