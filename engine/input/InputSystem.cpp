@@ -81,13 +81,38 @@ void InputSystem::ReleaseRemoved() {
     _removed.clear();
 }
 
+void InputSystem::NextFrame(ButtonState& state) const {
+    if (_fixedStepRan) {
+        state.heldOverDown = state.heldOverUp = false;
+    } else if (_lastFrameRan) {
+        state.heldOverDown = state.heldOverDown || state.down;
+        state.heldOverUp = state.heldOverUp || state.up;
+    }
+    state.down = state.up = false;
+}
+
+bool InputSystem::InFirstFixedStep() const {
+    return _world && _world->Time().inFixedStep && !_fixedStepRan;
+}
+
+bool InputSystem::Down(const ButtonState& state) const {
+    return state.down || (state.heldOverDown && InFirstFixedStep());
+}
+
+bool InputSystem::Up(const ButtonState& state) const {
+    return state.up || (state.heldOverUp && InFirstFixedStep());
+}
+
 void InputSystem::BeginFrame(World& world) {
     for (ButtonState& k : _keys) {
-        k.down = k.up = false;
+        NextFrame(k);
     }
     for (auto& [name, b] : _buttons) {
-        b.down = b.up = false;
+        NextFrame(b);
     }
+    _world = &world;
+    _lastFrameRan = world.Time().deltaTime > 0.0f;
+    _fixedStepRan = false;
     _frameAxes.clear();
 
     size_t kept = 0;
@@ -116,14 +141,18 @@ void InputSystem::BeginFrame(World& world) {
     _polling = SIZE_MAX;
 }
 
+void InputSystem::FixedStep(World&, float) {
+    _fixedStepRan = true;
+}
+
 bool InputSystem::GetKey(Key key) const {
     return _keys[size_t(key)].holders > 0;
 }
 bool InputSystem::GetKeyDown(Key key) const {
-    return _keys[size_t(key)].down;
+    return Down(_keys[size_t(key)]);
 }
 bool InputSystem::GetKeyUp(Key key) const {
-    return _keys[size_t(key)].up;
+    return Up(_keys[size_t(key)]);
 }
 
 bool InputSystem::GetButton(std::string_view button) const {
@@ -133,12 +162,12 @@ bool InputSystem::GetButton(std::string_view button) const {
 
 bool InputSystem::GetButtonDown(std::string_view button) const {
     auto it = _buttons.find(button);
-    return it != _buttons.end() && it->second.down;
+    return it != _buttons.end() && Down(it->second);
 }
 
 bool InputSystem::GetButtonUp(std::string_view button) const {
     auto it = _buttons.find(button);
-    return it != _buttons.end() && it->second.up;
+    return it != _buttons.end() && Up(it->second);
 }
 
 float InputSystem::GetAxis(std::string_view axis) const {

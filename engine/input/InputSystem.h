@@ -18,8 +18,12 @@
 namespace ink {
 
 // The per-frame input state. "Went down this frame" holds for the whole frame, fixed steps
-// included. The static `Input` facade reads the current InputSystem: the most recently
-// constructed one that is still alive.
+// included. A frame may run no fixed step at all (at 60 fps one in six does not): a press or
+// release in such a frame is held over for fixed-step readers and seen once, by the next fixed
+// step, so a FixedUpdate that reads edges misses none. Edges of a frame whose time stands
+// still (a paused game) are not held over: they belong to whatever runs during the pause.
+// The static `Input` facade reads the current InputSystem: the most recently constructed one
+// that is still alive.
 //
 // Each source's holdings are kept apart: a key or button is held while any source holds it
 // (the keyboard and the autopilot may both hold "Fire1"), it goes down when the first source
@@ -44,6 +48,7 @@ public:
     void SetScreenSize(int width, int height) { _screen = {width, height}; }
 
     void BeginFrame(World& world) override;
+    void FixedStep(World& world, float dt) override;
 
     bool GetKey(Key key) const;
     bool GetKeyDown(Key key) const;
@@ -82,6 +87,9 @@ private:
         int holders = 0;  // sources holding it
         bool down = false;
         bool up = false;
+        // Edges of earlier frames that no fixed step has seen yet.
+        bool heldOverDown = false;
+        bool heldOverUp = false;
     };
     struct SourceState {
         InputSource* source = nullptr;
@@ -95,6 +103,13 @@ private:
     void ReleaseRemoved();
     static void Press(ButtonState& state);
     static void Release(ButtonState& state);
+    // Starts a frame for one key or button: the last frame's edges are held over for the fixed
+    // steps when none ran, then cleared.
+    void NextFrame(ButtonState& state) const;
+    // Held-over edges are read by the FixedUpdates of the first fixed step after them.
+    bool InFirstFixedStep() const;
+    bool Down(const ButtonState& state) const;
+    bool Up(const ButtonState& state) const;
     // Index of the finger's live touch (not ended, not ending), or -1.
     int FindLiveTouch(int finger) const;
     void EndTouch(size_t index, TouchPhase phase);
@@ -111,6 +126,9 @@ private:
     // Canceled here marks a touch that finished in the frame it began.
     std::vector<TouchPhase> _nextPhase;
     glm::vec2 _pointer{0.0f};
+    const World* _world = nullptr;  // the world of the last frame
+    bool _lastFrameRan = false;     // the last frame's time moved (not paused)
+    bool _fixedStepRan = false;     // a fixed step has run in this frame
     glm::ivec2 _screen{DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT};
 };
 

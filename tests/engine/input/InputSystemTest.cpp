@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,86 @@ TEST_F(InputSystemTest, DownAndUpHoldForEveryFixedStepOfTheirFrameOnly) {
         fixedInPressFrame += (frame == 0 && s.fixed) ? 1 : 0;
     }
     EXPECT_GE(fixedInPressFrame, 2) << "the frame should have run several fixed steps";
+}
+
+// Taps three frames apart (down one frame, up the next) at frame rates where some frames run
+// no fixed step, some one and some two. Fixed-step readers see every press and every release:
+// in each fixed step of its own frame, or else in the one next fixed step. Frame readers see
+// each once.
+TEST(InputSystemFixedSteps, EveryTapReachesTheFixedStepsAtAnyFrameRate) {
+    for (float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(std::to_string(int(fps)) + " fps");
+        test::InputWorld w(1.0f / fps);
+        auto* probe = w.GetWorld().CreateEntity("Probe")->AddComponent<ButtonProbe>();
+        w.Frame();
+        probe->seen.clear();
+        constexpr int TAPS = 40;
+        std::vector<int> pressFrames, releaseFrames;
+        for (int tap = 0; tap < TAPS; ++tap) {
+            w.source.next.ButtonDown("Fire1");
+            w.Frame();
+            pressFrames.push_back(w.GetWorld().Time().frameCount);
+            w.source.next.ButtonUp("Fire1");
+            w.Frame();
+            releaseFrames.push_back(w.GetWorld().Time().frameCount);
+            w.Frame();
+        }
+        w.Frame();
+        // Per tap: the frames whose fixed steps saw its press (release), and how many steps.
+        std::map<int, int> fixedDownsIn, fixedUpsIn;
+        int frameDowns = 0, frameUps = 0;
+        for (const auto& s : probe->seen) {
+            if (s.fixed) {
+                fixedDownsIn[s.frame] += s.down;
+                fixedUpsIn[s.frame] += s.up;
+            } else {
+                frameDowns += s.down;
+                frameUps += s.up;
+            }
+        }
+        const auto seenOnce = [](const std::map<int, int>& seenIn, int from, int to) {
+            int frames = 0;
+            for (int f = from; f < to; ++f) {
+                auto it = seenIn.find(f);
+                if (it != seenIn.end() && it->second > 0) {
+                    // Held over to a later frame: one step only.
+                    if (f != from && it->second != 1) {
+                        return false;
+                    }
+                    ++frames;
+                }
+            }
+            return frames == 1;
+        };
+        for (int tap = 0; tap < TAPS; ++tap) {
+            EXPECT_TRUE(seenOnce(fixedDownsIn, pressFrames[tap], pressFrames[tap] + 3))
+                << "press " << tap;
+            EXPECT_TRUE(seenOnce(fixedUpsIn, releaseFrames[tap], releaseFrames[tap] + 3))
+                << "release " << tap;
+        }
+        EXPECT_EQ(frameDowns, TAPS);
+        EXPECT_EQ(frameUps, TAPS);
+    }
+}
+
+TEST(InputSystemFixedSteps, APressWhileTimeStandsStillIsNotCarriedIntoPlay) {
+    test::InputWorld w(1.0f / 144.0f);
+    auto* probe = w.GetWorld().CreateEntity("Probe")->AddComponent<ButtonProbe>();
+    w.Frame();
+    w.GetWorld().SetTimeScale(0.0f);
+    w.source.next.ButtonDown("Fire1");
+    w.Frame();
+    EXPECT_TRUE(w.Input().GetButtonDown("Fire1"));  // the pause menu sees it
+    w.source.next.ButtonUp("Fire1");
+    w.Frame();
+    probe->seen.clear();
+    w.GetWorld().SetTimeScale(1.0f);
+    for (int i = 0; i < 6; ++i) {
+        w.Frame();
+    }
+    for (const auto& s : probe->seen) {
+        EXPECT_FALSE(s.down || s.up) << "frame " << s.frame << (s.fixed ? " fixed step" : "");
+    }
 }
 
 TEST_F(InputSystemTest, SourcesArePolledWithTheFrameStartTime) {

@@ -308,6 +308,25 @@ TEST_F(StickmanControllerTest, OneGPressThrowsOneGrenadeHoweverManyStepsTheFrame
     EXPECT_EQ(GameModel::GrenadeCount, 4);
 }
 
+// The G key is read in the fixed step. Quick taps (down one frame, up the next), seven frames
+// apart so they land on every phase of the fixed steps, including frames that run none.
+TEST_F(StickmanControllerTest, EveryGTapThrowsOneGrenadeAtAnyFrameRate) {
+    Write("Game/Grenade", R"({"name": "Grenade"})");
+    MakePlayer();
+    for (float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(std::to_string(int(fps)) + " fps");
+        constexpr int TAPS = 12;
+        GameModel::GrenadeCount = 100;
+        for (int tap = 0; tap < TAPS; ++tap) {
+            keys.next.KeyDown(ink::Key::G);
+            world.Frame(1.0f / fps);
+            keys.next.KeyUp(ink::Key::G);
+            Run(6.0f / fps, 1.0f / fps);
+        }
+        EXPECT_EQ(GameModel::GrenadeCount, 100 - TAPS);
+    }
+}
+
 TEST_F(StickmanControllerTest, AMissingGrenadeTemplateUsesNoGrenade) {
     MakePlayer();
     GameModel::GrenadeCount = 2;
