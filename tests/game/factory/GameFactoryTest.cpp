@@ -6,6 +6,7 @@
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/factory/GameFactory.h"
 
 namespace {
@@ -119,6 +120,30 @@ TEST_F(GameFactoryTest, AMissingTemplateIsReportedWithItsPathAndGivesNothing) {
         << ink::Log::LastLine();
     ink::Log::SetQuiet(false);
     EXPECT_EQ(runtime->World().EntityCount(), before);
+}
+
+// The factory puts what it creates upright, so an effect that should rise turns its emitters
+// on a child. Each of these bursts upward and is gone once its particles are.
+TEST_F(GameFactoryTest, RisingEffectsEmitUpwardAndGoAway) {
+    const std::pair<const char*, std::function<ink::Entity*()>> effects[] = {
+        {"Game/StickmanAppearFx", [] { return GameFactory::CreateStickmanAppearFx(AT); }},
+        {"Game/WeaponPickups/SpawnPickup", [] { return GameFactory::CreatePickupSpawnEffect(AT); }},
+    };
+    for (const auto& [path, create] : effects) {
+        SCOPED_TRACE(path);
+        ink::Entity* e = create();
+        ASSERT_TRUE(e);
+        const ink::Handle<ink::Entity> created(e);
+        const auto emitters = e->GetComponentsInChildren<ink::ParticleSystem>();
+        ASSERT_FALSE(emitters.empty());
+        for (const ink::ParticleSystem* p : emitters) {
+            EXPECT_GT(p->GetTransform().Forward().y, 0.99f) << p->GetEntity().Name();
+        }
+        for (int frame = 0; frame < 180 && created; ++frame) {
+            runtime->World().Frame(1.0f / 60.0f);
+        }
+        EXPECT_FALSE(created) << "still there after 3 s";
+    }
 }
 
 }  // namespace
