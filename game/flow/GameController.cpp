@@ -72,6 +72,7 @@ void GameController::Init() {
     GameModel::StartGame();
     _action = &GameController::GameAction;
     if (_gameView) {
+        _gameView->ShowMatchState();
         _gameView->SetGameUI();
     }
 

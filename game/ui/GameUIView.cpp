@@ -27,12 +27,16 @@ void GameUIView::OnDisable() {
 }
 
 void GameUIView::Start() {
-    UpdateHealthBar();
-    SetAmmoBarEnabled(false);
-    UpdateWeaponShootButton(GameModel::ActiveWeapon);
+    ShowMatchState();
     if (ink::Animator* animator = _animatorTextKills.Get()) {
         animator->Play("Normal", 0, 0.0f);
     }
+}
+
+void GameUIView::ShowMatchState() {
+    UpdateHealthBar();
+    SetAmmoBarEnabled(false);
+    UpdateWeaponShootButton(GameModel::ActiveWeapon);
     UpdateGrenadesButton();
 }
 

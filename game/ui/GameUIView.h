@@ -22,6 +22,10 @@ public:
     // No code path calls it; scenes may bind it.
     void SetGameOverUISurvived();
     bool IsPausedUIActive() const;
+    // Health, ammunition bar, fire and grenade buttons as the game model has them: at the HUD's
+    // first run, and again once a match has reset the model (the previous match's weapon,
+    // health and grenades must not linger on the new one).
+    void ShowMatchState();
 
     void UpdateTimeSurvived();
     void UpdateHealthBar();

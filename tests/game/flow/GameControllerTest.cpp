@@ -194,6 +194,22 @@ TEST_F(GameControllerTest, PauseHoldsTheClockAndTheEndScreenDelay) {
     EXPECT_EQ(Panel(), "GameOver");
 }
 
+// The last match ended holding a weapon, with grenades left and no health: none of it shows on
+// the new match's HUD.
+TEST_F(GameControllerTest, ANewMatchShowsTheStartStateNotThePreviousMatchsEnd) {
+    GameModel::ActiveWeapon = WeaponTypes::Ak47;
+    GameModel::GrenadeCount = 3;
+    GameModel::SetHealth(-0.2f);
+    StartSurvival(0);
+    ASSERT_EQ(Panel(), "Game");
+    ink::Entity* game = world.Find("Canvas")->Find("Game");
+    EXPECT_FALSE(game->Find("Fire")->ActiveSelf());
+    EXPECT_FALSE(game->Find("Grenade")->ActiveSelf());
+
+    GameModel::CollectWeaponInvoke(WeaponTypes::Uzi);
+    EXPECT_TRUE(game->Find("Fire")->ActiveSelf());
+}
+
 struct BackCase {
     const char* when;
     bool paused;
