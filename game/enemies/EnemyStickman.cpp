@@ -75,10 +75,9 @@ void EnemyStickman::Init() {
     WeaponsModel::Init();
 
     if (_setRandomWeapon) {
-        // A generator of its own, so the weapon mix does not shift the engine's sequence; the
-        // object's serial seeds it, which keeps a seeded run repeatable.
-        ink::RandomGenerator generator(GetEntity().Id().serial);
-        WeaponTypes weapon = ALL_WEAPON_TYPES[generator.Range(0, 8)];
+        // The engine's generator: a seeded match deals the same weapons again, and the next
+        // match in the same process deals others.
+        WeaponTypes weapon = ALL_WEAPON_TYPES[ink::Random::Range(0, 8)];
         if (weapon == WeaponTypes::None || weapon == WeaponTypes::Sniper ||
             weapon == WeaponTypes::Watergun) {
             weapon = WeaponTypes::MachineGun;

@@ -167,6 +167,33 @@ TEST_F(EnemyStickmanTest, ARandomWeaponIsNeverNoneSniperOrWatergun) {
     EXPECT_GE(seen.size(), 3u);  // a mix, not one weapon for every enemy
 }
 
+// A squad of random gunmen, as a match would deal them, then gone again.
+TEST_F(EnemyStickmanTest, TheWeaponDrawFollowsTheSeedOfTheMatch) {
+    Write("Test/RandomGunman", R"({"template": "Test/Gunman",
+        "components": [{"type": "EnemyStickman", "_setRandomWeapon": true}]})");
+    MakePlayer(glm::vec3(0, 0, 30));
+    const auto deal = [&] {
+        std::vector<ink::Entity*> squad;
+        for (int i = 0; i < 12; ++i) {
+            squad.push_back(Make("Test/RandomGunman", glm::vec3(i * 3.0f, 0, 0)));
+        }
+        Run(0.1f);
+        std::vector<WeaponTypes> weapons;
+        for (ink::Entity* e : squad) {
+            weapons.push_back(e->GetComponent<EnemyStickman>()->Weapon());
+            world.Destroy(e);
+        }
+        Run(FRAME);
+        return weapons;
+    };
+    ink::Random::Seed(11);
+    const std::vector<WeaponTypes> first = deal();
+    const std::vector<WeaponTypes> next = deal();
+    ink::Random::Seed(11);
+    EXPECT_EQ(deal(), first) << "the same seed deals the same weapons";
+    EXPECT_NE(next, first) << "the next match deals others";
+}
+
 }  // namespace
 
 namespace {
