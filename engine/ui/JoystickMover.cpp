@@ -27,11 +27,8 @@ void JoystickMover::Update() {
     Transform& body = mover->GetTransform();
     body.Rotate(glm::vec3(0.0f, turn * _turnSpeed * dt, 0.0f), Space::World);
 
-    if (mover->IsGrounded()) {
-        _verticalSpeed = Input::GetButtonDown(_jumpButton) ? _jumpSpeed : -GROUND_STICK_SPEED;
-    } else {
-        _verticalSpeed -= _gravity * dt;
-    }
+    _verticalSpeed =
+        mover->IsGrounded() ? -GROUND_STICK_SPEED : mover->Velocity().y - _gravity * dt;
     glm::vec3 forward = body.Forward();
     forward.y = 0.0f;
     forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
@@ -46,10 +43,8 @@ void JoystickMover::RegisterType(TypeRegistry& registry) {
         .Field("backwardSpeed", &JoystickMover::_backwardSpeed)
         .Field("turnSpeed", &JoystickMover::_turnSpeed)
         .Field("gravity", &JoystickMover::_gravity)
-        .Field("jumpSpeed", &JoystickMover::_jumpSpeed)
         .Field("horizontalAxis", &JoystickMover::_horizontalAxis)
-        .Field("verticalAxis", &JoystickMover::_verticalAxis)
-        .Field("jumpButton", &JoystickMover::_jumpButton);
+        .Field("verticalAxis", &JoystickMover::_verticalAxis);
 }
 
 }  // namespace ink

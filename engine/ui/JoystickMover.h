@@ -12,10 +12,11 @@ class TypeRegistry;
 
 // Walks a capsule mover with the two steering axes, which the on-screen joystick, WASD, the
 // arrow keys and the gamepad's left stick all feed: forward speed along "Vertical", turning
-// along "Horizontal", gravity, and a jump when "Jump" goes down while grounded. Disabling the
-// component stops it. Content fields: `mover` (default: the mover on this entity),
-// `forwardSpeed` (m/s), `backwardSpeed` (m/s), `turnSpeed` (degrees/s), `gravity` (m/s²),
-// `jumpSpeed` (m/s), `horizontalAxis`, `verticalAxis`, `jumpButton`.
+// along "Horizontal", and gravity. Off the ground the mover goes on with the vertical speed its
+// last move gave it, less gravity: a lift from elsewhere (the player's jump) carries it up and a
+// ceiling stops the rise. Disabling the component stops it. Content fields: `mover` (default:
+// the mover on this entity), `forwardSpeed` (m/s), `backwardSpeed` (m/s), `turnSpeed`
+// (degrees/s), `gravity` (m/s²), `horizontalAxis`, `verticalAxis`.
 class JoystickMover : public Component {
 public:
     float VerticalSpeed() const { return _verticalSpeed; }
@@ -32,10 +33,8 @@ private:
     float _backwardSpeed = 2.5f;
     float _turnSpeed = 180.0f;
     float _gravity = 20.0f;
-    float _jumpSpeed = 7.0f;
     std::string _horizontalAxis = "Horizontal";
     std::string _verticalAxis = "Vertical";
-    std::string _jumpButton = "Jump";
     float _verticalSpeed = 0.0f;
 };
 

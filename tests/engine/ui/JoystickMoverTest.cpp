@@ -61,19 +61,49 @@ TEST_F(JoystickMoverTest, VerticalDrivesForwardAndHorizontalTurns) {
     EXPECT_TRUE(mover->IsGrounded());
 }
 
-TEST_F(JoystickMoverTest, JumpLiftsOnlyFromTheGroundAndGravityBringsItBack) {
+// The player's jump is one upward move of 6 m/s for a frame; the walker carries it on under
+// its gravity (20 m/s² by default): up 0.9 m, down again after 0.6 s. Jump buttons are not its
+// business, and a ceiling ends the rise at once.
+TEST_F(JoystickMoverTest, ALiftFromOutsideCarriesOnUnderGravity) {
+    struct Case {
+        const char* what;
+        float ceiling;  // height of a ceiling's underside above the head, 0 for none
+        float peak;
+        float airTime;
+    };
+    const Case cases[] = {
+        {"open sky", 0.0f, 0.9f, 0.6f},
+        {"a ceiling half a metre above the head", 0.5f, 0.5f, 0.32f},
+    };
     source.next.ButtonDown("Jump");
-    world.Frame(World::FIXED_STEP);
-    source.next.ButtonUp("Jump");
-    Run(0.2f);
-    const float high = Feet().y;
-    EXPECT_GT(high, 0.8f);
-    source.next.ButtonDown("Jump");  // in the air: no second jump
-    Run(0.3f);
-    EXPECT_LT(Feet().y, high + 0.3f);
-    Run(1.0f);
-    EXPECT_TRUE(mover->IsGrounded());
-    EXPECT_NEAR(Feet().y, 0.0f, 0.05f);
+    Run(0.1f);
+    EXPECT_NEAR(Feet().y, 0.0f, 0.05f) << "no jump of its own";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entity* ceiling = nullptr;
+        if (c.ceiling > 0.0f) {
+            ceiling = world.CreateEntity("Ceiling");
+            ceiling->GetTransform().SetPosition({0, 1.8f + c.ceiling + 0.5f, 0});
+            ceiling->AddComponent<BoxCollider>()->SetSize({4, 1, 4});
+            Run(World::FIXED_STEP);
+        }
+        mover->Move({0, 6.0f * World::FIXED_STEP, 0});
+        float peak = 0.0f;
+        float air = 0.0f;
+        while (!mover->IsGrounded() && air < 2.0f) {
+            world.Frame(World::FIXED_STEP);
+            air += World::FIXED_STEP;
+            peak = std::max(peak, Feet().y);
+        }
+        EXPECT_NEAR(peak, c.peak, 0.06f);
+        EXPECT_NEAR(air, c.airTime, 0.05f);
+        EXPECT_TRUE(mover->IsGrounded());
+        EXPECT_NEAR(Feet().y, 0.0f, 0.05f);
+        if (ceiling) {
+            world.Destroy(ceiling);
+        }
+        Run(0.2f);
+    }
 }
 
 TEST_F(JoystickMoverTest, TheOnScreenJoystickSteersItAndADisabledMoverStandsStill) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/ClipAnimation.h"
 #include "engine/core/Random.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/JoystickMover.h"
 #include "game/stickman/StickmanWeaponsView.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -324,6 +327,50 @@ TEST_F(StickmanControllerTest, EveryGTapThrowsOneGrenadeAtAnyFrameRate) {
             Run(6.0f / fps, 1.0f / fps);
         }
         EXPECT_EQ(GameModel::GrenadeCount, 100 - TAPS);
+    }
+}
+
+// The jump: one lift of 6 m/s from the ground, carried by the walker's gravity (20 m/s² by
+// default), so about 0.9 m up and 0.6 s in the air at any frame rate. The legs show the take-off
+// and the fall and stand idle again on landing; pressing again in the air adds nothing.
+TEST_F(StickmanControllerTest, AJumpRisesFallsAndLandsTheSameAtAnyFrameRate) {
+    ink::Entity* e = MakePlayer();
+    e->AddComponent<ink::JoystickMover>();
+    ink::ClipAnimation& legs = *e->Find("Legs")->GetComponent<ink::ClipAnimation>();
+    for (float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(std::to_string(int(fps)) + " fps");
+        const float frame = 1.0f / fps;
+        Run(0.5f, frame);  // standing on the floor
+        ASSERT_TRUE(player->cc->IsGrounded());
+        const float ground = e->GetTransform().Position().y;
+        Press("Jump");
+        world.Frame(frame);
+        Release("Jump");
+        float peak = 0.0f;
+        int airFrames = 0;
+        bool tookOff = false, fell = false;
+        const int midAir = int(0.15f * fps);
+        for (; !player->cc->IsGrounded() && airFrames < 2 * int(fps); ++airFrames) {
+            if (airFrames == midAir) {
+                Press("Jump");
+            } else if (airFrames == midAir + 1) {
+                Release("Jump");
+            }
+            world.Frame(frame);
+            peak = std::max(peak, e->GetTransform().Position().y - ground);
+            tookOff = tookOff || legs.IsPlaying("JumpStart");
+            fell = fell || legs.IsPlaying("JumpStop");
+        }
+        // The lift is one frame's worth of 6 m/s, so a slow frame rate jumps a little higher.
+        EXPECT_GT(peak, 0.88f);
+        EXPECT_LT(peak, 1.02f);
+        EXPECT_NEAR(float(airFrames) * frame, 0.6f, 0.06f);
+        EXPECT_TRUE(tookOff);
+        EXPECT_TRUE(fell);
+        Run(0.1f, frame);
+        EXPECT_TRUE(player->cc->IsGrounded());
+        EXPECT_NEAR(e->GetTransform().Position().y, ground, 0.02f);
+        EXPECT_TRUE(legs.IsPlaying("Idle"));
     }
 }
 
