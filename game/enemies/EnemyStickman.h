@@ -44,6 +44,7 @@ public:
     float PlayerRadiusShoot() const { return _playerRadiusShoot; }
     float TimeSeeingPlayer() const { return _timeSeeingPlayer; }
     bool CanSeePlayer() const { return _canSeePlayer; }
+    bool IsRunningAway() const { return _action == &EnemyStickman::ActionRunAway; }
     // When it last hurt the player, in seconds since the level was loaded.
     float LastImpactTime() const { return _lastImpactTime; }
 

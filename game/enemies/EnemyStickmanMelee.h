@@ -34,6 +34,7 @@ public:
 
     float MinAttackDist() const { return _minAttackDist; }
     float AttackRange() const { return _attackRange; }
+    bool IsRunningAway() const { return _action == &EnemyStickmanMelee::ActionRunAway; }
 
     static void RegisterType(ink::TypeRegistry& registry);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
 #include "game/enemies/EnemyStickman.h"
 #include "game/enemies/EnemyStickmanMelee.h"
 #include "tests/game/world/SpawnFixture.h"
@@ -217,6 +219,64 @@ TEST_F(EnemySpawnerTest, NewEnemiesTakeTheLocationsSettings) {
     ASSERT_EQ(Named("EnemyMelee").size(), 1u);
     EXPECT_FLOAT_EQ(Named("EnemyMelee")[0]->GetComponent<EnemyStickmanMelee>()->AttackRange(),
                     EnemySpawner::MELEE_ATTACK_RANGE);
+}
+
+// A spawn every frame from the first second on, so a second and a half makes a crowd. Each new
+// stickman runs at a whole speed from the spawner's range (the brawler adds its kill bonus of
+// 0.1 at no kills) and flees when hit as the location says; the water gunman keeps its
+// template's own flight setting.
+TEST_F(EnemySpawnerTest, NewStickmenRunAtSpeedsFromTheRangeAndFleeAsTheLocationSays) {
+    Write("Game/Enemy", R"({"name": "Enemy", "components": [{"type": "NavAgent"},
+        {"type": "EnemyStickman", "_agent": "@.:NavAgent"}]})");
+    Write("Game/EnemyWaterGun", R"({"name": "EnemyWaterGun", "components": [{"type": "NavAgent"},
+        {"type": "EnemyStickman", "_agent": "@.:NavAgent", "_runsAway": true}]})");
+    Write("Game/EnemyMelee", R"({"name": "EnemyMelee", "components": [{"type": "NavAgent"},
+        {"type": "EnemyStickmanMelee", "_agent": "@.:NavAgent"}]})");
+    struct Case {
+        const char* type;
+        const char* created;
+        const char* runAway;
+        bool flees;
+        float speedBonus;
+    };
+    const Case cases[] = {
+        {"StickmanGun", "Enemy", "true", true, 0.0f},
+        {"StickmanGun", "Enemy", "false", false, 0.0f},
+        {"StickmanMelee", "EnemyMelee", "true", true, 0.1f},
+        {"StickmanMelee", "EnemyMelee", "false", false, 0.1f},
+        {"StickmanWaterGun", "EnemyWaterGun", "false", true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " with EnemiesRunAway " + c.runAway);
+        MakeSpawner(std::string(R"("_enemyTypes": [")") + c.type +
+                        R"("], "_speedMin": 3, "_speedMax": 6, "_timerRangeMin": 0,
+                        "_timerRangeMax": 1, "_timerFianlMin": 0, "EnemiesRunAway": )" +
+                        c.runAway,
+                    R"(["@Far"])");
+        EnemySpawner* spawner = world.Find("Arena")->GetComponent<EnemySpawner>();
+        MakePlayer(glm::vec3(0.0f));
+        Run(1.5f);
+        spawner->SetEnabled(false);
+        Run(0.4f);  // the last ones are set up
+        const std::vector<ink::Entity*> crowd = Named(c.created);
+        ASSERT_GE(crowd.size(), 10u);
+        std::set<float> speeds;
+        for (ink::Entity* e : crowd) {
+            const float speed = e->GetComponent<ink::NavAgent>()->Speed() - c.speedBonus;
+            EXPECT_NEAR(speed, std::round(speed), 1e-4f);
+            EXPECT_GE(speed, 3.0f);
+            EXPECT_LE(speed, 5.0f);
+            speeds.insert(std::round(speed));
+            e->GetComponent<EnemyBase>()->GetDamage(0.01f);
+        }
+        EXPECT_EQ(speeds.size(), 3u) << "every speed of the range turns up among " << crowd.size();
+        for (ink::Entity* e : crowd) {
+            const auto* gunman = e->GetComponent<EnemyStickman>();
+            const bool flees = gunman ? gunman->IsRunningAway()
+                                      : e->GetComponent<EnemyStickmanMelee>()->IsRunningAway();
+            EXPECT_EQ(flees, c.flees);
+        }
+    }
 }
 
 TEST_F(EnemySpawnerTest, ADisabledSpawnerSpawnsNoMore) {

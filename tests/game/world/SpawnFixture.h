@@ -13,6 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
         ink::RegisterPhysicsTypes(registry);
+        ink::RegisterNavTypes(registry);
         ink::RegisterRenderTypes(registry);
         RegisterModelTypes(registry);
         RegisterEnemiesTypes(registry);
