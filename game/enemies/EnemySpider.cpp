@@ -133,11 +133,13 @@ void EnemySpider::ActionShoot() {
         return;
     }
     GetTransform().LookAt(_target->GetTransform().Position());
+    // Both choices wait for the throw clip to end, so a spider that has just given chase must
+    // not throw again in the same frame: it would never leave off throwing at a player it can
+    // see, however far away.
     if ((DistanceToTarget() > _playerRadiusShoot + RADIUS_MARGIN || !_canSeePlayer) &&
         ShootClipTime() == 0.0f) {
         StartFollow();
-    }
-    if (ShootClipTime() == 0.0f && _canSeePlayer) {
+    } else if (ShootClipTime() == 0.0f && _canSeePlayer) {
         StartShoot();
     }
 }

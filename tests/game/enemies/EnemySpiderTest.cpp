@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/ClipAnimation.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemySpider.h"
 #include "tests/game/enemies/CombatFixture.h"
@@ -72,6 +73,24 @@ TEST_F(EnemySpiderTest, StopsWithinItsThrowingDistanceAndThrowsWhileItSeesThePla
         balls += root->Name() == "LavaBall";
     }
     EXPECT_EQ(balls, 2);
+}
+
+// Throwing at a player who then runs out of reach: once the throw clip has ended it walks
+// after the player again and throws no more.
+TEST_F(EnemySpiderTest, FollowsAgainOnceThePlayerIsBeyondItsDistance) {
+    ink::Entity* player = MakePlayer(glm::vec3(0, 0, 11));
+    ink::Entity* e = Make("Test/Spider", glm::vec3(0.0f));
+    auto* animation = e->GetComponent<ink::ClipAnimation>();
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return animation->IsPlaying("Shoot"); }));
+
+    player->GetTransform().SetPosition(glm::vec3(0, 0, 40));
+    Run(0.1f);
+    EXPECT_TRUE(animation->IsPlaying("Shoot")) << "the throw under way is finished first";
+    ASSERT_TRUE(RunUntil(0.7f, [&] { return animation->IsPlaying("Walk"); }));
+    const int balls = CountRoots("LavaBall");
+    Run(1.0f);
+    EXPECT_TRUE(animation->IsPlaying("Walk"));
+    EXPECT_EQ(CountRoots("LavaBall"), balls);
 }
 
 TEST_F(EnemySpiderTest, SurvivesUntilMoreThanThreeUnitsOfDamage) {

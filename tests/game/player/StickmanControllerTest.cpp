@@ -218,11 +218,78 @@ TEST_F(StickmanControllerTest, FiringWithoutAWeaponDoesNothing) {
     ink::Entity* e = MakePlayer();
     CountingEnemy* enemy = MakeEnemy(5.0f);
     player->ShootShart();
+    Press("Fire1");
     Run(0.2f);
     EXPECT_FALSE(player->IsShooting());
     EXPECT_EQ(enemy->Count("damage"), 0);
     EXPECT_EQ(Count("Pistol"), 0);
     EXPECT_TRUE(e->Find("Arms/ArmsNoWeapon/Pose")->ActiveSelf());
+    // No shooting clip, no hit effect on the enemy or beside it.
+    const ink::ClipAnimation& top = *e->Find("Top")->GetComponent<ink::ClipAnimation>();
+    for (const char* clip : {"ShootPistol", "ShootRifle", "ShootMachineGun"}) {
+        EXPECT_FALSE(top.IsPlaying(clip)) << clip;
+    }
+    EXPECT_EQ(Count("BloodImpact") + Count("BulletImpact"), 0);
+}
+
+// The clip rules of the legs and the upper body, one stick position a row, standing on the
+// floor with the walker steering: running follows the stick (its speed too), turning on the
+// spot and standing show idle.
+TEST_F(StickmanControllerTest, TheStickChoosesRunOrIdleAndSetsTheRunSpeed) {
+    ink::Entity* e = MakePlayer();
+    e->AddComponent<ink::JoystickMover>();
+    const ink::ClipAnimation& legs = *e->Find("Legs")->GetComponent<ink::ClipAnimation>();
+    const ink::ClipAnimation& top = *e->Find("Top")->GetComponent<ink::ClipAnimation>();
+    struct Case {
+        float vertical, horizontal;
+        const char* clip;  // on both the legs and the upper body
+        float runSpeed;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, "Idle", 0.0f}, {1.0f, 0.0f, "Run", 1.0f},     {-0.5f, 0.0f, "Run", 0.5f},
+        {0.0f, 1.0f, "Idle", 0.0f}, {0.05f, -1.0f, "Idle", 0.05f}, {0.5f, 1.0f, "Run", 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stick " + std::to_string(c.vertical) + ", " + std::to_string(c.horizontal));
+        keys.next.SetAxis("Vertical", c.vertical);
+        keys.next.SetAxis("Horizontal", c.horizontal);
+        Run(0.3f);
+        ASSERT_TRUE(player->cc->IsGrounded());
+        EXPECT_TRUE(legs.IsPlaying(c.clip));
+        EXPECT_TRUE(top.IsPlaying(c.clip));
+        EXPECT_FLOAT_EQ(legs.GetState("Run")->speed, c.runSpeed);
+        EXPECT_FLOAT_EQ(top.GetState("Run")->speed, c.runSpeed);
+    }
+}
+
+// A held machine gun plays its shooting clip over and over while the player stands; running,
+// the clip is not started again once it has run out, and the upper body shows no run either.
+TEST_F(StickmanControllerTest, TheShootingClipRepeatsOnlyWhileStanding) {
+    ink::Entity* e = MakePlayer();
+    e->AddComponent<ink::JoystickMover>();
+    const ink::ClipAnimation& top = *e->Find("Top")->GetComponent<ink::ClipAnimation>();
+    Arm(WeaponTypes::Ak47);
+    GameModel::Ammo = 300.0f;
+    Run(0.2f);
+    Press("Fire1");
+    int starts = 0;
+    float lastTime = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {  // 1 s, the 0.3 s clip three times over
+        world.Frame(FRAME);
+        const float time = top.GetState("ShootMachineGun")->time;
+        starts += top.IsPlaying("ShootMachineGun") && time < lastTime;
+        lastTime = time;
+    }
+    EXPECT_GE(starts, 2) << "started again each time it ran out";
+
+    keys.next.SetAxis("Vertical", 1.0f);
+    Run(0.5f);
+    EXPECT_TRUE(player->IsShooting());
+    EXPECT_FALSE(top.IsPlaying("ShootMachineGun"));
+    EXPECT_FALSE(top.IsPlaying("Run"));
+    keys.next.SetAxis("Vertical", 0.0f);
+    Run(0.5f);
+    EXPECT_TRUE(top.IsPlaying("ShootMachineGun")) << "standing again, it shoots on";
 }
 
 TEST_F(StickmanControllerTest, ThePlayerDiesOnTheFirstHitTakenWhileAlreadyBelowZero) {
