@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the keyframe clips under content/Clips/ (run from anywhere: make_clips.py [content dir]).
+"""Writes the keyframe clips under content/Clips/ (run from anywhere: make_clips.py [content dir]),
+then put them in the content style with tools/jsonfmt.
 
 Poses are written as functions of time and sampled into keys; linear interpolation between
 closely spaced keys then looks smooth. Rotations are Euler degrees relative to each bone's rest
