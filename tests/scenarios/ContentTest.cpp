@@ -11,11 +11,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every scene and every template the game can name must load: the files under scenes/ are
-// scenes; those under the resource roots Game/ and Sounds/ are templates.
+// scenes; those under the resource roots Game/, Props/ and Sounds/ are templates.
 std::vector<std::string> ContentFiles() {
     std::vector<std::string> files;
     const fs::path root = INKFIRE_CONTENT_DIR_FOR_TESTS;
-    for (const char* folder : {"scenes", "Game", "Sounds"}) {
+    for (const char* folder : {"scenes", "Game", "Props", "Sounds"}) {
         if (!fs::is_directory(root / folder)) {
             continue;
         }
