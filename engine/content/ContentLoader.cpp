@@ -234,7 +234,7 @@ private:
             !read("position", position) || !read("rotation", rotation) || !read("scale", scale)) {
             return false;
         }
-        if (j.contains("layer") && !Layers::Read(j["layer"], Layers::Current(), layer, error)) {
+        if (j.contains("layer") && !Layers::Read(j["layer"], *Layers::Current(), layer, error)) {
             Fail(file, path + "/layer", error);
             return false;
         }

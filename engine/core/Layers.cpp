@@ -1,9 +1,9 @@
 #include "engine/core/Layers.h"
 
-#include <filesystem>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace ink {
@@ -59,43 +59,32 @@ bool Layers::Read(const nlohmann::json& value, const Table& table, int& layer, s
     return true;
 }
 
-const Layers::Table& Layers::Current() {
-    // Tests and tools switch content roots and rewrite physics.json; the table follows the file
-    // it was read from.
-    struct Source {
-        std::filesystem::path file;
-        std::filesystem::file_time_type::rep written = 0;
-        std::uintmax_t size = 0;
-        bool operator==(const Source&) const = default;
-    };
-    static std::optional<Source> readFrom;
-    static Table table;
-    Source now{Resources::Path(SETTINGS_FILE), {}, 0};
-    std::error_code ec;
-    now.written = std::filesystem::last_write_time(now.file, ec).time_since_epoch().count();
-    now.size = ec ? 0 : std::filesystem::file_size(now.file, ec);
-    if (readFrom == now) {
+std::shared_ptr<const Layers::Table> Layers::Current() {
+    // Kept per file, so a test or tool that switches content roots reads the right one.
+    const std::string file = Resources::Path(SETTINGS_FILE).string();
+    if (auto table = ResourceCache::Find<const Table>(file)) {
         return table;
     }
-    readFrom = now;
     nlohmann::json settings = nlohmann::json::object();
     if (Resources::Exists(SETTINGS_FILE)) {
         if (std::optional<nlohmann::json> parsed = Resources::ReadJson(SETTINGS_FILE)) {
             settings = std::move(*parsed);
         }
     }
+    auto table = std::make_shared<Table>();
     std::string error;
-    if (!Parse(settings, table, error)) {
-        Log::Error(now.file.string(), ": ", error);
-        Parse(nlohmann::json::object(), table, error);
+    if (!Parse(settings, *table, error)) {
+        Log::Error(file, ": ", error);
+        Parse(nlohmann::json::object(), *table, error);
     }
+    ResourceCache::Store<const Table>(file, table);
     return table;
 }
 
 std::optional<int> Layers::Find(std::string_view name) {
-    const Table& table = Current();
-    const auto it = table.find(name);
-    return it == table.end() ? std::nullopt : std::optional<int>(it->second);
+    const std::shared_ptr<const Table> table = Current();
+    const auto it = table->find(name);
+    return it == table->end() ? std::nullopt : std::optional<int>(it->second);
 }
 
 int Layers::Named(std::string_view name) {

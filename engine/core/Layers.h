@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -34,8 +35,9 @@ public:
     // A layer written in content: a number from 0 to 31 or a name from `table`.
     static bool Read(const nlohmann::json& value, const Table& table, int& layer,
                      std::string& error);
-    // The table of the current content root (read from its physics.json when the root changes).
-    static const Table& Current();
+    // The table of the current content root's physics.json, read once (until the resource
+    // cache is cleared).
+    static std::shared_ptr<const Table> Current();
 };
 
 }  // namespace ink
