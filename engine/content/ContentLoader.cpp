@@ -57,6 +57,11 @@ public:
                             "unknown entity property \"" + it.key() + "\"");
             }
         }
+        if (j.contains("overrides") && !j.contains("template")) {
+            return Fail(file, path + "/overrides",
+                        "overrides change what a template holds; this entity has no "
+                        "\"template\"");
+        }
         Entity* e = nullptr;
         Entity* root = fileRoot;
         if (j.contains("template")) {
@@ -85,16 +90,10 @@ public:
         if (!ApplyBody(j, *e, root, file, path, j.contains("template"))) {
             return nullptr;
         }
-        if (j.contains("overrides")) {
-            if (!j.contains("template")) {
-                return Fail(file, path + "/overrides",
-                            "overrides change what a template holds; this entity has no "
-                            "\"template\"");
-            }
-            if (!ApplyOverrides(j["overrides"], *e, root, j["template"].get<std::string>(), file,
-                                path + "/overrides")) {
-                return nullptr;
-            }
+        if (j.contains("overrides") &&
+            !ApplyOverrides(j["overrides"], *e, root, j["template"].get<std::string>(), file,
+                            path + "/overrides")) {
+            return nullptr;
         }
         return e;
     }

@@ -35,6 +35,7 @@ class TypeRegistry;
 //                  "Hand/Gun": { "position": [0, 1, 0], "children": [...] },  // change, add below
 //                  "Visual/Old": null }                                   // remove the entity
 //
+// Keys apply in name order, so an entity's changes come before those of anything below it.
 // "layer" is a number or a name from physics.json (see Layers).
 //
 // References are `"@path"` (an entity) or `"@path:Type"` (a component on it). A path is relative to
