@@ -40,6 +40,27 @@ TEST(JsonStyleTest, ValuesStayOnOneLineUntilTheyPassTheWidth) {
     }
 }
 
+TEST(JsonStyleTest, LongListsOfNumbersAreFilledAsManyToALineAsFit) {
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    for (int i = 0; i < 40; ++i) {
+        points.push_back({i, 0.5, -i});
+    }
+    const std::string styled = JsonStyle::Format({{"vertices", points}});
+    std::istringstream lines(styled);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), size_t(JsonStyle::WIDTH)) << line;
+        all.push_back(line);
+    }
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(all[1], "  \"vertices\": [");
+    EXPECT_EQ(all[2].rfind("    [0, 0.5, 0], [1, 0.5, -1], ", 0), 0u) << all[2];
+    // Filled, not one point to a line, and no line could have taken the next point.
+    EXPECT_LT(all.size(), 15u);
+    EXPECT_GT(all[2].size() + std::string(" [10, 0.5, -10],").size(), size_t(JsonStyle::WIDTH));
+    EXPECT_EQ(nlohmann::ordered_json::parse(styled)["vertices"], points);
+}
+
 TEST(JsonStyleTest, TheKeyAndTheCommaCountTowardsTheWidth) {
     // An array that fits alone but not after its key and before its comma.
     std::string numbers = "[";
