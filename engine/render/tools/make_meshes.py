@@ -175,21 +175,21 @@ def lump(seed, squash, roughness, floor):
 # ---- hills around an arena -------------------------------------------------------------------
 
 
-def hill_ring(segments, crest, rises):
-    """A ring from radius 0.9 (just below the ground) out to 1: a crest row between, its height
-    `crest` plus waves; `rises` are (amplitude, waves around the ring, phase) summed."""
-    def height(degrees, outer):
+def hill_ring(segments, crest, rises, middle):
+    """A ring from radius 0.9 (just below the ground) out to 1: the outer edge at height `crest`
+    plus waves, `rises` being (amplitude, waves around the ring, phase) summed; the row between
+    rises to `middle` of the edge's height, so the slope steepens towards the skyline."""
+    def height(degrees):
         a = math.radians(degrees)
-        h = crest + sum(amp * math.sin(n * a + phase) for amp, n, phase in rises)
-        return h * (1.3 if outer else 1.0)
+        return crest + sum(amp * math.sin(n * a + phase) for amp, n, phase in rises)
 
     step = 360 / segments
     m = Mesh()
     for i in range(segments):
         a0, a1 = i * step, (i + 1) * step
         inner0, inner1 = around(0.9, -0.05, a0), around(0.9, -0.05, a1)
-        mid = around(0.945, height(a0 + step / 2, False), a0 + step / 2)
-        outer0, outer1 = around(1, height(a0, True), a0), around(1, height(a1, True), a1)
+        mid = around(0.945, middle * height(a0 + step / 2), a0 + step / 2)
+        outer0, outer1 = around(1, height(a0), a0), around(1, height(a1), a1)
         m.triangle(inner0, inner1, mid)
         m.triangle(inner0, mid, outer0)
         m.triangle(mid, inner1, outer1)
@@ -209,8 +209,8 @@ MESHES = {
     "Rock": lambda: lump(seed=11, squash=0.7, roughness=0.18, floor=0.2),
     "Boulder": lambda: lump(seed=23, squash=0.85, roughness=0.12, floor=0.25),
     "Canopy": lambda: lump(seed=37, squash=0.9, roughness=0.14, floor=0.08),
-    "Hills": lambda: hill_ring(30, 0.025, [(0.012, 3, 0.4), (0.008, 7, 1.9), (0.004, 13, 0.2)]),
-    "Peaks": lambda: hill_ring(40, 0.08, [(0.05, 4, 1.1), (0.03, 9, 0.3), (0.015, 17, 2.5)]),
+    "Hills": lambda: hill_ring(30, 0.042, [(0.008, 3, 0.4), (0.005, 7, 1.9), (0.004, 13, 0.2)], 0.48),
+    "Peaks": lambda: hill_ring(40, 0.1, [(0.035, 5, 1.1), (0.025, 9, 0.3), (0.015, 17, 2.5)], 0.12),
 }
 
 
