@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/flow/GameController.h"
+#include "game/model/GameModel.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const char* Options::Usage() {
            "  --fullscreen         open full screen (F11 toggles)\n"
            "  --scene NAME         start in scene NAME instead of the content's first scene\n"
            "  --survival N         start a survival match at location N (0 to 5)\n"
+           "  --level N            start level N (1 to 20)\n"
            "  --bot                an autopilot plays, through the controls a person uses\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of simulated time\n"
@@ -95,6 +97,17 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.survival = location;
+        } else if (flag == "--level") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            int level = 0;
+            if (!ParseNumber(text, level) || level < 1 || level > GameModel::LevelIndexMax) {
+                error = "--level needs a level from 1 to " +
+                        std::to_string(GameModel::LevelIndexMax) + ", not \"" + text + "\"";
+                return std::nullopt;
+            }
+            o.level = level;
         } else if (flag == "--frames") {
             if (!positive(o.frames, "a whole number of frames above 0")) {
                 return std::nullopt;
@@ -149,8 +162,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             return std::nullopt;
         }
     }
-    if (o.survival && !o.scene.empty()) {
-        error = "--survival cannot be combined with --scene";
+    if (int(o.survival.has_value()) + int(o.level.has_value()) + int(!o.scene.empty()) > 1) {
+        error = "--survival, --level and --scene each choose where to start; give one";
         return std::nullopt;
     }
     if (o.headless && (o.windowed || o.fullscreen)) {

@@ -14,6 +14,7 @@ struct Options {
     bool help = false;
     std::string scene;            // empty: the content's first scene
     std::optional<int> survival;  // a survival location to start in, in place of a scene
+    std::optional<int> level;     // a level to start, in place of a scene
     std::optional<int> frames;
     std::optional<double> seconds;
     int fps = 60;

@@ -54,6 +54,12 @@ bool Runtime::StartSurvival(int location) {
     return _world->LoadSceneNow(std::string(SceneNames::SURVIVAL));
 }
 
+bool Runtime::StartLevel(int level) {
+    GameModel::LevelIndex = level;
+    GameModel::ClearEnemiesStats();
+    return _world->LoadSceneNow(std::string(SceneNames::GAME_LEVELS));
+}
+
 std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::string& error) {
     ink::Resources::SetRoot(config.contentDir.empty()
                                 ? ink::Resources::FindDefaultRoot(config.executableDir)

@@ -55,6 +55,8 @@ public:
     // the end of its frame. False when the host did not load; the host brings the location in
     // itself on its first frame.
     bool StartSurvival(int location);
+    // Opens the levels host on `level` at once, as a level button of the menu does.
+    bool StartLevel(int level);
 
 private:
     Runtime() = default;

@@ -97,7 +97,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "inkfire: %s\n", error.c_str());
         return 1;
     }
-    if (options.survival) {
+    if (options.level) {
+        if (!runtime->StartLevel(*options.level)) {
+            std::fprintf(stderr, "inkfire: cannot start: the levels host scene did not load\n");
+            return 1;
+        }
+    } else if (options.survival) {
         if (!runtime->StartSurvival(*options.survival)) {
             std::fprintf(stderr, "inkfire: cannot start: the survival host scene did not load\n");
             return 1;

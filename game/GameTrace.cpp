@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameControllerLevels.h"
 #include "game/model/GameModel.h"
 
 namespace {
@@ -50,15 +51,22 @@ void GameTrace::Write(nlohmann::json& snapshot) {
         return;
     }
     const ink::World& world = ink::World::Current();
-    const GameController* controller = world.FindObjectOfType<GameController>();
-    if (!controller) {
+    const GameController* survival = world.FindObjectOfType<GameController>();
+    const GameControllerLevels* levels = world.FindObjectOfType<GameControllerLevels>();
+    if (!survival && !levels) {
         return;
     }
     int enemies = 0;
     for (const EnemyBase* enemy : world.FindObjectsOfType<EnemyBase>()) {
         enemies += enemy->Health() >= 0.0f ? 1 : 0;
     }
-    snapshot["location"] = GameModel::LevelIndexSurvival;
+    if (survival) {
+        snapshot["mode"] = "survival";
+        snapshot["location"] = GameModel::LevelIndexSurvival;
+    } else {
+        snapshot["mode"] = "levels";
+        snapshot["level"] = GameModel::LevelIndex;
+    }
     snapshot["survived"] = Rounded(GameModel::TimeSurvived, 2);
     snapshot["health"] = Rounded(GameModel::Health(), 3);
     snapshot["kills"] = GameModel::Kills;
@@ -66,5 +74,13 @@ void GameTrace::Write(nlohmann::json& snapshot) {
     snapshot["ammo"] = Rounded(GameModel::Ammo, 1);
     snapshot["grenades"] = GameModel::GrenadeCount;
     snapshot["enemies"] = enemies;
-    snapshot["outcome"] = Watch().IsOver(*controller) ? "game over" : "playing";
+    if (survival) {
+        snapshot["outcome"] = Watch().IsOver(*survival) ? "game over" : "playing";
+    } else {
+        // Spawn points still to be reached or used up stand between the player and a cleared
+        // level as much as live enemies do.
+        const auto& list = GameModel::EnemiesList;
+        snapshot["threats"] = list ? int(list->size()) : 0;
+        snapshot["outcome"] = levels->IsWon() ? "won" : levels->IsOver() ? "lost" : "playing";
+    }
 }

@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-// What a run's trace and summary say about the game: while a survival match runs, each snapshot
-// carries the location, the time survived, health, kills, the held weapon, ammunition,
-// grenades, the live enemies and how the match stands ("playing", "game over").
+// What a run's trace and summary say about the game: while a match runs, each snapshot carries
+// the mode ("survival" or "levels"), the location or the level, the time survived, health,
+// kills, the held weapon, ammunition, grenades, the live enemies and how the match stands
+// ("playing" or "game over" in survival; "playing", "won" or "lost" in a level, with the
+// enemies and spawn points still to clear).
 class GameTrace {
 public:
     GameTrace() = delete;
@@ -12,6 +14,6 @@ public:
     // Makes the engine's trace ask the game for its part of every snapshot. Installing again is
     // harmless.
     static void Install();
-    // Adds the match fields to `snapshot`; adds nothing when no survival match is loaded.
+    // Adds the match fields to `snapshot`; adds nothing when no match is loaded.
     static void Write(nlohmann::json& snapshot);
 };

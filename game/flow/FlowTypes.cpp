@@ -3,6 +3,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/flow/ApplyLevelSettings.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameControllerLevels.h"
+#include "game/flow/GameFinishTrigger.h"
+#include "game/flow/GameRestartTrigger.h"
+#include "game/flow/GameRestartTriggerSurvival.h"
 #include "game/flow/LevelLightingStyle.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/LoadGameController.h"
@@ -20,6 +24,10 @@ void RegisterFlowTypes(ink::TypeRegistry& registry) {
     PlayerSpawnPositions::RegisterType(registry);
     LoadGameController::RegisterType(registry);
     GameController::RegisterType(registry);
+    GameControllerLevels::RegisterType(registry);
+    GameFinishTrigger::RegisterType(registry);
+    GameRestartTrigger::RegisterType(registry);
+    GameRestartTriggerSurvival::RegisterType(registry);
     SceneLoader::RegisterType(registry);
     UILoading::RegisterType(registry);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Handle.h"
+#include "game/flow/SceneNames.h"
 
 namespace ink {
 class TypeRegistry;
@@ -32,7 +33,7 @@ public:
     static constexpr float INIT_DELAY = 0.4f;
     static constexpr float APPLY_SETTINGS_DELAY = 0.15f;
     static constexpr float GAME_OVER_UI_DELAY = 1.0f;
-    static constexpr std::string_view MUSIC = "Music";
+    static constexpr std::string_view MUSIC = SceneNames::MUSIC;
 
     // Stars a match at `location` earns with `kills`: whole stars only, never capped.
     static int32_t StarsFor(int32_t location, int32_t kills);

@@ -11,6 +11,14 @@ void SceneLoader::LoadSurvival(int32_t index) {
     ink::Scenes::Load(std::string(SceneNames::SURVIVAL));
 }
 
+void SceneLoader::LoadLevel(int32_t number) {
+    GameModel::LevelIndex = number;
+    GameModel::ClearEnemiesStats();
+    ink::Scenes::Load(std::string(SceneNames::GAME_LEVELS));
+}
+
 void SceneLoader::RegisterType(ink::TypeRegistry& registry) {
-    registry.Add<SceneLoader>("SceneLoader").Method("LoadSurvival", &SceneLoader::LoadSurvival);
+    registry.Add<SceneLoader>("SceneLoader")
+        .Method("LoadSurvival", &SceneLoader::LoadSurvival)
+        .Method("LoadLevel", &SceneLoader::LoadLevel);
 }

@@ -9,4 +9,6 @@ struct SceneNames {
     static constexpr std::string_view GAME_LEVELS = "GameLevels";
     // The host scene's object that carries the match controller.
     static constexpr std::string_view GAME_CONTROLLER = "GameController";
+    // The background music object; one is made per run when none is found.
+    static constexpr std::string_view MUSIC = "Music";
 };

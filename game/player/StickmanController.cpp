@@ -20,6 +20,7 @@
 #include "game/stickman/StickmanSounds.h"
 #include "game/stickman/StickmanWeaponsView.h"
 #include "game/ui/GameUIView.h"
+#include "game/ui/GameUIViewLevels.h"
 
 namespace {
 
@@ -156,6 +157,9 @@ void StickmanController::UpdateFiring() {
             }
             if (_gameView) {
                 _gameView->SetAmmoBarEnabled(false);
+            }
+            if (_gameViewLevels) {
+                _gameViewLevels->SetAmmoBarEnabled(false);
             }
         }
     }
@@ -357,6 +361,7 @@ void StickmanController::RegisterType(ink::TypeRegistry& registry) {
         .Field("_weaponsView", &StickmanController::_weaponsView)
         .Field("_sounds", &StickmanController::_sounds)
         .Field("_gameView", &StickmanController::_gameView)
+        .Field("_gameViewLevels", &StickmanController::_gameViewLevels)
         .Method("ShootShart", &StickmanController::ShootShart)
         .Method("ShootStop", &StickmanController::ShootStop)
         .Method("OnBeginPressLR", &StickmanController::OnBeginPressLR)

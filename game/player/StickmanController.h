@@ -13,6 +13,7 @@ class TypeRegistry;
 }  // namespace ink
 class EnemyBase;
 class GameUIView;
+class GameUIViewLevels;
 class StickmanSounds;
 class StickmanWeaponsView;
 
@@ -73,6 +74,8 @@ private:
     ink::Handle<StickmanSounds> _sounds;
     // The survival HUD; empty in level scenes.
     ink::Handle<GameUIView> _gameView;
+    // The levels HUD; empty in survival scenes.
+    ink::Handle<GameUIViewLevels> _gameViewLevels;
     bool _shooting = false;
     bool _jumping = false;
     bool _running = false;

@@ -3,10 +3,15 @@
 #include "game/ui/BloodScreen.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/GameUIView.h"
+#include "game/ui/GameUIViewLevels.h"
+#include "game/ui/MatchHud.h"
 #include "game/ui/SurvivalObjectivesList.h"
 
 void RegisterUiTypes(ink::TypeRegistry& registry) {
+    // The base first: both HUDs take its fields and methods over.
+    MatchHud::RegisterType(registry);
     GameUIView::RegisterType(registry);
+    GameUIViewLevels::RegisterType(registry);
     BloodScreen::RegisterType(registry);
     GameOverUI::RegisterType(registry);
     SurvivalObjectivesList::RegisterType(registry);

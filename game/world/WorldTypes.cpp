@@ -6,7 +6,11 @@
 #include "game/world/Billboard.h"
 #include "game/world/DestroySoundOnFinish.h"
 #include "game/world/DontDestroyOnLoad.h"
+#include "game/world/EnemySpawnPoint.h"
+#include "game/world/EnemySpawnPointNew.h"
 #include "game/world/EnemySpawner.h"
+#include "game/world/LevelEnemySpawner.h"
+#include "game/world/LevelSpawnPoint.h"
 #include "game/world/GameEnemyHealthDecreaseTrigger.h"
 #include "game/world/GameHealthDecreaseTrigger.h"
 #include "game/world/GamePlayerHealthDecreaseTrigger.h"
@@ -43,6 +47,11 @@ void RegisterWorldTypes(ink::TypeRegistry& registry) {
     LookAtStickman::RegisterType(registry);
     ParticlesFiringSpawner::RegisterType(registry);
     EnemySpawner::RegisterType(registry);
+    // The base first: both kinds of spawn point take its fields over.
+    LevelSpawnPoint::RegisterType(registry);
+    EnemySpawnPoint::RegisterType(registry);
+    EnemySpawnPointNew::RegisterType(registry);
+    LevelEnemySpawner::RegisterType(registry);
     WeaponPickup::RegisterType(registry);
     WeaponPickupGrenade::RegisterType(registry);
     HealthPickup::RegisterType(registry);

@@ -1,0 +1,222 @@
+#include "game/flow/GameControllerLevels.h"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "game/flow/ApplyLevelSettings.h"
+#include "game/flow/SceneLoader.h"
+#include "game/flow/SceneNames.h"
+#include "game/model/GameModel.h"
+#include "game/services/InterstitialIntegration.h"
+#include "game/ui/GameUIViewLevels.h"
+#include "game/factory/GameFactory.h"
+
+int32_t GameControllerLevels::NextUnlocked(int32_t level) {
+    return std::min(level + 1, GameModel::LevelIndexMax);
+}
+
+void GameControllerLevels::OnEnable() {
+    GameModel::OnGameWin.Subscribe(this, &GameControllerLevels::SetGameWin);
+    GameModel::OnGameOver.Subscribe(this, &GameControllerLevels::SetGameOver);
+}
+
+void GameControllerLevels::OnDisable() {
+    GameModel::OnGameWin.Unsubscribe(this, &GameControllerLevels::SetGameWin);
+    GameModel::OnGameOver.Unsubscribe(this, &GameControllerLevels::SetGameOver);
+}
+
+void GameControllerLevels::Start() {
+    if (!_gameView) {
+        ink::Log::Error("GameControllerLevels on \"", GetEntity().Name(),
+                        "\" has no HUD; the level runs without panels.");
+    }
+    ink::Time::SetTimeScale(1.0f);
+    GameModel::LevelIndexOld = GameModel::LevelIndex;
+    // Whatever the last run left on the list (a restart zone reloads without clearing it, and
+    // enemies that went with their scene never took themselves off) would keep this level
+    // from ever counting as cleared.
+    GameModel::ClearEnemiesStats();
+    GameFactory::CreateLevel();
+    if (!GameModel::GameLevelsShowedAdOnDeath) {
+        InterstitialIntegration::ShowInterstialStartLevel();
+    } else {
+        // The death that led here has just had its advert.
+        GameModel::GameLevelsShowedAdOnDeath = false;
+    }
+    GameModel::StartGame();
+    _action = &GameControllerLevels::GameAction;
+    if (_gameView) {
+        _gameView->SetGameUI();
+    }
+    if (ink::Application::IsEditor()) {
+        ink::Audio::SetVolume(EDITOR_VOLUME);
+    }
+    if (!GetWorld().Find(SceneNames::MUSIC) && !_musicPrefab.empty()) {
+        GetWorld().Instantiate(_musicPrefab);
+    }
+    Invoke("ApplySettings", APPLY_SETTINGS_DELAY);
+}
+
+void GameControllerLevels::Update() {
+    if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
+        if (ink::Time::TimeScale() == 1.0f) {
+            OnPauseGame();
+        } else {
+            OnLoadMenu();
+        }
+    }
+    if (ink::Input::GetButtonDown("Submit") || ink::Input::GetButtonDown("Fire1") ||
+        ink::Input::GetButtonDown("Fire2")) {
+        Confirm();
+    }
+    if (_action) {
+        (this->*_action)();
+    }
+}
+
+void GameControllerLevels::Confirm() {
+    if (!_gameView) {
+        return;
+    }
+    if (_gameView->IsPausedUIActive()) {
+        OnUnPauseGame();
+    } else if (_gameView->IsLevelCompleteUIActive()) {
+        OnNextLevel();
+    } else if (_gameView->IsGameCompleteUIActive()) {
+        OnLoadSurvival();
+    } else if (_gameView->IsGameOverUIActive()) {
+        OnRestart();
+    }
+}
+
+void GameControllerLevels::ApplySettings() {
+    if (!_applyLevelSettings) {
+        ink::Log::Error(
+            "GameControllerLevels has no ApplyLevelSettings; the level keeps the host "
+            "scene's camera and fog.");
+        return;
+    }
+    _applyLevelSettings->Init();
+}
+
+void GameControllerLevels::GameAction() {
+    if (ink::Input::GetKeyDown(ink::Key::G) && ink::Application::IsEditor()) {
+        SetGameWin();
+    }
+    GameModel::TimeSurvived += ink::Time::DeltaTime();
+    const auto& enemies = GameModel::EnemiesList;
+    if (enemies && enemies->empty() && ink::Time::TimeSinceLevelLoad() > CLEARED_AFTER) {
+        Invoke("SetGameWin", CLEARED_WIN_DELAY);
+    }
+}
+
+void GameControllerLevels::GameOverAction() {}
+
+void GameControllerLevels::GameWinAction() {}
+
+void GameControllerLevels::SetGameWin() {
+    // A match is decided once: a win that was already on its way when the player died (the
+    // cleared-level call comes two seconds after the check) must not undo the death.
+    if (IsWon() || IsOver()) {
+        return;
+    }
+    ink::Time::SetTimeScale(0.0f);
+    _action = &GameControllerLevels::GameWinAction;
+    ink::Log::Info("SetGameWin  GameModel.LevelIndex=", GameModel::LevelIndex,
+                   " , GameModel.LevelIndexMax = ", GameModel::LevelIndexMax);
+    if (GameModel::LevelIndex >= GameModel::LevelIndexMax) {
+        if (_gameView) {
+            _gameView->SetGameCompleteUI();
+        }
+        return;
+    }
+    // Only ever raised, and never past the last level, whatever the store held before.
+    const int32_t unlocked = GameModel::LevelUnlocked();
+    const int32_t next = NextUnlocked(GameModel::LevelIndexOld);
+    if (unlocked < next) {
+        GameModel::SetLevelUnlocked(next);
+    }
+    if (_gameView) {
+        _gameView->SetGameWinUI();
+    }
+}
+
+void GameControllerLevels::SetGameOver() {
+    if (IsOver() || IsWon()) {
+        return;
+    }
+    InterstitialIntegration::ShowInterstialGameOverLevels();
+    _action = &GameControllerLevels::GameOverAction;
+    Invoke("SetGameOverUI", GAME_OVER_UI_DELAY);
+}
+
+void GameControllerLevels::SetGameOverUI() {
+    if (_gameView) {
+        _gameView->SetGameOverUI();
+    }
+}
+
+void GameControllerLevels::OnPauseGame() {
+    ink::Time::SetTimeScale(0.0f);
+    if (_gameView) {
+        _gameView->SetUIPause();
+    }
+}
+
+void GameControllerLevels::OnUnPauseGame() {
+    ink::Time::SetTimeScale(1.0f);
+    if (!_gameView) {
+        return;
+    }
+    // Back to where the match stands: a dead player goes back to the game-over panel, not to
+    // the controls.
+    if (IsOver()) {
+        _gameView->SetGameOverUI();
+    } else {
+        _gameView->SetGameUI();
+    }
+}
+
+void GameControllerLevels::OnNextLevel() {
+    GameModel::LevelIndex = std::min(GameModel::LevelIndex + 1, GameModel::LevelIndexMax);
+    OnRestart();
+}
+
+void GameControllerLevels::OnRestart() {
+    GameModel::ClearEnemiesStats();
+    GetWorld().LoadScene(GetWorld().ActiveSceneName());
+}
+
+void GameControllerLevels::OnLoadMenu() {
+    GetWorld().LoadScene(std::string(SceneNames::MENU));
+}
+
+void GameControllerLevels::OnLoadSurvival() {
+    SceneLoader::LoadSurvival(0);
+}
+
+void GameControllerLevels::LogLevelEvent(const std::string& eventName) {
+    // No analytics service is connected.
+    static_cast<void>(eventName);
+}
+
+void GameControllerLevels::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<GameControllerLevels>("GameControllerLevels")
+        .Field("_gameView", &GameControllerLevels::_gameView)
+        .Field("_musicPrefab", &GameControllerLevels::_musicPrefab)
+        .Field("_applyLevelSettings", &GameControllerLevels::_applyLevelSettings)
+        .Method("SetGameWin", &GameControllerLevels::SetGameWin)
+        .Method("OnPauseGame", &GameControllerLevels::OnPauseGame)
+        .Method("OnUnPauseGame", &GameControllerLevels::OnUnPauseGame)
+        .Method("OnRestart", &GameControllerLevels::OnRestart)
+        .Method("OnNextLevel", &GameControllerLevels::OnNextLevel)
+        .Method("OnLoadMenu", &GameControllerLevels::OnLoadMenu)
+        .Method("OnLoadSurvival", &GameControllerLevels::OnLoadSurvival)
+        .Method("ApplySettings", &GameControllerLevels::ApplySettings)
+        .Method("SetGameOverUI", &GameControllerLevels::SetGameOverUI);
+}

@@ -1,0 +1,5 @@
+#include "game/services/InterstitialIntegration.h"
+
+void InterstitialIntegration::ShowInterstialStartLevel() {}
+
+void InterstitialIntegration::ShowInterstialGameOverLevels() {}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "game/ui/MatchHud.h"
+
+// The levels HUD: the shared match HUD plus the level-won and campaign-complete panels, and the
+// queries the levels controller decides its confirm action by.
+class GameUIViewLevels : public MatchHud {
+public:
+    void SetGameWinUI();
+    void SetGameCompleteUI();
+    bool IsLevelCompleteUIActive() const;
+    bool IsGameCompleteUIActive() const;
+    // A hook for scene bindings; it does nothing.
+    void SetTutorialMove();
+
+    static void RegisterType(ink::TypeRegistry& registry);
+
+protected:
+    void DisableUI() override;
+
+private:
+    ink::Handle<ink::Entity> _uiGameWin;
+    ink::Handle<ink::Entity> _uiGameComplete;
+};
