@@ -96,6 +96,13 @@ constexpr float FETCH_ANYWAY = 6.0f;
 constexpr double FETCH_GIVE_UP = 20.0;
 constexpr double SHUN_SECONDS = 10.0;
 
+// Levels. Racing for a finish, the bot stops to fight only what comes this close.
+constexpr float FINISH_FIGHT_RANGE = 12.0f;
+// Burning ground is given this berth; a way that would cross it goes round its corners.
+constexpr float HAZARD_MARGIN = 1.0f;
+constexpr float HAZARD_CORNER = 1.4f;
+constexpr float HAZARD_LOOKAHEAD = 1.2f;
+
 float DeltaAngle(float from, float to) {
     float d = std::fmod(to - from + 180.0f, 360.0f);
     if (d < 0.0f) {
@@ -116,6 +123,36 @@ bool IsPistol(WeaponTypes weapon) {
 // The water gun and the flamethrower reach a few units only.
 bool IsShortRange(WeaponTypes weapon) {
     return weapon == WeaponTypes::Watergun || weapon == WeaponTypes::Flamethrower;
+}
+
+// Whether the segment a-b passes through the box (on the ground plane).
+bool Crosses(const glm::vec2& a, const glm::vec2& b, const glm::vec2& min, const glm::vec2& max) {
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    const glm::vec2 d = b - a;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (a[axis] <= min[axis] || a[axis] >= max[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float near = (min[axis] - a[axis]) / d[axis];
+        float far = (max[axis] - a[axis]) / d[axis];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        t0 = std::max(t0, near);
+        t1 = std::min(t1, far);
+        if (t0 >= t1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+glm::vec2 Flat(const glm::vec3& p) {
+    return glm::vec2(p.x, p.z);
 }
 
 bool OnTarget(float error, float distance) {
@@ -181,19 +218,98 @@ Autopilot::Controls Autopilot::Decide(double time, float dt) {
             Shun(item->entity, time);
         }
     }
+    const bool racing = !_senses.Finishes().empty();
     if (target && armed) {
-        Fight(*target, range, time, dt, c);
+        if (racing && target->distance > FINISH_FIGHT_RANGE && Advance(time, dt, c)) {
+            FireIfOnTarget(target, range, c);
+        } else {
+            Fight(*target, range, time, dt, c);
+        }
     } else if (target) {
         // Nothing to fight with and nothing to take: keep away.
         const glm::vec3 away = _senses.Position() - target->position;
         const float yaw = glm::degrees(std::atan2(away.x, away.z));
         Walk(Ahead(_senses.Position(), yaw, EVADE_DISTANCE), time, dt, c);
+    } else if (racing && Advance(time, dt, c)) {
     } else if (armed && !_senses.Enemies().empty()) {
         Hunt(_senses.Enemies().front(), time, dt, c);
-    } else {
+    } else if (!Advance(time, dt, c)) {
         Roam(time, dt, c);
     }
+    KeepOffHazards(c);
     return c;
+}
+
+bool Autopilot::Advance(double time, float dt, Controls& c) {
+    const ink::NavWorld* nav = _world.GetSystem<ink::NavWorld>();
+    const glm::vec3* goal = nullptr;
+    for (const glm::vec3& finish : _senses.Finishes()) {
+        if (!goal || _senses.DistanceTo(finish) < _senses.DistanceTo(*goal)) {
+            goal = &finish;
+        }
+    }
+    if (!goal && !_senses.SpawnPoints().empty()) {
+        goal = &_senses.SpawnPoints().front().position;
+    }
+    glm::vec3 waypoint;
+    if (!goal || !_route.Next(_senses, nav, *goal, time, waypoint)) {
+        return false;
+    }
+    _roaming = false;
+    Walk(waypoint, time, dt, c);
+    return true;
+}
+
+glm::vec3 Autopilot::AvoidHazards(const glm::vec3& point) const {
+    const glm::vec3& at = _senses.Position();
+    if (const BotSenses::Hazard* under = _senses.HazardAt(at, 0.0f)) {
+        // Out by the nearest edge first.
+        const float outWest = at.x - under->min.x;
+        const float outEast = under->max.x - at.x;
+        const float outSouth = at.z - under->min.y;
+        const float outNorth = under->max.y - at.z;
+        const float nearest = std::min({outWest, outEast, outSouth, outNorth});
+        const float step = nearest + HAZARD_CORNER;
+        return nearest == outWest    ? at - glm::vec3(step, 0.0f, 0.0f)
+               : nearest == outEast  ? at + glm::vec3(step, 0.0f, 0.0f)
+               : nearest == outSouth ? at - glm::vec3(0.0f, 0.0f, step)
+                                     : at + glm::vec3(0.0f, 0.0f, step);
+    }
+    const glm::vec2 from = Flat(at);
+    const glm::vec2 to = Flat(point);
+    for (const BotSenses::Hazard& hazard : _senses.Hazards()) {
+        const glm::vec2 min = hazard.min - HAZARD_MARGIN;
+        const glm::vec2 max = hazard.max + HAZARD_MARGIN;
+        if (!Crosses(from, to, min, max)) {
+            continue;
+        }
+        const glm::vec2 lo = hazard.min - HAZARD_CORNER;
+        const glm::vec2 hi = hazard.max + HAZARD_CORNER;
+        glm::vec2 best = lo;
+        float bestCost = 1e30f;
+        for (const glm::vec2& corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+            // A corner reached only through the hazard is no way round it.
+            const float cost = glm::distance(from, corner) + glm::distance(corner, to) +
+                               (Crosses(from, corner, hazard.min, hazard.max) ? 1e6f : 0.0f);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = corner;
+            }
+        }
+        return glm::vec3(best.x, point.y, best.y);
+    }
+    return point;
+}
+
+void Autopilot::KeepOffHazards(Controls& c) const {
+    if (c.drive == 0.0f || _senses.Hazards().empty() ||
+        _senses.HazardAt(_senses.Position(), 0.0f)) {
+        return;
+    }
+    const float way = c.drive > 0.0f ? _senses.Yaw() : _senses.Yaw() + 180.0f;
+    if (_senses.HazardAt(Ahead(_senses.Position(), way, HAZARD_LOOKAHEAD), 0.3f)) {
+        c.drive = -c.drive;
+    }
 }
 
 const BotSenses::Enemy* Autopilot::ChooseTarget() const {
@@ -306,7 +422,8 @@ void Autopilot::Roam(double time, float dt, Controls& c) {
     Walk(waypoint, time, dt, c);
 }
 
-void Autopilot::Walk(const glm::vec3& point, double time, float dt, Controls& c) {
+void Autopilot::Walk(const glm::vec3& goal, double time, float dt, Controls& c) {
+    const glm::vec3 point = AvoidHazards(goal);
     const float error = DeltaAngle(_senses.Yaw(), _senses.BearingTo(point));
     const float turn = std::abs(error);
     c.turn = TurnAxis(error, 0.0f, WALK_SETTLE, dt);

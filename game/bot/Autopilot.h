@@ -29,6 +29,9 @@ class World;
 // and forth so it is never a standing target, keeps out of a brawler's reach and throws a
 // grenade into a group; when its shots keep missing (a short enemy under the line of fire) it
 // jumps and fires in the air. With no enemy in sight it goes looking for one, or roams.
+// In a level it plays for the win: it runs for the finish zone (fighting only what comes
+// close), or clears the level by hunting the remaining enemies and walking onto the spawn
+// points; wherever it walks it keeps off burning ground.
 // Without a live stickman (game over, the menu) it lets go of everything and sends nothing.
 // Its choices draw from its own generator, so a seed repeats a run and the game's own draws
 // are left alone.
@@ -65,6 +68,14 @@ private:
     bool Fetch(const BotSenses::Item& item, double time, float dt, Controls& c);
     void Hunt(const BotSenses::Enemy& enemy, double time, float dt, Controls& c);
     void Roam(double time, float dt, Controls& c);
+    // Heads for what the level asks: the nearest finish zone, else the nearest spawn point.
+    // False when the level asks for neither (or neither can be reached).
+    bool Advance(double time, float dt, Controls& c);
+    // The point to walk for instead of `point` so the way keeps off burning ground: out of it
+    // first, then around the corner of the first hazard in the way.
+    glm::vec3 AvoidHazards(const glm::vec3& point) const;
+    // A step the sticks are about to take into burning ground is taken the other way.
+    void KeepOffHazards(Controls& c) const;
     void Walk(const glm::vec3& point, double time, float dt, Controls& c);
     void FireIfOnTarget(const BotSenses::Enemy* target, float range, Controls& c) const;
 

@@ -4,13 +4,18 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyStickmanMelee.h"
+#include "game/flow/GameFinishTrigger.h"
 #include "game/model/GameModel.h"
 #include "game/player/StickmanController.h"
+#include "game/world/GameHealthDecreaseTrigger.h"
+#include "game/world/GamePlayerHealthDecreaseTrigger.h"
 #include "game/world/HealthPickup.h"
+#include "game/world/LevelSpawnPoint.h"
 #include "game/world/Pickup.h"
 #include "game/world/WeaponPickup.h"
 #include "game/world/WeaponPickupGrenade.h"
@@ -48,6 +53,7 @@ bool BotSenses::Look(ink::World& world, double time) {
     if (!player || player->IsDead() || !Live(&player->GetEntity()) || !_physics) {
         _enemies.clear();
         _items.clear();
+        _spawnPoints.clear();
         _itemsSearchedAt = -1e9;
         return false;
     }
@@ -59,6 +65,7 @@ bool BotSenses::Look(ink::World& world, double time) {
     SeeEnemies();
     if (time - _itemsSearchedAt >= ITEM_SEARCH_SECONDS || time < _itemsSearchedAt) {
         SearchItems(world);
+        SearchLevel(world);
         _itemsSearchedAt = time;
     } else {
         KeepLiveItems();
@@ -174,8 +181,67 @@ void BotSenses::SearchItems(ink::World& world) {
 }
 
 void BotSenses::KeepLiveItems() {
-    std::erase_if(_items, [](const Item& item) { return !Live(item.entity.Get()); });
-    for (Item& item : _items) {
-        item.distance = DistanceTo(item.position);
+    for (std::vector<Item>* items : {&_items, &_spawnPoints}) {
+        std::erase_if(*items, [](const Item& item) { return !Live(item.entity.Get()); });
+        for (Item& item : *items) {
+            item.distance = DistanceTo(item.position);
+        }
     }
+}
+
+void BotSenses::SearchLevel(ink::World& world) {
+    _finishes.clear();
+    for (const GameFinishTrigger* finish : world.FindObjectsOfType<GameFinishTrigger>()) {
+        _finishes.push_back(finish->GetTransform().Position());
+    }
+    _spawnPoints.clear();
+    for (LevelSpawnPoint* point : world.FindObjectsOfType<LevelSpawnPoint>()) {
+        ink::Entity& entity = point->GetEntity();
+        if (!Live(&entity)) {
+            continue;
+        }
+        Item item;
+        item.entity = &entity;
+        item.position = entity.GetTransform().Position();
+        item.distance = DistanceTo(item.position);
+        _spawnPoints.push_back(item);
+    }
+    std::sort(_spawnPoints.begin(), _spawnPoints.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    // Burning ground lies still; only boxes count (a grenade's blast is a passing sphere).
+    _hazards.clear();
+    auto addHazard = [this](const ink::Component& zone) {
+        const ink::BoxCollider* box = zone.GetComponent<ink::BoxCollider>();
+        if (!box || !zone.GetEntity().ActiveInHierarchy()) {
+            return;
+        }
+        const ink::Transform& t = zone.GetTransform();
+        Hazard hazard{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                 (corner & 4) ? 0.5f : -0.5f);
+            const glm::vec3 p = t.TransformPoint(box->Center() + sign * box->Size());
+            hazard.min = glm::min(hazard.min, glm::vec2(p.x, p.z));
+            hazard.max = glm::max(hazard.max, glm::vec2(p.x, p.z));
+        }
+        _hazards.push_back(hazard);
+    };
+    for (const GameHealthDecreaseTrigger* zone :
+         world.FindObjectsOfType<GameHealthDecreaseTrigger>()) {
+        addHazard(*zone);
+    }
+    for (const GamePlayerHealthDecreaseTrigger* zone :
+         world.FindObjectsOfType<GamePlayerHealthDecreaseTrigger>()) {
+        addHazard(*zone);
+    }
+}
+
+const BotSenses::Hazard* BotSenses::HazardAt(const glm::vec3& point, float margin) const {
+    for (const Hazard& hazard : _hazards) {
+        if (point.x > hazard.min.x - margin && point.x < hazard.max.x + margin &&
+            point.z > hazard.min.y - margin && point.z < hazard.max.y + margin) {
+            return &hazard;
+        }
+    }
+    return nullptr;
 }

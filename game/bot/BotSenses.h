@@ -14,7 +14,8 @@ class World;
 
 // What the autopilot knows at the start of a frame, gathered the way a player's eyes would:
 // where the stickman stands and faces, the live enemies nearest first (the nearest few checked
-// for a clear line from the stickman's chest), and the pick-ups lying about. It only reads.
+// for a clear line from the stickman's chest), the pick-ups lying about, and in a level the
+// finish zones, the spawn points still standing and the ground that burns. It only reads.
 class BotSenses {
 public:
     // The bot fights the nearest enemy it sees, so looking properly at the nearest few is enough
@@ -41,6 +42,12 @@ public:
         bool inSight = false;      // known for the nearest SIGHT_CHECKS only
     };
 
+    // Ground the stickman must not stand on (lava, toxic pools), as a box on the ground plane.
+    struct Hazard {
+        glm::vec2 min{0.0f};
+        glm::vec2 max{0.0f};
+    };
+
     struct Item {
         ink::Handle<ink::Entity> entity;
         ItemKind kind = ItemKind::Weapon;
@@ -61,6 +68,12 @@ public:
 
     const std::vector<Enemy>& Enemies() const { return _enemies; }
     const std::vector<Item>& Items() const { return _items; }
+    // What a level asks of the player: finish zones to reach, spawn points still to be reached.
+    const std::vector<glm::vec3>& Finishes() const { return _finishes; }
+    const std::vector<Item>& SpawnPoints() const { return _spawnPoints; }
+    const std::vector<Hazard>& Hazards() const { return _hazards; }
+    // The hazard under `point`, grown by `margin`; null when the ground there is safe.
+    const Hazard* HazardAt(const glm::vec3& point, float margin) const;
     int EnemiesWithin(const glm::vec3& point, float radius) const;
     // Nothing solid in a stickman-wide band at knee height between it and `to`.
     bool ClearWalk(const glm::vec3& to) const;
@@ -69,6 +82,7 @@ private:
     void SeeEnemies();
     void SearchItems(ink::World& world);
     void KeepLiveItems();
+    void SearchLevel(ink::World& world);
     bool InSight(const Enemy& enemy) const;
 
     const ink::PhysicsWorld* _physics = nullptr;
@@ -76,5 +90,8 @@ private:
     float _yaw = 0.0f;
     std::vector<Enemy> _enemies;
     std::vector<Item> _items;
+    std::vector<glm::vec3> _finishes;
+    std::vector<Item> _spawnPoints;
+    std::vector<Hazard> _hazards;
     double _itemsSearchedAt = -1e9;
 };

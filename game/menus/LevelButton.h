@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+
+namespace ink {
+class TypeRegistry;
+}  // namespace ink
+
+// Dresses a level's button in the menu from the stored progress: a locked level cannot be
+// pressed and shows grey, the level to play next shows green, the ones already won keep their
+// own colour. The button's object carries the button and the image that is its face.
+class LevelButton : public ink::Component {
+public:
+    static constexpr float LOCKED_GREY = 0.5f;
+
+    static void RegisterType(ink::TypeRegistry& registry);
+
+protected:
+    void OnEnable() override;
+
+private:
+    bool _dressed = false;
+    int32_t _levelIndex = 0;
+};
