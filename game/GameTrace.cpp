@@ -9,6 +9,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameControllerLevels.h"
 #include "game/model/GameModel.h"
+#include "game/player/StickmanController.h"
 
 namespace {
 
@@ -74,6 +75,10 @@ void GameTrace::Write(nlohmann::json& snapshot) {
     snapshot["ammo"] = Rounded(GameModel::Ammo, 1);
     snapshot["grenades"] = GameModel::GrenadeCount;
     snapshot["enemies"] = enemies;
+    if (const StickmanController* player = GameModel::Player.Get()) {
+        const glm::vec3 at = player->GetTransform().Position();
+        snapshot["player"] = {Rounded(at.x, 1), Rounded(at.y, 1), Rounded(at.z, 1)};
+    }
     if (survival) {
         snapshot["outcome"] = Watch().IsOver(*survival) ? "game over" : "playing";
     } else {

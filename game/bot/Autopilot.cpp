@@ -102,6 +102,9 @@ constexpr float FINISH_FIGHT_RANGE = 12.0f;
 constexpr float HAZARD_MARGIN = 1.0f;
 constexpr float HAZARD_CORNER = 1.4f;
 constexpr float HAZARD_LOOKAHEAD = 1.2f;
+// A lava ball rolls and bursts: anything burning this much nearer than its own reach is
+// stepped away from.
+constexpr float DODGE_DISTANCE = 2.5f;
 
 float DeltaAngle(float from, float to) {
     float d = std::fmod(to - from + 180.0f, 360.0f);
@@ -207,8 +210,10 @@ Autopilot::Controls Autopilot::Decide(double time, float dt) {
         return c;
     }
     if (const BotSenses::Item* item = ChooseItem(time, armed)) {
+        // A pistol is no match for what a level sends; a real gun is worth a detour.
         const bool needIt =
             !armed || !target || item->distance < FETCH_ANYWAY ||
+            (IsPistol(weapon) && item->kind == BotSenses::ItemKind::Weapon) ||
             (item->kind == BotSenses::ItemKind::Health && GameModel::Health() < LOW_HEALTH);
         if (needIt) {
             if (Fetch(*item, time, dt, c)) {
@@ -236,8 +241,26 @@ Autopilot::Controls Autopilot::Decide(double time, float dt) {
     } else if (!Advance(time, dt, c)) {
         Roam(time, dt, c);
     }
+    Dodge(c);
     KeepOffHazards(c);
     return c;
+}
+
+void Autopilot::Dodge(Controls& c) const {
+    const BotSenses::Burn* nearest = nullptr;
+    float nearestGap = DODGE_DISTANCE;
+    for (const BotSenses::Burn& burn : _senses.Burns()) {
+        const float gap = _senses.DistanceTo(burn.position) - burn.radius;
+        if (gap < nearestGap) {
+            nearest = &burn;
+            nearestGap = gap;
+        }
+    }
+    if (!nearest) {
+        return;
+    }
+    const float bearing = DeltaAngle(_senses.Yaw(), _senses.BearingTo(nearest->position));
+    c.drive = std::abs(bearing) < 90.0f ? -1.0f : 1.0f;
 }
 
 bool Autopilot::Advance(double time, float dt, Controls& c) {
@@ -258,6 +281,13 @@ bool Autopilot::Advance(double time, float dt, Controls& c) {
     _roaming = false;
     Walk(waypoint, time, dt, c);
     return true;
+}
+
+bool Autopilot::OnMesh(const glm::vec3& point) const {
+    const ink::NavWorld* nav = _world.GetSystem<ink::NavWorld>();
+    glm::vec3 onMesh;
+    return !nav || !nav->HasNavMesh() ||
+           (nav->NearestPoint(point, onMesh) && glm::distance(Flat(point), Flat(onMesh)) < 0.5f);
 }
 
 glm::vec3 Autopilot::AvoidHazards(const glm::vec3& point) const {
@@ -288,9 +318,11 @@ glm::vec3 Autopilot::AvoidHazards(const glm::vec3& point) const {
         glm::vec2 best = lo;
         float bestCost = 1e30f;
         for (const glm::vec2& corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
-            // A corner reached only through the hazard is no way round it.
+            // A corner reached only through the hazard, or behind a wall, is no way round it.
+            const glm::vec3 at3(corner.x, at.y, corner.y);
             const float cost = glm::distance(from, corner) + glm::distance(corner, to) +
-                               (Crosses(from, corner, hazard.min, hazard.max) ? 1e6f : 0.0f);
+                               (Crosses(from, corner, hazard.min, hazard.max) ? 1e6f : 0.0f) +
+                               (_senses.ClearWalk(at3) && OnMesh(at3) ? 0.0f : 1e5f);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = corner;

@@ -74,6 +74,9 @@ private:
     // The point to walk for instead of `point` so the way keeps off burning ground: out of it
     // first, then around the corner of the first hazard in the way.
     glm::vec3 AvoidHazards(const glm::vec3& point) const;
+    bool OnMesh(const glm::vec3& point) const;
+    // Backs away from a lava ball or a blast that comes close, whatever else it was doing.
+    void Dodge(Controls& c) const;
     // A step the sticks are about to take into burning ground is taken the other way.
     void KeepOffHazards(Controls& c) const;
     void Walk(const glm::vec3& point, double time, float dt, Controls& c);

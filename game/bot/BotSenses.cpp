@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyStickmanMelee.h"
 #include "game/flow/GameFinishTrigger.h"
@@ -63,6 +64,7 @@ bool BotSenses::Look(ink::World& world, double time) {
     _yaw = glm::degrees(std::atan2(facing.x, facing.z));
 
     SeeEnemies();
+    SeeBurns(world);
     if (time - _itemsSearchedAt >= ITEM_SEARCH_SECONDS || time < _itemsSearchedAt) {
         SearchItems(world);
         SearchLevel(world);
@@ -233,6 +235,18 @@ void BotSenses::SearchLevel(ink::World& world) {
     for (const GamePlayerHealthDecreaseTrigger* zone :
          world.FindObjectsOfType<GamePlayerHealthDecreaseTrigger>()) {
         addHazard(*zone);
+    }
+}
+
+void BotSenses::SeeBurns(ink::World& world) {
+    _burns.clear();
+    for (const GameHealthDecreaseTrigger* zone :
+         world.FindObjectsOfType<GameHealthDecreaseTrigger>()) {
+        const ink::SphereCollider* sphere = zone->GetComponent<ink::SphereCollider>();
+        if (!sphere || !Live(&zone->GetEntity())) {
+            continue;
+        }
+        _burns.push_back({sphere->WorldCenter(), sphere->Radius()});
     }
 }
 

@@ -72,6 +72,13 @@ public:
     const std::vector<glm::vec3>& Finishes() const { return _finishes; }
     const std::vector<Item>& SpawnPoints() const { return _spawnPoints; }
     const std::vector<Hazard>& Hazards() const { return _hazards; }
+    // Burning things that move or pass (lava balls, blasts): where they are and how far they
+    // burn. Seen afresh every frame.
+    struct Burn {
+        glm::vec3 position{0.0f};
+        float radius = 0.0f;
+    };
+    const std::vector<Burn>& Burns() const { return _burns; }
     // The hazard under `point`, grown by `margin`; null when the ground there is safe.
     const Hazard* HazardAt(const glm::vec3& point, float margin) const;
     int EnemiesWithin(const glm::vec3& point, float radius) const;
@@ -83,6 +90,7 @@ private:
     void SearchItems(ink::World& world);
     void KeepLiveItems();
     void SearchLevel(ink::World& world);
+    void SeeBurns(ink::World& world);
     bool InSight(const Enemy& enemy) const;
 
     const ink::PhysicsWorld* _physics = nullptr;
@@ -93,5 +101,6 @@ private:
     std::vector<glm::vec3> _finishes;
     std::vector<Item> _spawnPoints;
     std::vector<Hazard> _hazards;
+    std::vector<Burn> _burns;
     double _itemsSearchedAt = -1e9;
 };
