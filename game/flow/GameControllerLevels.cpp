@@ -4,17 +4,18 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "game/factory/GameFactory.h"
 #include "game/flow/ApplyLevelSettings.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
 #include "game/services/InterstitialIntegration.h"
 #include "game/ui/GameUIViewLevels.h"
-#include "game/factory/GameFactory.h"
 
 int32_t GameControllerLevels::NextUnlocked(int32_t level) {
     return std::min(level + 1, GameModel::LevelIndexMax);

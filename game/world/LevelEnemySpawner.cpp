@@ -1,11 +1,12 @@
 #include "game/world/LevelEnemySpawner.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/model/GameModel.h"
 #include "game/factory/GameFactory.h"
+#include "game/model/GameModel.h"
 
 void LevelEnemySpawner::Update() {
     _timer -= ink::Time::DeltaTime();

@@ -4,25 +4,27 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/model/GameModel.h"
-#include "game/player/StickmanController.h"
 
-namespace {
-
-// A dead player draws no more enemies; the match is over.
-const StickmanController* LivePlayer() {
-    const StickmanController* player = GameModel::Player.Get();
-    return player && !player->IsDead() ? player : nullptr;
+void LevelSpawnPoint::OnEnable() {
+    GameModel::OnGameOver.Subscribe(this, &LevelSpawnPoint::OnGameOver);
 }
 
-}  // namespace
+void LevelSpawnPoint::OnDisable() {
+    GameModel::OnGameOver.Unsubscribe(this, &LevelSpawnPoint::OnGameOver);
+}
+
+void LevelSpawnPoint::OnGameOver() {
+    _matchLost = true;
+}
 
 void LevelSpawnPoint::Start() {
     GameModel::AddEnemy(&GetEntity());
-    if (const StickmanController* player = LivePlayer()) {
-        dist = glm::distance(GetTransform().Position(), player->GetTransform().Position());
+    if (const ink::Transform* player = GameModel::PlayerTransform()) {
+        dist = glm::distance(GetTransform().Position(), player->Position());
     }
     const float r = ink::Random::Value();
     InvokeRepeating("CheckDistToDestroy", FIRST_CHECK, 1.0f + r);
@@ -37,7 +39,8 @@ void LevelSpawnPoint::Update() {
 
 void LevelSpawnPoint::SpawnAttempt() {
     _timer = ink::Random::Range(_timerMin, _timerMax);
-    if (!(dist < _minSpawnDist) || !LivePlayer()) {
+    // A dead player draws no more enemies.
+    if (!(dist < _minSpawnDist) || _matchLost || !GameModel::PlayerTransform()) {
         _timer = OUT_OF_RANGE_RETRY;
         return;
     }
@@ -52,11 +55,11 @@ void LevelSpawnPoint::SpawnAttempt() {
 }
 
 void LevelSpawnPoint::CheckDistToDestroy() {
-    const StickmanController* player = GameModel::Player.Get();
+    const ink::Transform* player = GameModel::PlayerTransform();
     if (!player) {
         return;
     }
-    dist = glm::distance(GetTransform().Position(), player->GetTransform().Position());
+    dist = glm::distance(GetTransform().Position(), player->Position());
     if (dist < _distToDestroy) {
         Remove();
     }

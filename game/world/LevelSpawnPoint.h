@@ -28,6 +28,8 @@ public:
     static void RegisterType(ink::TypeRegistry& registry);
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -35,6 +37,7 @@ protected:
     virtual ink::Entity* CreateEnemy(const glm::vec3& position) = 0;
 
 private:
+    void OnGameOver();
     void SpawnAttempt();
     void CheckDistToDestroy();
     // Safe to call again: the point leaves the list and the level once.
@@ -53,4 +56,5 @@ protected:
 
 private:
     bool _removed = false;
+    bool _matchLost = false;
 };
