@@ -37,6 +37,7 @@ constexpr double TRIGGER_GRACE = 0.1;
 // Choosing whom to shoot: a second of turning weighs as much as this many units of distance.
 constexpr float TARGET_DISTANCE_PER_SECOND = 20.0f;
 constexpr float KEEP_TARGET_SECONDS = 0.3f;
+constexpr float SHOT_HEIGHT = 1.2f;
 
 // Shots that miss for this long while the enemy is in front pass over or under it: jump.
 constexpr float FUTILE_SECONDS = 0.5f;
@@ -348,7 +349,8 @@ const BotSenses::Enemy* Autopilot::ChooseTarget() const {
     const BotSenses::Enemy* best = nullptr;
     float bestCost = 0.0f;
     for (const BotSenses::Enemy& enemy : _senses.Enemies()) {
-        if (!enemy.inSight) {
+        // Shots fly level: one up on a roof or down in a pit is hunted, not shot at.
+        if (!enemy.inSight || std::abs(enemy.position.y - _senses.Position().y) > SHOT_HEIGHT) {
             continue;
         }
         float cost = std::abs(DeltaAngle(_senses.Yaw(), enemy.bearing)) / _turnRate +
