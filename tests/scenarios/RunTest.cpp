@@ -36,7 +36,10 @@ TEST_F(RunTest, BadFlagsGetOneLineAndExitCodeTwo) {
                              BadFlag{"--frames ten", "--frames needs a whole number"},
                              BadFlag{"--fps 0", "--fps needs a whole frame rate above 0"},
                              BadFlag{"--seconds -1", "--seconds needs a number of seconds above 0"},
-                             BadFlag{"--headless --fullscreen", "cannot be combined"}}) {
+                             BadFlag{"--headless --fullscreen", "cannot be combined"},
+                             BadFlag{"--level 21", "--level needs a level from 1 to 20"},
+                             BadFlag{"--level 0", "--level needs a level from 1 to 20"},
+                             BadFlag{"--level 3 --survival 1", "give one"}}) {
         const RunResult r = RunInkfire(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;

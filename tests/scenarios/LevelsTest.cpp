@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <glm/glm.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/LevelPlay.h"
+#include "app/Runtime.h"
+#include "engine/core/Entity.h"
+#include "engine/nav/NavWorld.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/flow/GameFinishTrigger.h"
+#include "game/flow/LevelSettings.h"
+#include "game/model/GameModel.h"
+#include "game/world/LevelSpawnPoint.h"
+#include "tests/scenarios/RunInkfire.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+// The campaign promise: the autopilot, a fair player, wins every level within five minutes.
+constexpr float LIMIT = 300.0f;
+constexpr unsigned SEED = 7;
+// How near to a spot a walk on the navmesh must end for the spot to count as reachable.
+constexpr float REACH = 1.0f;
+
+class LevelsTest : public ::testing::TestWithParam<int> {};
+
+std::string Name(const ::testing::TestParamInfo<int>& info) {
+    return "Level" + std::to_string(info.param);
+}
+
+TEST_P(LevelsTest, TheAutopilotWinsIt) {
+    const LevelPlay play = LevelPlay::Run(GetParam(), SEED, LIMIT, true);
+    ASSERT_TRUE(play.error.empty()) << play.error;
+    EXPECT_EQ(play.outcome, LevelPlay::Outcome::Won)
+        << "after " << play.seconds << " s, health " << play.health << ", " << play.kills
+        << " kills";
+}
+
+TEST_P(LevelsTest, APlayerWhoStandsStillLosesIt) {
+    const LevelPlay play = LevelPlay::Run(GetParam(), SEED, LIMIT, false);
+    ASSERT_TRUE(play.error.empty()) << play.error;
+    EXPECT_EQ(play.outcome, LevelPlay::Outcome::Lost) << "after " << play.seconds << " s";
+}
+
+TEST_P(LevelsTest, ItsGoalsCanBeWalkedToFromTheStart) {
+    RuntimeConfig config;
+    config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
+    config.inMemorySettings = true;
+    std::string error;
+    std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
+    ASSERT_TRUE(runtime) << error;
+    GameModel::Player = nullptr;
+    ASSERT_TRUE(runtime->StartLevel(GetParam()));
+    ink::World& world = runtime->World();
+    world.Frame(FRAME);
+    world.Frame(FRAME);
+
+    EXPECT_EQ(world.LoadedSceneNames(),
+              (std::vector<std::string>{"GameLevels", "Level" + std::to_string(GetParam())}));
+    EXPECT_NE(world.FindObjectOfType<LevelSettings>(), nullptr);
+    std::vector<glm::vec3> goals;
+    for (const GameFinishTrigger* finish : world.FindObjectsOfType<GameFinishTrigger>()) {
+        goals.push_back(finish->GetTransform().Position());
+    }
+    const size_t finishes = goals.size();
+    for (const LevelSpawnPoint* point : world.FindObjectsOfType<LevelSpawnPoint>()) {
+        goals.push_back(point->GetTransform().Position());
+    }
+    for (const EnemyBase* enemy : world.FindObjectsOfType<EnemyBase>()) {
+        goals.push_back(enemy->GetTransform().Position());
+    }
+    // A level is won at a finish or by clearing it; either way something stands in the way,
+    // or it would be won by waiting.
+    EXPECT_FALSE(goals.empty());
+    EXPECT_LE(finishes, 1u);
+
+    const ink::NavWorld* nav = world.GetSystem<ink::NavWorld>();
+    ASSERT_TRUE(nav && nav->HasNavMesh());
+    const glm::vec3 start = world.Find("Player")->GetTransform().Position();
+    for (size_t i = 0; i < goals.size(); ++i) {
+        // In a finish level only the finish must be reached; its reinforcements never are.
+        if (finishes > 0 && i >= finishes) {
+            break;
+        }
+        std::vector<glm::vec3> path;
+        ASSERT_TRUE(nav->FindPath(start, goals[i], path)) << goals[i].x << " " << goals[i].z;
+        const glm::vec3 end = path.back();
+        EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(goals[i].x, goals[i].z)), REACH)
+            << "goal at " << goals[i].x << " " << goals[i].z;
+    }
+}
+
+TEST(LevelsRun, TheLevelFlagPlaysALevelAndTheTraceFollowsItToTheWin) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("inkfire-levels-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path trace = dir / "t.jsonl";
+    const RunResult r = RunInkfire("--headless --bot --level 1 --seconds 40 --seed 7 --trace " +
+                                   trace.string() + " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("scene GameLevels"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("outcome won"), std::string::npos) << r.output;
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front()["mode"], "levels");
+    EXPECT_EQ(lines.front()["level"], 1);
+    EXPECT_EQ(lines.front()["outcome"], "playing");
+    EXPECT_EQ(lines.back()["outcome"], "won");
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelsTest, ::testing::Range(1, GameModel::LevelIndexMax + 1),
+                         Name);
+
+}  // namespace
