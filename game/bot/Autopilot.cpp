@@ -39,6 +39,16 @@ constexpr float TARGET_DISTANCE_PER_SECOND = 20.0f;
 constexpr float KEEP_TARGET_SECONDS = 0.3f;
 constexpr float SHOT_HEIGHT = 1.2f;
 
+// Cover: sought when hurt or facing a crowd, among spots this near, and held for a while.
+constexpr float COVER_HEALTH = 0.45f;
+constexpr int COVER_CROWD = 3;
+constexpr float COVER_DISTANCES[] = {2.5f, 4.0f, 6.0f};
+constexpr int COVER_DIRECTIONS = 12;
+constexpr double COVER_HOLD = 2.5;
+constexpr double COVER_COOLDOWN = 3.0;
+constexpr double COVER_RETRY = 1.5;
+constexpr float COVER_REACHED = 0.8f;
+
 // Shots that miss for this long while the enemy is in front pass over or under it: jump.
 constexpr float FUTILE_SECONDS = 0.5f;
 constexpr double JUMP_INTERVAL = 0.8;
@@ -226,7 +236,8 @@ Autopilot::Controls Autopilot::Decide(double time, float dt) {
     }
     const bool racing = !_senses.Finishes().empty();
     if (target && armed) {
-        if (racing && target->distance > FINISH_FIGHT_RANGE && Advance(time, dt, c)) {
+        if (TakeCover(*target, range, time, dt, c)) {
+        } else if (racing && target->distance > FINISH_FIGHT_RANGE && Advance(time, dt, c)) {
             FireIfOnTarget(target, range, c);
         } else {
             Fight(*target, range, time, dt, c);
@@ -385,6 +396,57 @@ void Autopilot::Fight(const BotSenses::Enemy& target, float range, double time, 
     c.fire = target.distance <= range && OnTarget(error, target.distance);
     c.grenade = ShouldThrowGrenade(target, error, time);
     ShootOverOrUnder(target, time, dt, c);
+}
+
+bool Autopilot::TakeCover(const BotSenses::Enemy& target, float range, double time, float dt,
+                          Controls& c) {
+    if (time >= _coverUntil) {
+        const auto& enemies = _senses.Enemies();
+        const int inSight = int(std::count_if(enemies.begin(), enemies.end(),
+                                              [](const BotSenses::Enemy& e) { return e.inSight; }));
+        // Lava balls come over the top: no hiding from a spider.
+        const bool lobbed =
+            std::any_of(enemies.begin(), enemies.end(),
+                        [](const BotSenses::Enemy& e) { return e.inSight && e.lobs; });
+        if (time < _coverReadyAt || lobbed ||
+            (GameModel::Health() >= COVER_HEALTH && inSight < COVER_CROWD)) {
+            return false;
+        }
+        // The nearest spot that hides it, walked to in a straight line over safe ground.
+        const glm::vec3& at = _senses.Position();
+        bool found = false;
+        for (float distance : COVER_DISTANCES) {
+            for (int i = 0; i < COVER_DIRECTIONS && !found; ++i) {
+                const glm::vec3 spot =
+                    Ahead(at, float(i) * 360.0f / float(COVER_DIRECTIONS), distance);
+                if (_senses.HazardAt(spot, HAZARD_MARGIN) || !_senses.ClearWalk(spot) ||
+                    !OnMesh(spot) || !_senses.HiddenAt(spot)) {
+                    continue;
+                }
+                _cover = spot;
+                found = true;
+            }
+            if (found) {
+                break;
+            }
+        }
+        if (!found) {
+            _coverReadyAt = time + COVER_RETRY;
+            return false;
+        }
+        _coverUntil = time + COVER_HOLD;
+        _coverReadyAt = _coverUntil + COVER_COOLDOWN;
+        _route.Clear();
+    }
+    if (_senses.DistanceTo(_cover) > COVER_REACHED) {
+        Walk(_cover, time, dt, c);
+        FireIfOnTarget(&target, range, c);
+    } else {
+        // In cover: face the way they will come round, and shoot whoever does.
+        const float error = Aim(target, dt, c);
+        c.fire = target.distance <= range && OnTarget(error, target.distance);
+    }
+    return true;
 }
 
 void Autopilot::ShootOverOrUnder(const BotSenses::Enemy& target, double time, float dt,

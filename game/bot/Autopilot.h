@@ -29,6 +29,7 @@ class World;
 // and forth so it is never a standing target, keeps out of a brawler's reach and throws a
 // grenade into a group; when its shots keep missing (a short enemy under the line of fire) it
 // jumps and fires in the air. With no enemy in sight it goes looking for one, or roams.
+// Hurt or outnumbered, it ducks behind cover and lets the enemies come round one by one.
 // In a level it plays for the win: it runs for the finish zone (fighting only what comes
 // close), or clears the level by hunting the remaining enemies and walking onto the spawn
 // points; wherever it walks it keeps off burning ground.
@@ -65,6 +66,9 @@ private:
     // The enemy in sight that is quickest to bring down: near, and little to turn.
     const BotSenses::Enemy* ChooseTarget() const;
     void Fight(const BotSenses::Enemy& target, float range, double time, float dt, Controls& c);
+    // Hurt, or facing a crowd: ducks behind the nearest thing that hides it from every enemy in
+    // sight and lets them come round one at a time. False when it does not (or cannot).
+    bool TakeCover(const BotSenses::Enemy& target, float range, double time, float dt, Controls& c);
     bool Fetch(const BotSenses::Item& item, double time, float dt, Controls& c);
     void Hunt(const BotSenses::Enemy& enemy, double time, float dt, Controls& c);
     void Roam(double time, float dt, Controls& c);
@@ -145,6 +149,10 @@ private:
     bool _weaveForward = false;  // the first step of a weave is forward
     double _weaveUntil = 0.0;
     double _pushOutUntil = 0.0;
+
+    glm::vec3 _cover{0.0f};
+    double _coverUntil = 0.0;
+    double _coverReadyAt = 0.0;
 
     ink::Handle<ink::Entity> _item;
     double _itemSince = 0.0;

@@ -9,6 +9,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemySpider.h"
 #include "game/enemies/EnemyStickmanMelee.h"
 #include "game/flow/GameFinishTrigger.h"
 #include "game/model/GameModel.h"
@@ -58,6 +59,7 @@ bool BotSenses::Look(ink::World& world, double time) {
         _itemsSearchedAt = -1e9;
         return false;
     }
+    _body = &player->GetEntity();
     const ink::Transform& body = player->GetTransform();
     _position = body.Position();
     const glm::vec3 facing = body.Forward();
@@ -108,6 +110,7 @@ void BotSenses::SeeEnemies() {
         seen.bearing = BearingTo(seen.position);
         seen.health = enemy->Health();
         seen.brawler = entity->GetComponent<EnemyStickmanMelee>() != nullptr;
+        seen.lobs = entity->GetComponent<EnemySpider>() != nullptr;
         _enemies.push_back(seen);
     }
     std::sort(_enemies.begin(), _enemies.end(),
@@ -131,6 +134,28 @@ bool BotSenses::InSight(const Enemy& enemy) const {
     }
     const ink::Entity* struck = hit.rigidbodyEntity ? hit.rigidbodyEntity : hit.entity;
     return IsPartOf(struck, enemy.entity.Get()) || hit.distance >= length - SIGHT_SLACK;
+}
+
+bool BotSenses::HiddenAt(const glm::vec3& spot) const {
+    const glm::vec3 chest = spot + EYE_HEIGHT * UP;
+    for (const Enemy& enemy : _enemies) {
+        if (!enemy.inSight) {
+            continue;
+        }
+        const glm::vec3 toSpot = chest - enemy.body;
+        const float length = glm::length(toSpot);
+        ink::RaycastHit hit;
+        if (!_physics->Raycast(enemy.body, toSpot, hit, length)) {
+            return false;
+        }
+        const ink::Entity* struck = hit.rigidbodyEntity ? hit.rigidbodyEntity : hit.entity;
+        // Its own body, or the stickman itself on the way: nothing stands between them.
+        if (IsPartOf(struck, enemy.entity.Get()) || IsPartOf(struck, _body) ||
+            hit.distance >= length - SIGHT_SLACK) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int BotSenses::EnemiesWithin(const glm::vec3& point, float radius) const {

@@ -39,6 +39,7 @@ public:
         float bearing = 0.0f;      // world yaw from the stickman toward it, degrees
         float health = 0.0f;       // shows as hits land on it
         bool brawler = false;      // fights hand to hand
+        bool lobs = false;         // throws over cover (a spider's lava balls)
         bool inSight = false;      // known for the nearest SIGHT_CHECKS only
     };
 
@@ -82,6 +83,8 @@ public:
     // The hazard under `point`, grown by `margin`; null when the ground there is safe.
     const Hazard* HazardAt(const glm::vec3& point, float margin) const;
     int EnemiesWithin(const glm::vec3& point, float radius) const;
+    // Whether a stickman standing at `spot` would be out of the sight of every enemy in sight now.
+    bool HiddenAt(const glm::vec3& spot) const;
     // Nothing solid in a stickman-wide band at knee height between it and `to`.
     bool ClearWalk(const glm::vec3& to) const;
 
@@ -94,6 +97,7 @@ private:
     bool InSight(const Enemy& enemy) const;
 
     const ink::PhysicsWorld* _physics = nullptr;
+    const ink::Entity* _body = nullptr;
     glm::vec3 _position{0.0f};
     float _yaw = 0.0f;
     std::vector<Enemy> _enemies;
