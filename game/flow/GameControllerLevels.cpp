@@ -52,6 +52,7 @@ void GameControllerLevels::Start() {
     GameModel::StartGame();
     _action = &GameControllerLevels::GameAction;
     if (_gameView) {
+        _gameView->ShowMatchState();
         _gameView->SetGameUI();
     }
     if (ink::Application::IsEditor()) {
