@@ -351,7 +351,8 @@ void Autopilot::KeepOffHazards(Controls& c) const {
         return;
     }
     const float way = c.drive > 0.0f ? _senses.Yaw() : _senses.Yaw() + 180.0f;
-    if (_senses.HazardAt(Ahead(_senses.Position(), way, HAZARD_LOOKAHEAD), 0.3f)) {
+    // Only a step onto the burning ground itself is refused: one along its edge is the way round.
+    if (_senses.HazardAt(Ahead(_senses.Position(), way, HAZARD_LOOKAHEAD), 0.0f)) {
         c.drive = -c.drive;
     }
 }

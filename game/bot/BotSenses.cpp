@@ -129,7 +129,8 @@ bool BotSenses::InSight(const Enemy& enemy) const {
         return true;
     }
     ink::RaycastHit hit;
-    if (!_physics->Raycast(eye, toBody, hit, length + SIGHT_SLACK)) {
+    if (!_physics->Raycast(eye, toBody, hit, length + SIGHT_SLACK,
+                           ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, _body)) {
         return true;
     }
     const ink::Entity* struck = hit.rigidbodyEntity ? hit.rigidbodyEntity : hit.entity;
@@ -145,7 +146,8 @@ bool BotSenses::HiddenAt(const glm::vec3& spot) const {
         const glm::vec3 toSpot = chest - enemy.body;
         const float length = glm::length(toSpot);
         ink::RaycastHit hit;
-        if (!_physics->Raycast(enemy.body, toSpot, hit, length)) {
+        if (!_physics->Raycast(enemy.body, toSpot, hit, length,
+                               ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, enemy.entity.Get())) {
             return false;
         }
         const ink::Entity* struck = hit.rigidbodyEntity ? hit.rigidbodyEntity : hit.entity;
@@ -175,7 +177,8 @@ bool BotSenses::ClearWalk(const glm::vec3& to) const {
     const glm::vec3 side = glm::cross(UP, along) * WALK_HALF_WIDTH;
     for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
         ink::RaycastHit hit;
-        if (_physics->Raycast(_position + offset + WALK_RAY_HEIGHT * UP, along, hit, length)) {
+        if (_physics->Raycast(_position + offset + WALK_RAY_HEIGHT * UP, along, hit, length,
+                              ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, _body)) {
             return false;
         }
     }
