@@ -34,7 +34,8 @@ const char* Options::Usage() {
            "  --content DIR        read content from DIR\n"
            "  --input-script FILE  feed input from a timeline file (see README)\n"
            "  --trace FILE         write one JSON line of match state per simulated second\n"
-           "  --log FILE           also write the log to FILE\n"
+           "  --log FILE           also write the log to FILE, debug lines included\n"
+           "  --verbose            show the whole log on the console, debug lines included\n"
            "  --screenshot FILE    save the last frame of a windowed run as PNG\n"
            "  --dev                run as inside the development editor\n"
            "  --help               show this text\n";
@@ -78,6 +79,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.dev = true;
         } else if (flag == "--bot") {
             o.bot = true;
+        } else if (flag == "--verbose") {
+            o.verbose = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--scene") {

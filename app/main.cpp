@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         std::fputs(Options::Usage(), stdout);
         return 0;
     }
+    ink::Log::SetVerbose(options.verbose);
     if (!options.log.empty() && !ink::Log::OpenFile(options.log)) {
         return 1;
     }

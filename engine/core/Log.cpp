@@ -10,6 +10,7 @@ namespace {
 struct LogState {
     std::ofstream file;
     bool quiet = false;
+    bool verbose = false;
     std::string lastLine;
 };
 
@@ -20,6 +21,7 @@ LogState& State() {
 
 const char* Prefix(Log::Level level) {
     switch (level) {
+        case Log::Level::Debug:
         case Log::Level::Info:
             return "";
         case Log::Level::Warning:
@@ -35,7 +37,7 @@ const char* Prefix(Log::Level level) {
 void Log::Write(Level level, std::string_view message) {
     LogState& state = State();
     state.lastLine.assign(message);
-    if (!state.quiet) {
+    if (ShownOnConsole(level)) {
         std::cerr << Prefix(level) << message << '\n';
     }
     if (state.file.is_open()) {
@@ -61,6 +63,15 @@ void Log::CloseFile() {
 
 void Log::SetQuiet(bool quiet) {
     State().quiet = quiet;
+}
+
+void Log::SetVerbose(bool verbose) {
+    State().verbose = verbose;
+}
+
+bool Log::ShownOnConsole(Level level) {
+    const LogState& state = State();
+    return !state.quiet && (state.verbose || level >= Level::Warning);
 }
 
 const std::string& Log::LastLine() {

@@ -6,14 +6,20 @@
 
 namespace ink {
 
-// The engine's diagnostic log. Lines go to stderr and, once a file is opened, to that file too.
-// Game code logs plain sentences; nothing here is ever shown to the player.
+// The engine's diagnostic log. Every line goes to the log file once one is opened; stderr gets
+// warnings and errors only, so a normal run stays quiet, unless the run is verbose. Debug lines
+// are the running commentary of the game's own code (a hit taken, an attack started); info
+// lines say what the engine set up. Nothing here is ever shown to the player.
 class Log {
 public:
-    enum class Level { Info, Warning, Error };
+    enum class Level { Debug, Info, Warning, Error };
 
     static void Write(Level level, std::string_view message);
 
+    template <class... Args>
+    static void Debug(const Args&... args) {
+        Write(Level::Debug, Join(args...));
+    }
     template <class... Args>
     static void Info(const Args&... args) {
         Write(Level::Info, Join(args...));
@@ -35,6 +41,10 @@ public:
     // Silences stderr (the file, when open, still gets every line). Tests use it to keep
     // expected errors out of their output.
     static void SetQuiet(bool quiet);
+    // Shows debug and info lines on stderr too (`--verbose`).
+    static void SetVerbose(bool verbose);
+    // Whether a line of `level` reaches stderr now.
+    static bool ShownOnConsole(Level level);
 
     // The last line written, whatever its level; lets tests check what was reported.
     static const std::string& LastLine();

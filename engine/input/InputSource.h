@@ -5,7 +5,8 @@
 namespace ink {
 
 // Where input comes from: live devices, a script, the autopilot. Polled once per frame, at the
-// start of the frame, with the scaled time the frame starts at.
+// start of the frame, with the time the frame starts at: real (unscaled) seconds since the world
+// started, which go on while the game is paused.
 class InputSource {
 public:
     virtual ~InputSource() = default;

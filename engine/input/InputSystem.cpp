@@ -132,7 +132,8 @@ void InputSystem::BeginFrame(World& world) {
 
     ReleaseRemoved();
 
-    const double time = world.Time().time;
+    // Unscaled, so a script or the autopilot can still act while the game is paused.
+    const double time = world.Time().unscaledTime - world.Time().unscaledDeltaTime;
     // By index: a source may add another while it is polled; the newcomer is polled too.
     for (size_t i = 0; i < _sources.size(); ++i) {
         _polling = i;

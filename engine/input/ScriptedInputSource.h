@@ -16,7 +16,8 @@ Input script format (`--input-script FILE`)
 
 One event per line:   <seconds> <verb> <arguments...>
 
-<seconds> is simulated (scaled) time since the run started. Lines must be in non-decreasing
+<seconds> is unscaled time since the run started: it goes on while the game is paused, so a
+script can pause and resume (headless, one frame is 1/fps of it). Lines must be in non-decreasing
 time. An event is delivered at the first frame that starts at or after its time, in file
 order, exactly once. Blank lines and lines whose first non-blank character is `#` are ignored.
 Words are separated by spaces or tabs.

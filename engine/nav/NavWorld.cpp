@@ -55,6 +55,30 @@ bool IsStaticGeometry(const Collider& c) {
     return !e.GetComponentInParent<Rigidbody>() && !e.GetComponentInParent<NavAgent>();
 }
 
+// Square metres of triangles facing up within `maxSlope` degrees; stacked floors count twice,
+// which only makes this an upper bound of what an agent can stand on.
+float WalkableArea(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                   float maxSlope) {
+    const float minUp = std::cos(glm::radians(maxSlope));
+    float area = 0.0f;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const glm::vec3& a = vertices[indices[i]];
+        const glm::vec3 n = glm::cross(vertices[indices[i + 1]] - a, vertices[indices[i + 2]] - a);
+        const float doubled = glm::length(n);
+        if (doubled > 0.0f && n.y / doubled >= minUp) {
+            area += 0.5f * doubled;
+        }
+    }
+    return area;
+}
+
+// The least surface Recast can turn into a region it keeps: the smallest region, a square,
+// plus the rim the agent's radius erodes all round.
+float SmallestRegionFootprint(const rcConfig& cfg, const NavMeshSettings& s) {
+    const float side = std::sqrt(float(cfg.minRegionArea)) * cfg.cs + 2.0f * s.AgentRadius();
+    return side * side;
+}
+
 dtCrowdAgentParams ParamsFor(const NavAgent& agent) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
@@ -152,6 +176,12 @@ bool NavWorld::Build(World& world) {
     const float* verts = Ptr(vertices[0]);
     rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    if (WalkableArea(vertices, indices, s.MaxSlope()) < SmallestRegionFootprint(cfg, s)) {
+        // A host scene waiting for its level holds little more than a box to stand on.
+        Log::Debug("No navmesh: nothing in the loaded scenes is walkable yet.");
+        return false;
+    }
 
     rcContext ctx(false);
     Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());

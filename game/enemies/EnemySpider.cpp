@@ -98,7 +98,7 @@ void EnemySpider::ActionIdle() {
         return;
     }
     UpdateCanSeePlayer();
-    ink::Log::Info("_timeSeeingPlayer = ", _timeSeeingPlayer);
+    ink::Log::Debug("_timeSeeingPlayer = ", _timeSeeingPlayer);
     GetTransform().LookAt(_target->GetTransform().Position());
     if (DistanceToTarget() > _playerRadiusShoot + RADIUS_MARGIN) {
         StartFollow();

@@ -102,7 +102,7 @@ void EnemyStickmanMelee::StartAttack() {
         _characterAnimation->Play(ATTACK);
     }
     Invoke("TryCauseDamageFromAttack", STRIKE_DELAY);
-    ink::Log::Info("StartAttack!", ink::Time::TimeSinceLevelLoad());
+    ink::Log::Debug("StartAttack!", ink::Time::TimeSinceLevelLoad());
 }
 
 void EnemyStickmanMelee::StartRunAway() {

@@ -11,7 +11,7 @@
 
 void ApplyLevelSettings::Init() {
     const LevelSettings* settings = GetWorld().FindObjectOfType<LevelSettings>();
-    ink::Log::Info("settings = ", ObjectText(settings));
+    ink::Log::Debug("settings = ", ObjectText(settings));
     if (!settings) {
         SetLighting(LevelLightingStyle::Default);
         GameModel::WaterLevel = false;
@@ -24,7 +24,7 @@ void ApplyLevelSettings::Init() {
 }
 
 void ApplyLevelSettings::SetLighting(LevelLightingStyle lightingStyle) {
-    ink::Log::Info("SetLighting = ", ToString(lightingStyle));
+    ink::Log::Debug("SetLighting = ", ToString(lightingStyle));
     float farClip = 0.0f;
     switch (lightingStyle) {
         case LevelLightingStyle::Default:

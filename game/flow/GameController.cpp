@@ -79,7 +79,7 @@ void GameController::Init() {
     ink::World& world = GetWorld();
     _playerPositions = world.FindObjectOfType<PlayerSpawnPositions>();
     _enemySpawner = world.FindObjectOfType<EnemySpawner>();
-    ink::Log::Info("_enemySpawner = ", ObjectText(_enemySpawner.Get()));
+    ink::Log::Debug("_enemySpawner = ", ObjectText(_enemySpawner.Get()));
     if (_enemySpawner) {
         _enemySpawner->SetCamera(ink::Camera::Main());
     }

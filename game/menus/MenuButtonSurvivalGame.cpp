@@ -7,7 +7,7 @@
 
 void MenuButtonSurvivalGame::Start() {
     const int32_t count = GameModel::GetStarsSurvivalLevel(_survivalLevelIndex);
-    ink::Log::Info("starsCount = ", count);
+    ink::Log::Debug("starsCount = ", count);
     const ink::Image* full = _starFull.Get();
     const ink::Image* empty = _starEmpty.Get();
     for (size_t i = 0; i < _stars.size(); ++i) {

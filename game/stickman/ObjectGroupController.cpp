@@ -5,7 +5,7 @@
 
 void ObjectGroupController::SetObjectActive(const std::string& name) {
     if (_debug) {
-        ink::Log::Info("SetObjectActive ", name);
+        ink::Log::Debug("SetObjectActive ", name);
     }
     if (_enableOnlyOne) {
         for (const ink::Handle<ObjectGroup>& group : _objects) {
@@ -18,7 +18,7 @@ void ObjectGroupController::SetObjectActive(const std::string& name) {
         if (group && group->GetEntity().Name() == name) {
             group->SetObjectGroupEnabled(true);
             if (_debug) {
-                ink::Log::Info("found with name =  ", name);
+                ink::Log::Debug("found with name =  ", name);
             }
         }
     }

@@ -22,7 +22,7 @@ void BloodScreen::Start() {
 }
 
 void BloodScreen::SetBlood() {
-    ink::Log::Info(" SetBlood GameModel.WaterLevel = ", GameModel::WaterLevel ? "True" : "False");
+    ink::Log::Debug(" SetBlood GameModel.WaterLevel = ", GameModel::WaterLevel ? "True" : "False");
     if (ink::Image* image = _bloodImage.Get()) {
         const glm::vec4& tint = GameModel::WaterLevel ? _colorWater : _colorRed;
         image->SetColor({tint.r, tint.g, tint.b, 1.0f});

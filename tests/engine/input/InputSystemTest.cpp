@@ -154,14 +154,18 @@ TEST(InputSystemFixedSteps, APressWhileTimeStandsStillIsNotCarriedIntoPlay) {
     }
 }
 
-TEST_F(InputSystemTest, SourcesArePolledWithTheFrameStartTime) {
+// Real time: a slowed or paused game must not hold back the script that will resume it.
+TEST_F(InputSystemTest, SourcesArePolledWithTheUnscaledFrameStartTime) {
     w.Frame();
     EXPECT_DOUBLE_EQ(w.source.polledAt, 0.0);
     w.GetWorld().SetTimeScale(0.5f);
     w.Frame();
     EXPECT_NEAR(w.source.polledAt, 0.05, 1e-6);
+    w.GetWorld().SetTimeScale(0.0f);
     w.Frame();
-    EXPECT_NEAR(w.source.polledAt, 0.075, 1e-6);
+    EXPECT_NEAR(w.source.polledAt, 0.10, 1e-6);
+    w.Frame();
+    EXPECT_NEAR(w.source.polledAt, 0.15, 1e-6);
 }
 
 TEST_F(InputSystemTest, DownAndUpInOneFrameAreBothSeenAndNothingStaysHeld) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -79,6 +80,18 @@ TEST_F(NavTest, MeshCoversStaticGroundOnlyAndLeavesMovingThingsOut) {
     EXPECT_FALSE(nav.SamplePosition({0, 0, 30}, 2.0f, onMesh));
     ASSERT_TRUE(nav.NearestPoint({9.9f, 0, 0}, onMesh));
     EXPECT_NEAR(onMesh.x, 10.0f - 0.4f, 0.25f);
+}
+
+// A host scene before its level arrives: a box to stand on and nothing an agent could use. No
+// mesh is built; a floor barely large enough for one region still gets one.
+TEST_F(NavTest, TooLittleWalkableGroundBuildsNoMeshQuietly) {
+    Box("Pedestal", {0, -0.5f, 0}, {2, 1, 2});
+    EXPECT_FALSE(nav.Build(world));
+    EXPECT_FALSE(nav.HasNavMesh());
+    EXPECT_EQ(Log::LastLine().rfind("No navmesh", 0), 0u);
+
+    Box("Yard", {10, -0.5f, 0}, {4, 1, 4});
+    EXPECT_TRUE(nav.Build(world));
 }
 
 TEST_F(NavTest, PathsGoAroundTheWall) {
