@@ -2,9 +2,16 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UIPainter.h"
 
 namespace ink {
+
+void Panel::OnEnable() {
+    if (Selectable* first = _firstSelected.Get()) {
+        first->Focus();
+    }
+}
 
 void Panel::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
     painter.Rect(rect, _color * glm::vec4(1, 1, 1, opacity),
@@ -14,7 +21,8 @@ void Panel::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
 void Panel::RegisterType(TypeRegistry& registry) {
     registry.Add<Panel>("Panel")
         .Field("color", &Panel::_color)
-        .Field("cornerRadius", &Panel::_cornerRadius);
+        .Field("cornerRadius", &Panel::_cornerRadius)
+        .Field("firstSelected", &Panel::_firstSelected);
 }
 
 }  // namespace ink

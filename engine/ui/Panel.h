@@ -2,14 +2,18 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Handle.h"
 #include "engine/ui/Widget.h"
 
 namespace ink {
 
+class Selectable;
 class TypeRegistry;
 
 // A filled, optionally rounded, background. Panels are shown and hidden by activating their
-// entity. Content fields: `color`, `cornerRadius` (canvas units).
+// entity; a panel with a `firstSelected` widget gives it the focus each time it is shown, so
+// Enter or Start presses it at once. Content fields: `color`, `cornerRadius` (canvas units),
+// `firstSelected`.
 class Panel : public Widget {
 public:
     const glm::vec4& Color() const { return _color; }
@@ -18,7 +22,11 @@ public:
     void Draw(UIPainter& painter, const ScreenRect& rect, float opacity) override;
     static void RegisterType(TypeRegistry& registry);
 
+protected:
+    void OnEnable() override;
+
 private:
+    Handle<Selectable> _firstSelected;
     glm::vec4 _color{0.08f, 0.09f, 0.12f, 0.85f};
     float _cornerRadius = 0.0f;
 };

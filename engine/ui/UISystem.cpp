@@ -167,6 +167,14 @@ void UISystem::TypeText(const std::string& text) {
 
 void UISystem::BeginFrame(World& world) {
     Collect(world);
+    // Checked before this frame's presses: one of them may show a panel that focuses a button
+    // the next frame's collection will find.
+    if (Selectable* f = Focused();
+        f && std::none_of(_selectables.begin(), _selectables.end(),
+                          [f](const Target& t) { return t.widget.Get() == f; })) {
+        _focus = nullptr;  // hidden or no longer pressable: the next move starts afresh
+        _focusVisible = false;
+    }
     const float dt = world.Time().unscaledDeltaTime;
     bool joystickLive = false;
     for (const Target& t : _targets) {
@@ -281,12 +289,6 @@ void UISystem::HandleKeys(float unscaledDeltaTime, bool joystickLive) {
             _heldMove = glm::ivec2(0);
             return;
         }
-    }
-    if (Selectable* f = Focused();
-        f && std::none_of(_selectables.begin(), _selectables.end(),
-                          [f](const Target& t) { return t.widget.Get() == f; })) {
-        _focus = nullptr;  // hidden or no longer pressable: the next move starts afresh
-        _focusVisible = false;
     }
     if (Input::GetKeyDown(Key::Tab)) {
         Step(Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift) ? -1 : 1);

@@ -15,6 +15,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSource.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
@@ -237,6 +238,54 @@ TEST_F(SurvivalTest, PauseHoldsTheClockAndTheEndScreen) {
     EXPECT_FALSE(IsShown("GameOver"));
     Run(0.3f);
     EXPECT_TRUE(IsShown("GameOver"));
+}
+
+TEST_F(SurvivalTest, ThePausePanelOpensOnResumeSoTheFirstEnterResumes) {
+    StartAt(0);
+    Tap("InGame/Pause");
+    ASSERT_TRUE(IsShown("Pause"));
+    source.next.ButtonDown("Submit");
+    Frame();
+    source.next.ButtonUp("Submit");
+    Frame();
+    EXPECT_TRUE(IsShown("InGame"));
+    EXPECT_EQ(ink::Time::TimeScale(), 1.0f);
+}
+
+// A timeline runs on real time, so the tap that resumes comes although the game clock stands.
+TEST_F(SurvivalTest, AnInputScriptPausesAndResumesTheMatch) {
+    StartAt(0);
+    const glm::vec2 screen(ink::Input::ScreenWidth(), ink::Input::ScreenHeight());
+    auto at = [&](const char* path) {
+        const glm::vec2 p = ink::UIRect::RectOf(*Hud(path)).Centre() / screen;
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    // The resume button's place is known only once the panel has been laid out.
+    Tap("InGame/Pause");
+    const std::string resume = at("Pause/Card/Resume");
+    Tap("Pause/Card/Resume");
+    const std::string pause = at("InGame/Pause");
+
+    const double now = World().Time().unscaledTime;
+    auto line = [&](double after, const std::string& what) {
+        return std::to_string(now + after) + " " + what + "\n";
+    };
+    ink::ScriptedInputSource script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(line(0.5, "touch 0 begin " + pause) + line(0.55, "touch 0 end") +
+                                 line(2.5, "touch 1 begin " + resume) + line(2.55, "touch 1 end"),
+                             "pause.txt", error))
+        << error;
+    runtime->Input().AddSource(&script);
+    const float before = GameModel::TimeSurvived;
+    Run(1.5f);
+    EXPECT_TRUE(IsShown("Pause"));
+    Run(2.0f);
+    runtime->Input().RemoveSource(&script);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(IsShown("InGame"));
+    // 3.5 s went by, about 2 of them paused.
+    EXPECT_NEAR(GameModel::TimeSurvived - before, 1.5f, 4 * FRAME);
 }
 
 TEST_F(SurvivalTest, TheHudPopsTheKillCounterAndShowsTheGrenadesLeft) {
