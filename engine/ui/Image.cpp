@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIPainter.h"
+#include "engine/ui/Vignette.h"
 
 namespace ink {
 
@@ -56,6 +57,19 @@ void Image::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
             painter.Text(_glyph, rect, rect.Size().y * GLYPH_FILL, color, TextAnchor::MiddleCenter,
                          false, false);
             break;
+        case ImageShape::Vignette: {
+            const std::vector<Vignette::Vertex> triangles = Vignette::Triangles(rect, _clearRadius);
+            std::vector<glm::vec2> positions;
+            std::vector<glm::vec4> colors;
+            positions.reserve(triangles.size());
+            colors.reserve(triangles.size());
+            for (const Vignette::Vertex& v : triangles) {
+                positions.push_back(v.position);
+                colors.push_back({color.r, color.g, color.b, color.a * v.alpha});
+            }
+            painter.Triangles(positions, colors);
+            break;
+        }
     }
 }
 
@@ -64,14 +78,16 @@ void Image::RegisterType(TypeRegistry& registry) {
                                                 {"RoundedRectangle", ImageShape::RoundedRectangle},
                                                 {"Circle", ImageShape::Circle},
                                                 {"Star", ImageShape::Star},
-                                                {"Glyph", ImageShape::Glyph}});
+                                                {"Glyph", ImageShape::Glyph},
+                                                {"Vignette", ImageShape::Vignette}});
     registry.Add<Image>("Image")
         .Field("color", &Image::_color)
         .Field("picture", &Image::_picture)
         .Field("shape", &Image::_shape)
         .Field("glyph", &Image::_glyph)
         .Field("cornerRadius", &Image::_cornerRadius)
-        .Field("preserveAspect", &Image::_preserveAspect);
+        .Field("preserveAspect", &Image::_preserveAspect)
+        .Field("clearRadius", &Image::_clearRadius);
 }
 
 }  // namespace ink

@@ -11,13 +11,14 @@ namespace ink {
 class Texture;
 class TypeRegistry;
 
-// What an Image shows when it has no picture.
-enum class ImageShape { Rectangle, RoundedRectangle, Circle, Star, Glyph };
+// What an Image shows when it has no picture. A vignette frames the rectangle's edges and
+// leaves an ellipse of `clearRadius` (share of the half size) in the middle untouched.
+enum class ImageShape { Rectangle, RoundedRectangle, Circle, Star, Glyph, Vignette };
 
 // A picture from content, or a procedural shape, in a colour with opacity (the colour tints a
 // picture). A glyph is one symbol of the icon font ("★", "⚙", "▶"). Content fields: `color`,
 // `picture` (path under content/), `shape`, `glyph`, `cornerRadius` (canvas units),
-// `preserveAspect` (a picture keeps its proportions, centred).
+// `preserveAspect` (a picture keeps its proportions, centred), `clearRadius`.
 class Image : public Widget {
 public:
     const glm::vec4& Color() const { return _color; }
@@ -42,6 +43,7 @@ private:
     std::string _glyph;
     float _cornerRadius = 16.0f;
     bool _preserveAspect = false;
+    float _clearRadius = 0.6f;
 };
 
 }  // namespace ink

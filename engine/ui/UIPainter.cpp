@@ -136,6 +136,20 @@ void UIPainter::Rect(const ScreenRect& r, const glm::vec4& color, float rounding
                                   rounding);
 }
 
+void UIPainter::Triangles(const std::vector<glm::vec2>& positions,
+                          const std::vector<glm::vec4>& colors) {
+    ImDrawList& list = *_backend->list;
+    const size_t count = std::min(positions.size(), colors.size()) / 3 * 3;
+    if (count == 0) {
+        return;
+    }
+    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    list.PrimReserve(int(count), int(count));
+    for (size_t i = 0; i < count; ++i) {
+        list.PrimVtx(_backend->Point(positions[i]), uv, Color(colors[i]));
+    }
+}
+
 void UIPainter::RectOutline(const ScreenRect& r, const glm::vec4& color, float rounding,
                             float thickness) {
     _backend->list->AddRect(_backend->TopLeft(r), _backend->BottomRight(r), Color(color), rounding,

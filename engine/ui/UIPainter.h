@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/UIRect.h"
 
@@ -53,6 +54,8 @@ public:
                        float thickness);
     // A five-pointed star filling the largest square in `r`.
     void Star(const ScreenRect& r, const glm::vec4& color);
+    // Triangles, three vertices each, every vertex with its own colour.
+    void Triangles(const std::vector<glm::vec2>& positions, const std::vector<glm::vec4>& colors);
     void Picture(Texture& texture, const ScreenRect& r, const glm::vec4& tint, float rounding);
     void Text(std::string_view text, const ScreenRect& r, float pixelSize, const glm::vec4& color,
               TextAnchor anchor, bool bold, bool wrap);

@@ -1,11 +1,14 @@
 #include "game/ui/BloodScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "game/model/GameModel.h"
+#include "game/model/PlayerOptions.h"
 
 void BloodScreen::OnEnable() {
     GameModel::OnGetDamage.Subscribe(this, &BloodScreen::SetBlood);
@@ -16,6 +19,7 @@ void BloodScreen::OnDisable() {
 }
 
 void BloodScreen::Start() {
+    _tint = glm::vec3(_colorRed);
     if (ink::Image* image = _bloodImage.Get()) {
         image->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     }
@@ -23,20 +27,31 @@ void BloodScreen::Start() {
 
 void BloodScreen::SetBlood() {
     ink::Log::Debug(" SetBlood GameModel.WaterLevel = ", GameModel::WaterLevel ? "True" : "False");
-    if (ink::Image* image = _bloodImage.Get()) {
-        const glm::vec4& tint = GameModel::WaterLevel ? _colorWater : _colorRed;
-        image->SetColor({tint.r, tint.g, tint.b, 1.0f});
-    }
+    _tint = glm::vec3(GameModel::WaterLevel ? _colorWater : _colorRed);
+    _flash = 1.0f;
+}
+
+float BloodScreen::Opacity(float flash, float health) {
+    const float danger = std::clamp((LOW_HEALTH - health) / LOW_HEALTH, 0.0f, 1.0f);
+    return std::min(MAX_OPACITY, std::clamp(flash, 0.0f, 1.0f) * HIT_OPACITY +
+                                     danger * LOW_HEALTH_OPACITY);
 }
 
 void BloodScreen::Update() {
     ink::Image* image = _bloodImage.Get();
-    if (!image || image->Color().a <= 0.0f) {
+    if (!image) {
         return;
     }
-    glm::vec4 color = image->Color();
-    color.a -= ink::Time::DeltaTime();
-    image->SetColor(color);
+    // Paused, the panel gets a clean screen; the flash waits and goes on fading on resume.
+    if (ink::Time::TimeScale() == 0.0f) {
+        image->SetColor({_tint, 0.0f});
+        return;
+    }
+    _flash = std::max(0.0f, _flash - ink::Time::DeltaTime());
+    // A dead player's screen belongs to the end panel.
+    const float health = GameModel::Player ? GameModel::Health() : 1.0f;
+    const float strength = PlayerOptions::Get(PlayerOptions::Option::DamageTint);
+    image->SetColor({_tint, Opacity(_flash, health) * strength});
 }
 
 void BloodScreen::RegisterType(ink::TypeRegistry& registry) {

@@ -10,11 +10,25 @@ class Image;
 class TypeRegistry;
 }  // namespace ink
 
-// A full-screen tint that flashes when the player is hurt and fades out over a second: red on
-// dry land, the water colour on a water level.
+// The damage tint: a vignette round the edges of the screen (the image's shape) that flashes
+// when the player is hurt and fades out over a second, and that stays on, deepening, while the
+// health is low. Red on dry land, the water colour on a water level. The middle of the screen
+// stays clear and the HUD is drawn over it, so the player never loses sight of the fight. It is
+// hidden while the game is paused and scaled by the player's tint strength option.
 class BloodScreen : public ink::Component {
 public:
+    // Opacity of the frame's rim for a fresh hit, and at zero health.
+    static constexpr float HIT_OPACITY = 0.6f;
+    static constexpr float LOW_HEALTH_OPACITY = 0.45f;
+    // Health below which the standing frame shows.
+    static constexpr float LOW_HEALTH = 0.5f;
+    static constexpr float MAX_OPACITY = 0.8f;
+
     void SetBlood();
+
+    // The rim's opacity for a flash level (1 just after a hit, fading to 0) and a health, before
+    // the player's strength option.
+    static float Opacity(float flash, float health);
 
     static void RegisterType(ink::TypeRegistry& registry);
 
@@ -26,7 +40,9 @@ protected:
 
 private:
     ink::Handle<ink::Image> _bloodImage;
-    // Only red, green and blue are used; the flash is always fully opaque.
+    // Only red, green and blue are used.
     glm::vec4 _colorRed{0.8f, 0.0f, 0.0f, 1.0f};
     glm::vec4 _colorWater{0.1f, 0.4f, 0.9f, 1.0f};
+    glm::vec3 _tint{0.8f, 0.0f, 0.0f};
+    float _flash = 0.0f;
 };

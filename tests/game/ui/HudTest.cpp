@@ -16,6 +16,7 @@
 #include "game/model/GameModel.h"
 #include "game/model/ModelTypes.h"
 #include "game/ui/BloodScreen.h"
+#include "game/model/PlayerOptions.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/GameUIView.h"
 #include "game/ui/HudFormat.h"
@@ -196,7 +197,7 @@ TEST_F(HudTest, TheGameOverPanelShowsTimesAndStarsEachTimeItOpens) {
     EXPECT_EQ(Get<ink::Image>(now[0]).Color(), empty);
 }
 
-TEST_F(HudTest, TheTintFlashesInTheLevelsColourAndFadesOverASecond) {
+TEST_F(HudTest, TheTintFlashesInTheLevelsColourFadesOverASecondAndHidesWhilePaused) {
     ink::Image& blood = Get<ink::Image>("Canvas/Blood");
     EXPECT_EQ(blood.Color().a, 0.0f);
     for (const bool water : {false, true}) {
@@ -204,16 +205,55 @@ TEST_F(HudTest, TheTintFlashesInTheLevelsColourAndFadesOverASecond) {
         GameModel::OnGetDamageInvoke();
         const glm::vec3 expected =
             water ? glm::vec3(0.1f, 0.3f, 0.9f) : glm::vec3(0.8f, 0.1f, 0.1f);
+        Frame(0.0f);
         EXPECT_EQ(glm::vec3(blood.Color()), expected) << (water ? "water" : "dry");
-        EXPECT_EQ(blood.Color().a, 1.0f);
+        EXPECT_NEAR(blood.Color().a, BloodScreen::HIT_OPACITY, 1e-4f);
         Frame(0.25f);
         Frame(0.25f);
-        EXPECT_NEAR(blood.Color().a, 0.5f, 1e-4f);
+        EXPECT_NEAR(blood.Color().a, 0.5f * BloodScreen::HIT_OPACITY, 1e-4f);
+
+        ink::Time::SetTimeScale(0.0f);
+        Frame(0.5f);
+        EXPECT_EQ(blood.Color().a, 0.0f) << "the pause panel sits on a clean screen";
+        ink::Time::SetTimeScale(1.0f);
+        Frame(0.0f);
+        EXPECT_NEAR(blood.Color().a, 0.5f * BloodScreen::HIT_OPACITY, 1e-4f)
+            << "the flash waited out the pause";
         Frame(0.25f);
         Frame(0.3f);
         EXPECT_LE(blood.Color().a, 0.0f);
         EXPECT_EQ(glm::vec3(blood.Color()), expected) << "the fade keeps the colour";
     }
+
+    // The player's strength option scales it, down to nothing.
+    ASSERT_TRUE(PlayerOptions::Set(PlayerOptions::Option::DamageTint, 0.5f));
+    GameModel::OnGetDamageInvoke();
+    Frame(0.0f);
+    EXPECT_NEAR(blood.Color().a, 0.5f * BloodScreen::HIT_OPACITY, 1e-4f);
+    ASSERT_TRUE(PlayerOptions::Set(PlayerOptions::Option::DamageTint, 0.0f));
+    Frame(0.0f);
+    EXPECT_EQ(blood.Color().a, 0.0f);
+}
+
+// Under steady fire at low health the frame deepens but stays a frame: never opaque.
+TEST(BloodScreenOpacity, FollowsTheHitAndTheHealthAndNeverBlinds) {
+    struct Case {
+        float flash, health, expected;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 0.0f},
+        {0.0f, 0.5f, 0.0f},
+        {1.0f, 1.0f, BloodScreen::HIT_OPACITY},
+        {0.0f, 0.2f, 0.6f * BloodScreen::LOW_HEALTH_OPACITY},
+        {0.0f, -0.1f, BloodScreen::LOW_HEALTH_OPACITY},
+        {1.0f, 0.2f, BloodScreen::MAX_OPACITY},
+        {5.0f, -3.0f, BloodScreen::MAX_OPACITY},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(BloodScreen::Opacity(c.flash, c.health), c.expected, 1e-4f)
+            << "flash " << c.flash << ", health " << c.health;
+    }
+    EXPECT_LT(BloodScreen::MAX_OPACITY, 1.0f);
 }
 
 TEST_F(HudTest, TheObjectivesAreListedOnceTheLocationHasArrived) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/Event.h"
+
+// What the player sets on the settings screen, kept in the settings store and read back with
+// its range enforced: a store edited by hand or written by an older build cannot push a volume
+// above 1 or a scale to 0. Every change raises `Changed`, so screens and systems apply it live.
+class PlayerOptions {
+public:
+    PlayerOptions() = delete;
+
+    enum class Option {
+        MusicVolume,
+        EffectsVolume,
+        LookSensitivity,
+        InvertTurning,
+        ScreenShake,
+        DamageTint,
+        UiScale,
+        Shadows,
+        Particles,
+        RenderScale,
+        FullScreen,
+        ShowFrameRate,
+        HowToPlaySeen,
+        WindowWidth,
+        WindowHeight,
+    };
+    static constexpr int COUNT = int(Option::WindowHeight) + 1;
+
+    struct Spec {
+        Option option;
+        std::string_view key;  // in the settings store
+        float min, max, fallback;
+        bool whole;  // stored as an integer (switches and pixel sizes)
+    };
+    static const std::array<Spec, COUNT>& Specs();
+    static const Spec& SpecOf(Option option);
+
+    static float Get(Option option);
+    static bool IsOn(Option option) { return Get(option) >= 0.5f; }
+    // Clamps to the option's range (rounding whole options) and stores it. False when the
+    // store did not take it; the stored value is then unchanged.
+    static bool Set(Option option, float value);
+
+    inline static ink::Event<> Changed;
+};
