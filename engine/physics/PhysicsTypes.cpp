@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CameraArm.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
@@ -25,6 +26,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     Joint::RegisterType(registry);
     HingeJoint::RegisterType(registry);
     ConeTwistJoint::RegisterType(registry);
+    CameraArm::RegisterType(registry);
 }
 
 }  // namespace ink

@@ -67,6 +67,14 @@ public:
                  float maxDistance = MAX_RAY_DISTANCE, uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                  const Entity* skipTree = nullptr) const;
 
+    // The first scenery a sphere of `radius` meets swept from `origin` along `direction`:
+    // static and kinematic solids on a layer in `layerMask`; triggers, dynamic bodies and
+    // character movers are let through, and so is whatever the sphere starts inside. `hit.point`
+    // is the sphere's centre where it stops, `hit.distance` how far it went.
+    bool SphereCast(const glm::vec3& origin, const glm::vec3& direction, float radius,
+                    RaycastHit& hit, float maxDistance,
+                    uint32_t layerMask = DEFAULT_RAYCAST_LAYERS) const;
+
     // Bullet objects (static objects, bodies, movers, triggers) and constraints in the world.
     int ObjectCount() const;
     int ConstraintCount() const;

@@ -76,6 +76,69 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& direction, float radius,
+                              RaycastHit& hit, float maxDistance, uint32_t layerMask) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-9f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) {
+        return false;
+    }
+    const glm::vec3 unit = direction / length;
+    const float distance = std::min(maxDistance, MAX_RAY_DISTANCE);
+    const glm::vec3 end = origin + unit * distance;
+    const btSphereShape sphere(radius);
+    const btTransform start(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform stop(btQuaternion::getIdentity(), ToBt(end));
+
+    float best = distance;
+    Collider* bestCollider = nullptr;
+    glm::vec3 bestNormal(0.0f);
+    BroadphaseWalk walk(ToBt(origin), ToBt(end), [&](btCollisionObject* object) {
+        const int flags = object->getUserIndex2();
+        if ((flags & (TRIGGER | DYNAMIC | MOVER)) || !((layerMask >> object->getUserIndex()) & 1u)) {
+            return;
+        }
+        ShapeCast::Hit cast;
+        const ShapeCast::Result result = CastSimple(*object, origin, unit, best, radius, 0.0f, cast);
+        if (result == ShapeCast::Result::Hit) {
+            if (cast.t < best) {
+                best = cast.t;
+                bestCollider = ColliderOf(object, -1);
+                bestNormal = cast.normal;
+            }
+            return;
+        }
+        if (result == ShapeCast::Result::Inside ||
+            (IsSimple(*object->getCollisionShape()) && IsUpright(*object))) {
+            return;
+        }
+        SweepCallback callback(nullptr, ALL_LAYERS, ToBt(unit));
+        callback.m_closestHitFraction = best / distance;
+        btCollisionWorld::objectQuerySingle(&sphere, start, stop, object,
+                                            object->getCollisionShape(),
+                                            object->getWorldTransform(), callback, 0.0f);
+        if (callback.hasHit() && callback.m_closestHitFraction * distance < best) {
+            best = callback.m_closestHitFraction * distance;
+            bestCollider = ColliderOf(object, -1);
+            bestNormal = glm::normalize(ToGlm(callback.hitNormal));
+        }
+    });
+    btVector3 aabbMin;
+    btVector3 aabbMax;
+    sphere.getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
+    _bt->broadphase.rayTest(ToBt(origin), ToBt(end), walk, aabbMin, aabbMax);
+    if (!bestCollider) {
+        return false;
+    }
+    hit.collider = bestCollider;
+    hit.entity = &bestCollider->GetEntity();
+    Rigidbody* body = bestCollider->AttachedRigidbody();
+    hit.rigidbodyEntity = body ? &body->GetEntity() : nullptr;
+    hit.point = origin + unit * best;
+    hit.normal = bestNormal;
+    hit.distance = best;
+    return true;
+}
+
 bool PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from,
                               const glm::vec3& to, SweepHit& hit) const {
     const glm::vec3 motion = to - from;

@@ -11,12 +11,14 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CameraArm.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
+#include "game/model/PlayerOptions.h"
 #include "game/stickman/StickmanSounds.h"
 #include "game/stickman/StickmanWeaponsView.h"
 #include "game/ui/GameUIView.h"
@@ -28,6 +30,8 @@ constexpr float FIRE_INTERVAL = 0.03f;
 constexpr float SINGLE_SHOT_TIME = 0.2f;
 constexpr float AMMO_PER_SECOND = 60.0f;
 constexpr float DRAG_DEGREES_PER_SCREEN = 400.0f;
+// Metres the camera jolts when a hit lands.
+constexpr float HIT_SHAKE = 0.06f;
 constexpr float JUMP_LIFT_PER_SECOND = 6.0f;
 constexpr float STANDING_SPEED = 0.3f;
 constexpr float TURN_ON_SPOT_STICK = 0.1f;
@@ -93,7 +97,12 @@ void StickmanController::LateUpdate() {
 
     if (_pressLR) {
         const float x = GetFingerXForLR();
-        GetTransform().Rotate(glm::vec3(0, 1, 0), (x - _mouseOldLRPosX) * DRAG_DEGREES_PER_SCREEN);
+        // The player's look options scale and may flip the drag.
+        const float sensitivity = PlayerOptions::Get(PlayerOptions::Option::LookSensitivity) *
+                                  (PlayerOptions::IsOn(PlayerOptions::Option::InvertTurning) ? -1.0f
+                                                                                              : 1.0f);
+        GetTransform().Rotate(glm::vec3(0, 1, 0),
+                              (x - _mouseOldLRPosX) * DRAG_DEGREES_PER_SCREEN * sensitivity);
         _mouseOldLRPosX = x;
     }
 
@@ -343,6 +352,9 @@ void StickmanController::OnGetDamage() {
     }
     if (_sounds) {
         _sounds->PlayGetDamage();
+    }
+    if (ink::CameraArm* arm = GetEntity().GetComponentInChildren<ink::CameraArm>()) {
+        arm->Shake(HIT_SHAKE * PlayerOptions::Get(PlayerOptions::Option::ScreenShake));
     }
     if (GameModel::GodMode || GameModel::Health() >= 0.0f) {
         return;
