@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/anim/RigBone.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RimLight.h"
 #include "engine/core/World.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -56,8 +58,9 @@ void DrawList::Clear() {
 }
 
 void DrawList::AddMesh(const Mesh* mesh, const glm::mat4& model, const Material& material,
-                       const glm::vec3& cameraPosition) {
+                       const glm::vec3& cameraPosition, const glm::vec4& rim) {
     MeshDraw draw;
+    draw.rim = rim;
     draw.mesh = mesh;
     draw.model = model;
     draw.material = &material;
@@ -105,21 +108,27 @@ void DrawList::Build(World& world, const Camera& camera) {
             model = BoneMatrix(start, end, radius);
         }
         const size_t painted = paint ? paint->MaterialCount() : 0;
+        const RimLight* rimLight = bone->GetComponentInParent<RimLight>();
+        const glm::vec4 rim = rimLight && rimLight->IsActiveAndEnabled() ? rimLight->Color()
+                                                                         : glm::vec4(0.0f);
         for (size_t slot = 0; slot < std::max<size_t>(painted, 1); ++slot) {
-            AddMesh(mesh, model, painted ? paint->DrawMaterial(slot) : RigMaterial(), eye);
+            AddMesh(mesh, model, painted ? paint->DrawMaterial(slot) : RigMaterial(), eye, rim);
         }
     }
     // Stable, so extra material slots of one renderer keep drawing after its first slot.
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 
-    for (BlobShadow* s : world.FindObjectsOfType<BlobShadow>()) {
+    for (BlobShadow* s : RenderSettings::Shadows() ? world.FindObjectsOfType<BlobShadow>()
+                                                   : std::vector<BlobShadow*>{}) {
         if (auto placement = s->Place()) {
             _shadows.push_back({placement->centre, placement->radius, placement->opacity});
         }
     }
 
-    for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* system : RenderSettings::Particles()
+                                      ? world.FindObjectsOfType<ParticleSystem>()
+                                      : std::vector<ParticleSystem*>{}) {
         const glm::mat4 toWorld = system->GetTransform().LocalToWorld();
         std::vector<ParticleVertex>& out = system->Additive() ? _additive : _blended;
         const float round = system->Round() ? 1.0f : 0.0f;

@@ -22,6 +22,7 @@ public:
         glm::mat4 model{1.0f};
         const Material* material = nullptr;
         float distance = 0.0f;  // from the camera to the object's origin
+        glm::vec4 rim{0.0f};    // outline colour, alpha its strength (RimLight)
     };
     struct ShadowDraw {
         glm::vec3 centre{0.0f};
@@ -48,7 +49,7 @@ public:
 
 private:
     void AddMesh(const Mesh* mesh, const glm::mat4& model, const Material& material,
-                 const glm::vec3& cameraPosition);
+                 const glm::vec3& cameraPosition, const glm::vec4& rim = glm::vec4(0.0f));
 
     std::vector<MeshDraw> _opaque;
     std::vector<MeshDraw> _transparent;

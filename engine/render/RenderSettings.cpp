@@ -17,6 +17,13 @@ float RenderSettings::_fogStart = 0.0f;
 float RenderSettings::_fogEnd = 300.0f;
 float RenderSettings::_fogDensity = 0.01f;
 glm::vec4 RenderSettings::_ambient = DEFAULT_AMBIENT;
+bool RenderSettings::_shadows = true;
+bool RenderSettings::_particles = true;
+float RenderSettings::_renderScale = 1.0f;
+
+void RenderSettings::SetRenderScale(float scale) {
+    _renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
 
 float RenderSettings::FogVisibility(float distance) {
     if (!_fog) {

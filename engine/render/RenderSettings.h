@@ -27,6 +27,15 @@ public:
     static const glm::vec4& AmbientLight() { return _ambient; }
     static void SetAmbientLight(const glm::vec4& color) { _ambient = color; }
 
+    // Graphics quality the player chose: blob shadows and particles drawn at all, and the share
+    // of the window's resolution the 3D picture is drawn at (widgets always get the full one).
+    static bool Shadows() { return _shadows; }
+    static void SetShadows(bool on) { _shadows = on; }
+    static bool Particles() { return _particles; }
+    static void SetParticles(bool on) { _particles = on; }
+    static float RenderScale() { return _renderScale; }
+    static void SetRenderScale(float scale);
+
     // How much of a surface's own colour shows at `distance` (1 = no fog, 0 = all fog).
     static float FogVisibility(float distance);
 
@@ -41,6 +50,9 @@ private:
     static float _fogEnd;
     static float _fogDensity;
     static glm::vec4 _ambient;
+    static bool _shadows;
+    static bool _particles;
+    static float _renderScale;
 };
 
 }  // namespace ink

@@ -55,6 +55,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
+uniform vec4 uRim;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
@@ -99,7 +100,13 @@ void main() {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
         lit = base * (uAmbient + uLightColor * diffuse);
     }
-    fragColor = vec4(mix(uFogColor, lit, FogVisibility(length(vWorld - uEye))), uColor.a);
+    vec3 color = mix(uFogColor, lit, FogVisibility(length(vWorld - uEye)));
+    if (uRim.a > 0.0) {
+        // Brightest where the surface turns away from the eye: an outline, even in fog.
+        float facing = max(dot(normalize(vNormal), normalize(uEye - vWorld)), 0.0);
+        color += uRim.rgb * uRim.a * pow(1.0 - facing, 2.0);
+    }
+    fragColor = vec4(color, uColor.a);
 }
 )";
 
@@ -211,6 +218,10 @@ struct RenderSystem::Gpu {
     std::map<std::string, GLint, std::less<>> meshUniforms;
     DrawList list;
     std::vector<DrawList::ParticleVertex> shadowVertices;
+    // The lower-resolution picture: colour and depth render buffers.
+    GLuint offscreen = 0;
+    GLuint offscreenBuffers[2] = {0, 0};
+    glm::ivec2 offscreenSize{0};
 
     GLint Uniform(const char* name) {
         auto it = meshUniforms.find(name);
@@ -247,7 +258,17 @@ struct RenderSystem::Gpu {
         return meshes.emplace(&mesh, b).first->second;
     }
 
+    void ReleaseOffscreen() {
+        if (offscreen) {
+            glDeleteFramebuffers(1, &offscreen);
+            glDeleteRenderbuffers(2, offscreenBuffers);
+        }
+        offscreen = offscreenBuffers[0] = offscreenBuffers[1] = 0;
+        offscreenSize = glm::ivec2(0);
+    }
+
     void Release() {
+        ReleaseOffscreen();
         for (auto& [mesh, b] : meshes) {
             glDeleteBuffers(1, &b.vbo);
             glDeleteVertexArrays(1, &b.vao);
@@ -331,8 +352,49 @@ void RenderSystem::Render(World& world) {
     if (!_gpu) {
         return;
     }
-    _stats = Stats{};
+    const float scale = RenderSettings::RenderScale();
+    if (scale >= 1.0f) {
+        DrawScene(world, _width, _height);
+        return;
+    }
+    // Drawn small off screen and stretched over the window; widgets then draw at full size.
+    Gpu& gpu = *_gpu;
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(_width, _height) * scale), glm::ivec2(1));
+    if (size != gpu.offscreenSize) {
+        gpu.ReleaseOffscreen();
+        glGenFramebuffers(1, &gpu.offscreen);
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu.offscreen);
+        glGenRenderbuffers(2, gpu.offscreenBuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu.offscreenBuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  gpu.offscreenBuffers[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu.offscreenBuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  gpu.offscreenBuffers[1]);
+        gpu.offscreenSize = size;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("The graphics driver cannot draw at a lower resolution; drawing at full.");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            gpu.ReleaseOffscreen();
+            RenderSettings::SetRenderScale(1.0f);
+            DrawScene(world, _width, _height);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.offscreen);
+    DrawScene(world, size.x, size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.offscreen);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);
+}
+
+void RenderSystem::DrawScene(World& world, int width, int height) {
+    _stats = Stats{};
+    glViewport(0, 0, width, height);
     Camera* camera = Camera::Main();
     const glm::vec4 clear = camera ? camera->ClearColor() : glm::vec4(0.05f, 0.05f, 0.06f, 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -344,7 +406,7 @@ void RenderSystem::Render(World& world) {
 
     Gpu& gpu = *_gpu;
     gpu.list.Build(world, *camera);
-    const glm::mat4 viewProjection = camera->ViewProjection(float(_width) / float(_height));
+    const glm::mat4 viewProjection = camera->ViewProjection(float(width) / float(height));
     const glm::vec3 eye = camera->GetTransform().Position();
 
     glEnable(GL_DEPTH_TEST);
@@ -385,6 +447,7 @@ void RenderSystem::Render(World& world) {
         glUniform2fv(gpu.Uniform("uPatternScale"), 1, glm::value_ptr(m.PatternScale()));
         glUniform2fv(gpu.Uniform("uOffset"), 1, glm::value_ptr(m.MainTextureOffset()));
         glUniform1i(gpu.Uniform("uUnlit"), m.Unlit() ? 1 : 0);
+        glUniform4fv(gpu.Uniform("uRim"), 1, glm::value_ptr(d.rim));
         glBindVertexArray(b.vao);
         glDrawArrays(GL_TRIANGLES, 0, b.count);
         ++_stats.drawCalls;

@@ -34,6 +34,8 @@ public:
     const Stats& LastFrame() const { return _stats; }
 
 private:
+    void DrawScene(World& world, int width, int height);
+
     struct Gpu;
     std::unique_ptr<Gpu> _gpu;
     int _width = 1280;

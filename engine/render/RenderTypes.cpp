@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RimLight.h"
 #include "engine/render/SceneRenderSettings.h"
 
 namespace ink {
@@ -17,6 +18,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
     BlobShadow::RegisterType(registry);
     ParticleSystem::RegisterType(registry);
     SceneRenderSettings::RegisterType(registry);
+    RimLight::RegisterType(registry);
 }
 
 }  // namespace ink
