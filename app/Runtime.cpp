@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
@@ -19,12 +20,15 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UITypes.h"
 #include "game/GameTrace.h"
 #include "game/GameTypes.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
+#include "game/model/PlayerOptions.h"
 
 void RegisterAllTypes() {
     ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
@@ -129,7 +133,23 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         rt->_bot = std::make_unique<Autopilot>(*rt->_world, config.seed.value_or(1));
         rt->_input->AddSource(rt->_bot.get());
     }
+    PlayerOptions::Changed.Subscribe(rt.get(), &Runtime::ApplyOptions);
+    rt->ApplyOptions();
     return rt;
+}
+
+void Runtime::ApplyOptions() {
+    using Option = PlayerOptions::Option;
+    ink::Audio::SetGroupVolume(true, PlayerOptions::Get(Option::MusicVolume));
+    ink::Audio::SetGroupVolume(false, PlayerOptions::Get(Option::EffectsVolume));
+    ink::Canvas::SetUserScale(PlayerOptions::Get(Option::UiScale));
+    ink::RenderSettings::SetShadows(PlayerOptions::IsOn(Option::Shadows));
+    ink::RenderSettings::SetParticles(PlayerOptions::IsOn(Option::Particles));
+    ink::RenderSettings::SetRenderScale(PlayerOptions::Get(Option::RenderScale));
+    _ui->SetShowFrameRate(PlayerOptions::IsOn(Option::ShowFrameRate));
+    if (_window && _window->Fullscreen() != PlayerOptions::IsOn(Option::FullScreen)) {
+        _window->SetFullscreen(PlayerOptions::IsOn(Option::FullScreen));
+    }
 }
 
 bool Runtime::OpenWindow(const ink::Window::Config& window, std::string& error) {
@@ -155,10 +175,21 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, std::string& error) 
 }
 
 long Runtime::RunWindowed(const ink::MainLoop::Limits& limits) {
-    return ink::MainLoop::Run(*_world, *_window, _devices.get(), limits);
+    const long frames = ink::MainLoop::Run(*_world, *_window, _devices.get(), limits);
+    // The next start opens the window as it was left: F11 and resizing count too.
+    using Option = PlayerOptions::Option;
+    const bool fullscreen = _window->Fullscreen();
+    PlayerOptions::Set(Option::FullScreen, fullscreen ? 1.0f : 0.0f);
+    if (!fullscreen) {
+        const glm::ivec2 size = _window->Size();
+        PlayerOptions::Set(Option::WindowWidth, float(size.x));
+        PlayerOptions::Set(Option::WindowHeight, float(size.y));
+    }
+    return frames;
 }
 
 Runtime::~Runtime() {
+    PlayerOptions::Changed.Unsubscribe(this, &Runtime::ApplyOptions);
     if (_window) {
         // Graphics objects go while their context is still there.
         _ui->ShutdownGraphics();

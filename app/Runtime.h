@@ -58,6 +58,10 @@ public:
     // Opens the levels host on `level` at once, as a level button of the menu does.
     bool StartLevel(int level);
 
+    // Puts the player's options (sound, widgets, graphics, full screen) into the engine; runs at
+    // start and whenever an option changes.
+    void ApplyOptions();
+
 private:
     Runtime() = default;
 

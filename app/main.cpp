@@ -8,6 +8,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
+#include "game/model/PlayerOptions.h"
 
 namespace {
 
@@ -117,8 +118,13 @@ int main(int argc, char** argv) {
         }
     }
     if (!headless) {
+        // The window opens as the player left it, unless the command line says otherwise.
+        using Option = PlayerOptions::Option;
         ink::Window::Config window;
-        window.fullscreen = options.fullscreen;
+        window.fullscreen =
+            options.fullscreen || (!options.windowed && PlayerOptions::IsOn(Option::FullScreen));
+        window.width = int(PlayerOptions::Get(Option::WindowWidth));
+        window.height = int(PlayerOptions::Get(Option::WindowHeight));
         if (runtime->OpenWindow(window, error)) {
             ink::MainLoop::Limits limits;
             if (options.frames) {

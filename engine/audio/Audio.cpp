@@ -10,6 +10,11 @@ float& VolumeStorage() {
     return volume;
 }
 
+float& GroupStorage(bool music) {
+    static float volumes[2] = {1.0f, 1.0f};
+    return volumes[music ? 1 : 0];
+}
+
 }  // namespace
 
 float Audio::Volume() {
@@ -18,6 +23,14 @@ float Audio::Volume() {
 
 void Audio::SetVolume(float volume) {
     VolumeStorage() = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Audio::GroupVolume(bool music) {
+    return GroupStorage(music);
+}
+
+void Audio::SetGroupVolume(bool music, float volume) {
+    GroupStorage(music) = std::clamp(volume, 0.0f, 1.0f);
 }
 
 }  // namespace ink

@@ -55,6 +55,7 @@ void AudioSource::RegisterType(TypeRegistry& registry) {
         .Field("clip", &AudioSource::_clip)
         .Field("loop", &AudioSource::_loop)
         .Field("volume", &AudioSource::_volume)
+        .Field("music", &AudioSource::_music)
         .Field("playOnAwake", &AudioSource::_playOnAwake)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);

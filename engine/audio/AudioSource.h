@@ -28,6 +28,8 @@ public:
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
     float Volume() const { return _volume; }
+    // Music plays at the music volume, every other source at the effects volume.
+    bool IsMusic() const { return _music; }
     void SetVolume(float volume);
 
     static void RegisterType(TypeRegistry& registry);
@@ -42,6 +44,7 @@ private:
     AudioClipRef _clip;
     bool _loop = false;
     float _volume = 1.0f;
+    bool _music = false;
     bool _playOnAwake = true;
 };
 

@@ -45,7 +45,7 @@ void AudioSystem::Play(AudioSource& source, const AudioClipRef& clip, bool loop,
     voice.clip = clip;
     voice.loop = loop;
     voice.oneShot = oneShot;
-    voice.gain = source.Volume();
+    voice.gain = source.Volume() * Audio::GroupVolume(source.IsMusic());
     voice.id = _device->Play(clip, loop, voice.gain);
     _voices.push_back(std::move(voice));
 }
@@ -79,8 +79,9 @@ void AudioSystem::BeginFrame(World& world) {
             _device->Stop(v.id);
             return true;
         }
-        if (source->Volume() != v.gain) {
-            v.gain = source->Volume();
+        if (const float gain = source->Volume() * Audio::GroupVolume(source->IsMusic());
+            gain != v.gain) {
+            v.gain = gain;
             _device->SetGain(v.id, v.gain);
         }
         return false;

@@ -99,6 +99,12 @@ glm::ivec2 Window::DrawableSize() const {
     return {w, h};
 }
 
+glm::ivec2 Window::Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Sdl(_window), &w, &h);
+    return {w, h};
+}
+
 bool Window::Fullscreen() const {
     return (SDL_GetWindowFlags(Sdl(_window)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

@@ -35,6 +35,8 @@ public:
 
     // The picture's size in pixels (larger than the window's size on a high-DPI screen).
     glm::ivec2 DrawableSize() const;
+    // The window's size in screen units, what Config's width and height ask for.
+    glm::ivec2 Size() const;
     bool Fullscreen() const;
     void SetFullscreen(bool fullscreen);
     bool HasVsync() const { return _vsync; }

@@ -15,6 +15,9 @@ class TypeRegistry;
 class Canvas : public Component {
 public:
     float ScaleFactor() const;
+    // The player's own enlargement of every canvas (1 = as laid out).
+    static float UserScale() { return _userScale; }
+    static void SetUserScale(float scale);
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
     const glm::vec2& ReferenceResolution() const { return _referenceResolution; }
@@ -27,6 +30,7 @@ private:
     glm::vec2 _referenceResolution{1920.0f, 1080.0f};
     float _matchWidthOrHeight = 0.5f;
     int _sortOrder = 0;
+    inline static float _userScale = 1.0f;
 };
 
 }  // namespace ink

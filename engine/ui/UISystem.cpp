@@ -403,6 +403,18 @@ void UISystem::Render(World& world) {
         const ScreenRect ring{_focusRect.min - glm::vec2(pad), _focusRect.max + glm::vec2(pad)};
         _painter->RectOutline(ring, FOCUS_RING_COLOR, 3.0f * pad, pad);
     }
+    if (_showFrameRate) {
+        const float dt = world.Time().unscaledDeltaTime;
+        if (dt > 0.0f) {
+            _frameTime += (dt - _frameTime) * 0.1f;
+        }
+        const float size = std::max(14.0f, 0.025f * float(Input::ScreenHeight()));
+        const ScreenRect box{{0.0f, float(Input::ScreenHeight()) - 1.6f * size},
+                             {4.2f * size, float(Input::ScreenHeight())}};
+        _painter->Rect(box, {0.0f, 0.0f, 0.0f, 0.55f}, 0.3f * size);
+        _painter->Text(std::to_string(int(std::lround(1.0f / _frameTime))) + " fps", box, size,
+                       {1.0f, 1.0f, 1.0f, 1.0f}, TextAnchor::MiddleCenter, true, false);
+    }
     _painter->EndFrame();
 }
 

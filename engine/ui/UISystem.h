@@ -58,6 +58,10 @@ public:
     void SetFocus(Selectable* selectable);
     bool FocusVisible() const { return _focusVisible; }
 
+    // A frame-rate readout in the top-left corner of every screen.
+    void SetShowFrameRate(bool show) { _showFrameRate = show; }
+    bool ShowsFrameRate() const { return _showFrameRate; }
+
     InputField* Editing() const;
     void SetEditing(InputField* field);
     // Text typed on the keyboard (the window reports it); goes to the field being edited.
@@ -107,6 +111,8 @@ private:
     glm::ivec2 _heldMove{0};
     float _repeatIn = 0.0f;
     ScreenRect _focusRect;
+    bool _showFrameRate = false;
+    float _frameTime = 1.0f / 60.0f;  // smoothed, for the readout
     bool _focusDrawn = false;
 };
 

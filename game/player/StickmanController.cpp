@@ -1,5 +1,6 @@
 #include "game/player/StickmanController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/ClipAnimation.h"
@@ -84,7 +85,7 @@ void StickmanController::FixedUpdate() {
         horizontalVelocity = cc->Velocity();
         horizontalVelocity.y = 0.0f;
     }
-    if (ink::Input::GetKeyDown(ink::Key::G) && _grenadeKeyFrame != ink::Time::FrameCount()) {
+    if (ink::Input::GetKeyDown(GRENADE_KEY) && _grenadeKeyFrame != ink::Time::FrameCount()) {
         _grenadeKeyFrame = ink::Time::FrameCount();
         OnButtonThrowGrenade();
     }
@@ -106,11 +107,11 @@ void StickmanController::LateUpdate() {
         _mouseOldLRPosX = x;
     }
 
-    if (ink::Input::GetKeyDown(ink::Key::LeftShift) || ink::Input::GetKeyDown(ink::Key::Z) ||
+    if (std::any_of(std::begin(FIRE_KEYS), std::end(FIRE_KEYS), ink::Input::GetKeyDown) ||
         ink::Input::GetButtonDown("Fire1")) {
         ShootShart();
     }
-    if (ink::Input::GetKeyUp(ink::Key::LeftShift) || ink::Input::GetKeyUp(ink::Key::Z) ||
+    if (std::any_of(std::begin(FIRE_KEYS), std::end(FIRE_KEYS), ink::Input::GetKeyUp) ||
         ink::Input::GetButtonUp("Fire1")) {
         ShootStop();
     }

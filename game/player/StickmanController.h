@@ -1,10 +1,13 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/input/Input.h"
 
 namespace ink {
 class CharacterMover;
@@ -28,6 +31,10 @@ public:
     static constexpr const char* IDLE = "Idle";
     static constexpr const char* JUMP_START = "JumpStart";
     static constexpr const char* JUMP_STOP = "JumpStop";
+    // Keys the controller reads itself, besides the named buttons of the bindings.
+    static constexpr ink::Key FIRE_KEYS[] = {ink::Key::LeftShift, ink::Key::Z};
+    static constexpr ink::Key GRENADE_KEY = ink::Key::G;
+    static std::vector<ink::Key> FireKeys() { return {std::begin(FIRE_KEYS), std::end(FIRE_KEYS)}; }
 
     // Bound to the HUD's controls.
     void ShootShart();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace ink {
+class InputBindings;
+class Text;
+class TypeRegistry;
+}  // namespace ink
+
+// Writes the controls into a text from the bindings the game really uses (content/input.json)
+// and the keys the player's controller reads itself, so the help can never drift from the game.
+// Content fields: `_text`, `_lineBreaks` (one line per device instead of one long line).
+class ControlsHelp : public ink::Component {
+public:
+    // "Fire: Left Ctrl, Left Shift or Z" and the like for keyboard, pad and touch.
+    static std::string Describe(const ink::InputBindings& bindings, const char* separator);
+
+    static void RegisterType(ink::TypeRegistry& registry);
+
+protected:
+    void Start() override;
+
+private:
+    ink::Handle<ink::Text> _text;
+    bool _lineBreaks = false;
+};

@@ -1,0 +1,36 @@
+#include "game/menus/SettingsPanel.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "game/menus/HowToPlay.h"
+
+void SettingsPanel::Open() {
+    GetEntity().SetActive(true);
+}
+
+void SettingsPanel::Close() {
+    GetEntity().SetActive(false);
+}
+
+void SettingsPanel::ShowHowToPlay() {
+    if (HowToPlay* help = _howToPlay.Get()) {
+        help->Show();
+    }
+}
+
+void SettingsPanel::LateUpdate() {
+    // Late, so a screen below that also listens for Esc sees this panel still open this frame.
+    const bool helpOpen = _howToPlay && _howToPlay->GetEntity().ActiveInHierarchy();
+    if (!helpOpen && ink::Input::GetKeyDown(ink::Key::Escape)) {
+        Close();
+    }
+}
+
+void SettingsPanel::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<SettingsPanel>("SettingsPanel")
+        .Field("_howToPlay", &SettingsPanel::_howToPlay)
+        .Method("Open", &SettingsPanel::Open)
+        .Method("Close", &SettingsPanel::Close)
+        .Method("ShowHowToPlay", &SettingsPanel::ShowHowToPlay);
+}
