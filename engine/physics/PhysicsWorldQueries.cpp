@@ -94,11 +94,13 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& directio
     glm::vec3 bestNormal(0.0f);
     BroadphaseWalk walk(ToBt(origin), ToBt(end), [&](btCollisionObject* object) {
         const int flags = object->getUserIndex2();
-        if ((flags & (TRIGGER | DYNAMIC | MOVER)) || !((layerMask >> object->getUserIndex()) & 1u)) {
+        if ((flags & (TRIGGER | DYNAMIC | MOVER)) ||
+            !((layerMask >> object->getUserIndex()) & 1u)) {
             return;
         }
         ShapeCast::Hit cast;
-        const ShapeCast::Result result = CastSimple(*object, origin, unit, best, radius, 0.0f, cast);
+        const ShapeCast::Result result =
+            CastSimple(*object, origin, unit, best, radius, 0.0f, cast);
         if (result == ShapeCast::Result::Hit) {
             if (cast.t < best) {
                 best = cast.t;

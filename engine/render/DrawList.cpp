@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/anim/RigBone.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RimLight.h"
 #include "engine/core/World.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RimLight.h"
 
 namespace ink {
 
@@ -109,8 +109,8 @@ void DrawList::Build(World& world, const Camera& camera) {
         }
         const size_t painted = paint ? paint->MaterialCount() : 0;
         const RimLight* rimLight = bone->GetComponentInParent<RimLight>();
-        const glm::vec4 rim = rimLight && rimLight->IsActiveAndEnabled() ? rimLight->Color()
-                                                                         : glm::vec4(0.0f);
+        const glm::vec4 rim =
+            rimLight && rimLight->IsActiveAndEnabled() ? rimLight->Color() : glm::vec4(0.0f);
         for (size_t slot = 0; slot < std::max<size_t>(painted, 1); ++slot) {
             AddMesh(mesh, model, painted ? paint->DrawMaterial(slot) : RigMaterial(), eye, rim);
         }

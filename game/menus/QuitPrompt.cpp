@@ -27,9 +27,8 @@ void QuitPrompt::Update() {
     if (!ink::Input::GetKeyDown(ink::Key::Escape) && !ink::Input::GetButtonDown("Cancel")) {
         return;
     }
-    const bool modalOpen = std::any_of(_modals.begin(), _modals.end(), [](const auto& m) {
-        return m && m->ActiveInHierarchy();
-    });
+    const bool modalOpen = std::any_of(_modals.begin(), _modals.end(),
+                                       [](const auto& m) { return m && m->ActiveInHierarchy(); });
     if (modalOpen || !_panel) {
         return;
     }

@@ -63,8 +63,7 @@ bool PlayerOptions::Set(Option option, float value) {
     }
     ink::Settings& store = ink::Settings::Current();
     const std::string key(spec.key);
-    const bool stored =
-        spec.whole ? store.SetInt(key, int(clamped)) : store.SetFloat(key, clamped);
+    const bool stored = spec.whole ? store.SetInt(key, int(clamped)) : store.SetFloat(key, clamped);
     if (stored) {
         Changed.Raise();
     }

@@ -99,9 +99,9 @@ void StickmanController::LateUpdate() {
     if (_pressLR) {
         const float x = GetFingerXForLR();
         // The player's look options scale and may flip the drag.
-        const float sensitivity = PlayerOptions::Get(PlayerOptions::Option::LookSensitivity) *
-                                  (PlayerOptions::IsOn(PlayerOptions::Option::InvertTurning) ? -1.0f
-                                                                                              : 1.0f);
+        const float sensitivity =
+            PlayerOptions::Get(PlayerOptions::Option::LookSensitivity) *
+            (PlayerOptions::IsOn(PlayerOptions::Option::InvertTurning) ? -1.0f : 1.0f);
         GetTransform().Rotate(glm::vec3(0, 1, 0),
                               (x - _mouseOldLRPosX) * DRAG_DEGREES_PER_SCREEN * sensitivity);
         _mouseOldLRPosX = x;

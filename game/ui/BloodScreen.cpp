@@ -33,8 +33,8 @@ void BloodScreen::SetBlood() {
 
 float BloodScreen::Opacity(float flash, float health) {
     const float danger = std::clamp((LOW_HEALTH - health) / LOW_HEALTH, 0.0f, 1.0f);
-    return std::min(MAX_OPACITY, std::clamp(flash, 0.0f, 1.0f) * HIT_OPACITY +
-                                     danger * LOW_HEALTH_OPACITY);
+    return std::min(MAX_OPACITY,
+                    std::clamp(flash, 0.0f, 1.0f) * HIT_OPACITY + danger * LOW_HEALTH_OPACITY);
 }
 
 void BloodScreen::Update() {

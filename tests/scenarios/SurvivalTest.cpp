@@ -12,6 +12,7 @@
 #include "app/Runtime.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSource.h"

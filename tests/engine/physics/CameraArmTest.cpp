@@ -74,9 +74,7 @@ TEST_F(CameraArmTest, AWallBehindTheFigurePullsTheCameraInFrontOfItAndClearingIt
 
 TEST_F(CameraArmTest, FiguresPropsInFlightAndTriggersDoNotPullTheCameraIn) {
     Mover("Enemy", {0.4f, 0, -2.0f});
-    Box("Crate", {0.4f, 2.0f, -2.0f}, glm::vec3(0.8f))
-        ->GetEntity()
-        .AddComponent<Rigidbody>();
+    Box("Crate", {0.4f, 2.0f, -2.0f}, glm::vec3(0.8f))->GetEntity().AddComponent<Rigidbody>();
     Box("Zone", {0, 2, -2.0f}, {8, 4, 1}, true);
     Step();
     EXPECT_NEAR(arm->Distance(), arm->FullDistance(), 1e-4f);

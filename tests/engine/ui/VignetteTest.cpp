@@ -59,8 +59,8 @@ TEST(Vignette, LeavesTheMiddleClearAndFramesTheWholeRim) {
             EXPECT_NEAR(CoverageAt(triangles, corner), 1.0f, 1e-4f);
         }
         // The middle third stays clear, where the figure and its aim are.
-        for (const glm::vec2& p : {centre, centre + glm::vec2(half.x / 3, 0),
-                                   centre - glm::vec2(0, half.y / 3)}) {
+        for (const glm::vec2& p :
+             {centre, centre + glm::vec2(half.x / 3, 0), centre - glm::vec2(0, half.y / 3)}) {
             EXPECT_EQ(CoverageAt(triangles, p), 0.0f);
         }
     }
