@@ -1,6 +1,7 @@
 #include "game/menus/ControlsHelp.h"
 
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -71,48 +72,62 @@ std::vector<std::string> Pad(const ink::InputBindings& bindings, std::string_vie
 }  // namespace
 
 std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const char* separator) {
-    std::vector<std::string> move;
-    std::vector<std::string> padMove;
+    // Clockwise from forward, so four letter keys read the way players say them (WASD).
+    const ink::AxisBinding* horizontal = nullptr;
+    const ink::AxisBinding* vertical = nullptr;
     for (const ink::AxisBinding& axis : bindings.Axes()) {
-        if (axis.name != "Horizontal" && axis.name != "Vertical") {
-            continue;
-        }
-        for (const auto* keys : {&axis.positiveKeys, &axis.negativeKeys}) {
-            for (ink::Key k : *keys) {
-                move.push_back(Spaced(ink::KeyName(k)));
-            }
-        }
-        if (axis.stick != ink::GamepadStick::None && padMove.empty()) {
-            padMove.push_back("the left stick");
+        horizontal = axis.name == "Horizontal" ? &axis : horizontal;
+        vertical = axis.name == "Vertical" ? &axis : vertical;
+    }
+    std::vector<ink::Key> moveKeys;
+    for (const auto& [axis, positive] : {std::pair{vertical, true}, std::pair{horizontal, false},
+                                         std::pair{vertical, false}, std::pair{horizontal, true}}) {
+        if (axis) {
+            const std::vector<ink::Key>& keys = positive ? axis->positiveKeys : axis->negativeKeys;
+            moveKeys.insert(moveKeys.end(), keys.begin(), keys.end());
         }
     }
-    // Letters read as one word (WASD), the rest by name.
-    std::string letters, others;
+    std::string letters;
     std::vector<std::string> named;
-    for (const std::string& k : move) {
-        if (k.size() == 1) {
-            letters += k;
+    std::vector<std::string> arrows;
+    for (ink::Key k : moveKeys) {
+        const std::string name = Spaced(ink::KeyName(k));
+        if (name.size() == 1) {
+            letters += name;
+        } else if (k == ink::Key::Up || k == ink::Key::Down || k == ink::Key::Left ||
+                   k == ink::Key::Right) {
+            arrows.push_back(name);
         } else {
-            named.push_back(k);
+            named.push_back(name);
         }
+    }
+    if (arrows.size() == 4) {
+        named.insert(named.begin(), "the arrow keys");
+    } else {
+        named.insert(named.begin(), arrows.begin(), arrows.end());
     }
     if (!letters.empty()) {
         named.insert(named.begin(), letters);
     }
 
-    std::string keyboard = "Keys: move " + Either(named);
-    auto add = [&](std::string& line, const char* what, const std::vector<std::string>& with) {
+    auto add = [](std::string& line, const char* what, const std::vector<std::string>& with) {
         if (!with.empty()) {
-            line += " · " + std::string(what) + " " + Either(with);
+            line += std::string(line.empty() ? "" : " · ") + what + ": " + Either(with);
         }
     };
+    std::string keyboard;
+    add(keyboard, "Keys — move", named);
     add(keyboard, "fire", Keys(bindings, "Fire1", StickmanController::FireKeys()));
     add(keyboard, "jump", Keys(bindings, "Jump"));
     add(keyboard, "turn around", Keys(bindings, "Fire2"));
     add(keyboard, "grenade", Keys(bindings, "Fire3", {StickmanController::GRENADE_KEY}));
     add(keyboard, "back", Keys(bindings, "Cancel"));
 
-    std::string pad = "Gamepad: move " + Either(padMove);
+    std::string pad;
+    const bool stick = (horizontal && horizontal->stick != ink::GamepadStick::None) ||
+                       (vertical && vertical->stick != ink::GamepadStick::None);
+    add(pad, "Gamepad — move", stick ? std::vector<std::string>{"left stick"}
+                                     : std::vector<std::string>{});
     add(pad, "fire", Pad(bindings, "Fire1"));
     add(pad, "jump", Pad(bindings, "Jump"));
     add(pad, "turn around", Pad(bindings, "Fire2"));
@@ -120,8 +135,7 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     add(pad, "back", Pad(bindings, "Cancel"));
 
     const std::string touch =
-        "Touch: move with the stick · turn by dragging the left half · FIRE, TURN and the "
-        "grenade button";
+        "Touch — move: the stick · turn: drag the left half · FIRE, TURN and the grenade button";
     return keyboard + separator + pad + separator + touch;
 }
 

@@ -1,0 +1,58 @@
+#include "game/menus/ControlsHelp.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputBindings.h"
+
+namespace {
+
+// The help is written from whatever the bindings say, plus the keys the controller reads
+// itself (Left Shift, Z, G); rebinding a button changes the help with it.
+TEST(ControlsHelp, NamesTheBoundKeysAndPadButtonsAndTheControllersOwnKeys) {
+    struct Case {
+        const char* what;
+        const char* bindings;
+        std::vector<std::string> says;
+        std::vector<std::string> never;
+    };
+    const Case cases[] = {
+        {"the shipped bindings",
+         R"({"buttons": {"Fire1": {"keys": ["LeftCtrl"], "gamepad": ["RightTrigger"]},
+                         "Fire2": {"keys": ["LeftAlt"], "gamepad": ["Y"]},
+                         "Fire3": {"gamepad": ["B"]},
+                         "Jump": {"keys": ["Space"], "gamepad": ["A"]},
+                         "Cancel": {"keys": ["Escape"], "gamepad": ["Back"]}},
+             "axes": {"Horizontal": {"negativeKeys": ["A", "Left"], "positiveKeys": ["D", "Right"],
+                                     "stick": "LeftX"},
+                      "Vertical": {"negativeKeys": ["S", "Down"], "positiveKeys": ["W", "Up"],
+                                   "stick": "LeftY"}}})",
+         {"move: WASD or the arrow keys", "fire: Left Shift, Z or Left Ctrl", "jump: Space",
+          "turn around: Left Alt", "grenade: G", "back: Escape", "Gamepad — move: left stick",
+          "fire: Right Trigger", "grenade: B", "Touch"},
+         {"Shift or Z ·"}},
+        {"fire moved to another key, no pad",
+         R"({"buttons": {"Fire1": {"keys": ["RightCtrl"]}, "Jump": {"keys": ["J"]}},
+             "axes": {"Horizontal": {"negativeKeys": ["Left"], "positiveKeys": ["Right"]}}})",
+         {"fire: Left Shift, Z or Right Ctrl", "jump: J", "move: Left or Right"},
+         {"Left Ctrl", "Gamepad", "Space", "arrow keys"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ink::InputBindings bindings;
+        std::string error;
+        ASSERT_TRUE(bindings.Parse(nlohmann::json::parse(c.bindings), "test", error)) << error;
+        const std::string help = ControlsHelp::Describe(bindings, "\n");
+        for (const std::string& part : c.says) {
+            EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
+        }
+        for (const std::string& part : c.never) {
+            EXPECT_EQ(help.find(part), std::string::npos) << part << " in\n" << help;
+        }
+    }
+}
+
+}  // namespace
