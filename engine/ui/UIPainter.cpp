@@ -19,6 +19,8 @@ namespace {
 // Glyphs are rasterised once at this size and scaled: one atlas serves every text size.
 constexpr float BASE_FONT_PIXELS = 48.0f;
 
+// Punctuation texts use beyond Latin-1 (bullets, dashes, ellipses).
+const ImWchar PUNCTUATION_RANGES[] = {0x2000, 0x206F, 0};
 // Symbol blocks icons are drawn from: arrows, technical, geometric shapes, symbols, dingbats.
 const ImWchar SYMBOL_RANGES[] = {0x2190, 0x21FF, 0x2300, 0x23FF, 0x25A0, 0x25FF,
                                  0x2600, 0x26FF, 0x2700, 0x27BF, 0};
@@ -33,6 +35,7 @@ struct UIPainter::Backend {
     Mode mode = Mode::CpuOnly;
     ImGuiContext* context = nullptr;
     ImVector<ImWchar> regularRanges;
+    ImVector<ImWchar> boldRanges;
     ImFont* regular = nullptr;
     ImFont* bold = nullptr;
     ImDrawList* list = nullptr;
@@ -66,6 +69,8 @@ std::unique_ptr<UIPainter> UIPainter::Create(Mode mode) {
 
     ImFontGlyphRangesBuilder ranges;
     ranges.AddRanges(io.Fonts->GetGlyphRangesDefault());
+    ranges.AddRanges(PUNCTUATION_RANGES);
+    ranges.BuildRanges(&b->boldRanges);
     ranges.AddRanges(SYMBOL_RANGES);
     ranges.BuildRanges(&b->regularRanges);
     const std::string folder = FONT_FOLDER;
@@ -78,7 +83,7 @@ std::unique_ptr<UIPainter> UIPainter::Create(Mode mode) {
         b->regular = io.Fonts->AddFontFromFileTTF(regularPath.c_str(), BASE_FONT_PIXELS, &config,
                                                   b->regularRanges.Data);
         b->bold = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), BASE_FONT_PIXELS, &config,
-                                               io.Fonts->GetGlyphRangesDefault());
+                                               b->boldRanges.Data);
     }
     if (!b->regular) {
         Log::Error("The DejaVu fonts are missing from ", folder,
