@@ -17,6 +17,26 @@
 
 namespace ink {
 
+namespace {
+
+// What a query reports for the collider it met first; false when it met none.
+bool FillHit(Collider* collider, const glm::vec3& point, const glm::vec3& normal, float distance,
+             RaycastHit& hit) {
+    if (!collider) {
+        return false;
+    }
+    hit.collider = collider;
+    hit.entity = &collider->GetEntity();
+    Rigidbody* body = collider->AttachedRigidbody();
+    hit.rigidbodyEntity = body ? &body->GetEntity() : nullptr;
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    return true;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, const Entity* skipTree) const {
     const float length = glm::length(direction);
@@ -63,17 +83,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         }
     });
     _bt->broadphase.rayTest(from, to, walk);
-    if (!bestCollider) {
-        return false;
-    }
-    hit.collider = bestCollider;
-    hit.entity = &bestCollider->GetEntity();
-    Rigidbody* body = bestCollider->AttachedRigidbody();
-    hit.rigidbodyEntity = body ? &body->GetEntity() : nullptr;
-    hit.point = origin + unit * best;
-    hit.normal = bestNormal;
-    hit.distance = best;
-    return true;
+    return FillHit(bestCollider, origin + unit * best, bestNormal, best, hit);
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& direction, float radius,
@@ -128,17 +138,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& directio
     btVector3 aabbMax;
     sphere.getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
     _bt->broadphase.rayTest(ToBt(origin), ToBt(end), walk, aabbMin, aabbMax);
-    if (!bestCollider) {
-        return false;
-    }
-    hit.collider = bestCollider;
-    hit.entity = &bestCollider->GetEntity();
-    Rigidbody* body = bestCollider->AttachedRigidbody();
-    hit.rigidbodyEntity = body ? &body->GetEntity() : nullptr;
-    hit.point = origin + unit * best;
-    hit.normal = bestNormal;
-    hit.distance = best;
-    return true;
+    return FillHit(bestCollider, origin + unit * best, bestNormal, best, hit);
 }
 
 bool PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from,
