@@ -19,9 +19,9 @@ class BloodScreen : public ink::Component {
 public:
     // Opacity of the frame's rim for a fresh hit, and at zero health.
     static constexpr float HIT_OPACITY = 0.6f;
-    static constexpr float LOW_HEALTH_OPACITY = 0.45f;
+    static constexpr float LOW_HEALTH_OPACITY = 0.55f;
     // Health below which the standing frame shows.
-    static constexpr float LOW_HEALTH = 0.5f;
+    static constexpr float LOW_HEALTH = 0.6f;
     static constexpr float MAX_OPACITY = 0.8f;
 
     void SetBlood();

@@ -243,9 +243,9 @@ TEST(BloodScreenOpacity, FollowsTheHitAndTheHealthAndNeverBlinds) {
     };
     const Case cases[] = {
         {0.0f, 1.0f, 0.0f},
-        {0.0f, 0.5f, 0.0f},
+        {0.0f, BloodScreen::LOW_HEALTH, 0.0f},
         {1.0f, 1.0f, BloodScreen::HIT_OPACITY},
-        {0.0f, 0.2f, 0.6f * BloodScreen::LOW_HEALTH_OPACITY},
+        {0.0f, 0.5f * BloodScreen::LOW_HEALTH, 0.5f * BloodScreen::LOW_HEALTH_OPACITY},
         {0.0f, -0.1f, BloodScreen::LOW_HEALTH_OPACITY},
         {1.0f, 0.2f, BloodScreen::MAX_OPACITY},
         {5.0f, -3.0f, BloodScreen::MAX_OPACITY},
