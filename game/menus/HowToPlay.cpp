@@ -7,7 +7,10 @@
 #include "game/model/PlayerOptions.h"
 
 void HowToPlay::Start() {
-    const bool firstRun = _showOnFirstRun && ink::Application::HasWindow() &&
+    if (!_showOnFirstRun) {
+        return;
+    }
+    const bool firstRun = ink::Application::HasWindow() &&
                           !PlayerOptions::IsOn(PlayerOptions::Option::HowToPlaySeen);
     if (!firstRun) {
         GetEntity().SetActive(false);

@@ -5,9 +5,9 @@ namespace ink {
 class TypeRegistry;
 }
 
-// The short "how to play" card (template "UI/HowToPlay"). With `_showOnFirstRun` it opens by
-// itself until the player has seen it once, when the game runs in a window (a headless run has
-// nobody to read it); SKIP or GOT IT close it for good, and the settings screen replays it.
+// The short "how to play" card (template "UI/HowToPlay", hidden until shown). An instance
+// placed shown with `_showOnFirstRun` stays up until the player has seen it once, when the game
+// runs in a window (a headless run has nobody to read it), and hides itself otherwise; SKIP or GOT IT close it for good, and the settings screen replays it.
 // `_controls` gets the controls from the live bindings.
 class HowToPlay : public ink::Component {
 public:

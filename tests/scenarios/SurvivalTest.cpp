@@ -11,10 +11,13 @@
 
 #include "app/Runtime.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputEventQueue.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/Settings.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
@@ -23,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/model/GameModel.h"
+#include "game/model/PlayerOptions.h"
 #include "game/player/StickmanController.h"
 #include "game/ui/HudFormat.h"
 #include "game/world/EnemySpawner.h"
@@ -451,6 +455,39 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
         slots += image->Color() == full ? 'F' : 'E';
     }
     EXPECT_EQ(slots, "FFE");
+}
+
+// The settings screen from the menu: a slider moved by the keys changes the option in the store
+// and the engine at once; Esc closes it; Esc on the bare menu asks to quit, NO keeps playing and
+// YES quits.
+TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
+    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    Frame();
+    Tap("SettingsButton");
+    ASSERT_TRUE(IsShown("Settings"));
+    const float before = PlayerOptions::Get(PlayerOptions::Option::MusicVolume);
+    // The panel opened on its first control, the music slider: Left steps it down.
+    source.next.SetAxis("Horizontal", -1.0f);
+    Frame();
+    source.next.SetAxis("Horizontal", 0.0f);
+    Frame();
+    const float after = PlayerOptions::Get(PlayerOptions::Option::MusicVolume);
+    EXPECT_LT(after, before);
+    EXPECT_FLOAT_EQ(ink::Audio::GroupVolume(true), after);
+    EXPECT_FLOAT_EQ(ink::Settings::Current().GetFloat("OptionMusicVolume"), after);
+
+    PressKey(ink::Key::Escape);
+    EXPECT_FALSE(IsShown("Settings"));
+    EXPECT_FALSE(IsShown("QuitPrompt")) << "that Esc belonged to the settings";
+    PressKey(ink::Key::Escape);
+    ASSERT_TRUE(IsShown("QuitPrompt"));
+    Tap("QuitPrompt/Card/No");
+    EXPECT_FALSE(IsShown("QuitPrompt"));
+    EXPECT_FALSE(ink::Application::QuitRequested());
+    Tap("QuitButton");
+    Tap("QuitPrompt/Card/Yes");
+    EXPECT_TRUE(ink::Application::QuitRequested());
+    ink::Application::ResetQuit();
 }
 
 TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
