@@ -22,7 +22,8 @@ void Panel::RegisterType(TypeRegistry& registry) {
     registry.Add<Panel>("Panel")
         .Field("color", &Panel::_color)
         .Field("cornerRadius", &Panel::_cornerRadius)
-        .Field("firstSelected", &Panel::_firstSelected);
+        .Field("firstSelected", &Panel::_firstSelected)
+        .Field("modal", &Panel::_modal);
 }
 
 }  // namespace ink

@@ -12,12 +12,14 @@ class TypeRegistry;
 
 // A filled, optionally rounded, background. Panels are shown and hidden by activating their
 // entity; a panel with a `firstSelected` widget gives it the focus each time it is shown, so
-// Enter or Start presses it at once. Content fields: `color`, `cornerRadius` (canvas units),
-// `firstSelected`.
+// Enter or Start presses it at once. A `modal` panel is a dialog: while it is shown, nothing
+// drawn below it takes touches or the focus. Content fields: `color`, `cornerRadius` (canvas
+// units), `firstSelected`, `modal`.
 class Panel : public Widget {
 public:
     const glm::vec4& Color() const { return _color; }
     void SetColor(const glm::vec4& color) { _color = color; }
+    bool Modal() const { return _modal; }
 
     void Draw(UIPainter& painter, const ScreenRect& rect, float opacity) override;
     static void RegisterType(TypeRegistry& registry);
@@ -29,6 +31,7 @@ private:
     Handle<Selectable> _firstSelected;
     glm::vec4 _color{0.08f, 0.09f, 0.12f, 0.85f};
     float _cornerRadius = 0.0f;
+    bool _modal = false;
 };
 
 }  // namespace ink

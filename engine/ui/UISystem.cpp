@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TouchJoystick.h"
@@ -89,6 +90,12 @@ void UISystem::CollectTree(Entity& entity, const ScreenRect& parent, float scale
         walk.opacity *= group->Alpha();
         walk.interactable = walk.interactable && group->Interactable();
         walk.blocks = walk.blocks && group->BlocksRaycasts();
+    }
+    if (const Panel* panel = entity.GetComponent<Panel>();
+        panel && panel->Modal() && panel->IsActiveAndEnabled()) {
+        // A dialog: what lies below it is out of reach until it closes.
+        _targets.clear();
+        _selectables.clear();
     }
     const float minimumUnit = float(Input::ScreenHeight());
     for (const auto& c : entity.Components()) {

@@ -30,7 +30,8 @@ class UIPainter;
 // selectable that way, Tab / Shift+Tab through all of them in order, "Submit" presses. While an
 // on-screen joystick is live those axes steer the player instead, and only Tab moves the focus.
 // The first move with nothing focused focuses the first selectable. A touch hides the focus
-// ring; a move or a component's Focus() shows it.
+// ring; a move or a component's Focus() shows it. A modal panel shown on top keeps touches and
+// the focus to itself.
 class UISystem : public WorldSystem {
 public:
     static constexpr float NAVIGATE_THRESHOLD = 0.5f;  // axis travel that counts as a move

@@ -126,8 +126,8 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     std::string pad;
     const bool stick = (horizontal && horizontal->stick != ink::GamepadStick::None) ||
                        (vertical && vertical->stick != ink::GamepadStick::None);
-    add(pad, "Gamepad — move", stick ? std::vector<std::string>{"left stick"}
-                                     : std::vector<std::string>{});
+    add(pad, "Gamepad — move",
+        stick ? std::vector<std::string>{"left stick"} : std::vector<std::string>{});
     add(pad, "fire", Pad(bindings, "Fire1"));
     add(pad, "jump", Pad(bindings, "Jump"));
     add(pad, "turn around", Pad(bindings, "Fire2"));

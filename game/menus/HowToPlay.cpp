@@ -10,8 +10,8 @@ void HowToPlay::Start() {
     if (!_showOnFirstRun) {
         return;
     }
-    const bool firstRun = ink::Application::HasWindow() &&
-                          !PlayerOptions::IsOn(PlayerOptions::Option::HowToPlaySeen);
+    const bool firstRun =
+        ink::Application::HasWindow() && !PlayerOptions::IsOn(PlayerOptions::Option::HowToPlaySeen);
     if (!firstRun) {
         GetEntity().SetActive(false);
     }

@@ -17,7 +17,7 @@ constexpr std::array<PlayerOptions::Spec, PlayerOptions::COUNT> SPECS{{
     {Option::InvertTurning, "OptionInvertTurning", 0.0f, 1.0f, 0.0f, true},
     {Option::ScreenShake, "OptionScreenShake", 0.0f, 1.0f, 1.0f, false},
     {Option::DamageTint, "OptionDamageTint", 0.0f, 1.0f, 1.0f, false},
-    {Option::UiScale, "OptionUiScale", 0.75f, 1.5f, 1.0f, false},
+    {Option::UiScale, "OptionUiScale", 0.75f, 1.25f, 1.0f, false},
     {Option::Shadows, "OptionShadows", 0.0f, 1.0f, 1.0f, true},
     {Option::Particles, "OptionParticles", 0.0f, 1.0f, 1.0f, true},
     {Option::RenderScale, "OptionRenderScale", 0.5f, 1.0f, 1.0f, false},

@@ -47,6 +47,30 @@ TEST_F(FocusTest, MovesGoToTheNearestButtonThatWayAndSubmitPressesIt) {
     EXPECT_EQ(Calls(), std::vector<std::string>{"Pick 1"});
 }
 
+// A dialog over the grid: taps on the buttons below and moves of the focus stay out of them.
+TEST_F(FocusTest, AModalPanelKeepsTouchesAndTheFocusToItselfUntilItCloses) {
+    const std::string grid(GRID);
+    ASSERT_TRUE(Load(grid.substr(0, grid.rfind(']')) + R"(,
+        {"name": "Dialog", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+            {"type": "Panel", "modal": true, "firstSelected": "@/Canvas/Dialog/Ok:Button"}],
+         "children": [{"name": "Ok", "components": [{"type": "UIRect", "size": [200, 150], "offset": [0, 300]},
+            {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 9}}]}]}])"))
+        << LastError();
+    const glm::vec2 centre = 0.5f * screen;
+    Tap(centre);  // on the Centre button, under the dialog
+    EXPECT_TRUE(Calls().empty());
+    for (const char* axis : {"Horizontal", "Vertical"}) {
+        Nudge(axis, -1.0f);
+        EXPECT_EQ(FocusedName(), "Ok") << axis;
+    }
+    PressButton("Submit");
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Pick 9"});
+
+    world.Find("Canvas/Dialog")->SetActive(false);
+    Tap(centre);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Pick 9", "Pick 2"}));
+}
+
 TEST_F(FocusTest, TabStepsThroughInOrderAndShiftTabBack) {
     Press(Key::Tab);
     EXPECT_EQ(FocusedName(), "Left");
