@@ -8,8 +8,20 @@
 namespace ink {
 
 void Panel::OnEnable() {
+    FocusFirst();
+}
+
+void Panel::Start() {
+    // A panel shown as its scene loads may be enabled before its references are resolved.
+    if (!_focusedOnce) {
+        FocusFirst();
+    }
+}
+
+void Panel::FocusFirst() {
     if (Selectable* first = _firstSelected.Get()) {
         first->Focus();
+        _focusedOnce = true;
     }
 }
 

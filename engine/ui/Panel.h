@@ -26,12 +26,16 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
 
 private:
+    void FocusFirst();
+
     Handle<Selectable> _firstSelected;
     glm::vec4 _color{0.08f, 0.09f, 0.12f, 0.85f};
     float _cornerRadius = 0.0f;
     bool _modal = false;
+    bool _focusedOnce = false;
 };
 
 }  // namespace ink

@@ -56,6 +56,7 @@ TEST_F(FocusTest, AModalPanelKeepsTouchesAndTheFocusToItselfUntilItCloses) {
          "children": [{"name": "Ok", "components": [{"type": "UIRect", "size": [200, 150], "offset": [0, 300]},
             {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 9}}]}]}])"))
         << LastError();
+    EXPECT_EQ(FocusedName(), "Ok") << "shown with the scene, it focuses its first button";
     const glm::vec2 centre = 0.5f * screen;
     Tap(centre);  // on the Centre button, under the dialog
     EXPECT_TRUE(Calls().empty());
