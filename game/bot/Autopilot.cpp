@@ -181,7 +181,10 @@ Autopilot::Autopilot(ink::World& world, uint32_t seed)
     WeaponsModel::Init();
 }
 
-void Autopilot::Poll(double time, ink::InputEvents& events) {
+void Autopilot::Poll(double, ink::InputEvents& events) {
+    // A player lives in game time: its plans, patience and unsticking stand still while the
+    // game does (sources are handed real time, which runs on through a pause).
+    const double time = _world.Time().time;
     const double dt = _polled ? time - _lastTime : 0.0;
     _lastTime = time;
     _polled = true;
