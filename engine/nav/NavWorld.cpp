@@ -12,6 +12,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSettings.h"
@@ -291,6 +292,7 @@ bool NavWorld::Build(World& world) {
 
 bool NavWorld::NearestPoint(const glm::vec3& point, glm::vec3& nearest,
                             const glm::vec3& searchExtents) const {
+    const Profile::Scope profile(Profile::Part::Navigation);
     if (!_dt->query) {
         return false;
     }
@@ -317,6 +319,7 @@ bool NavWorld::SamplePosition(const glm::vec3& point, float maxDistance, glm::ve
 
 bool NavWorld::FindPath(const glm::vec3& from, const glm::vec3& to,
                         std::vector<glm::vec3>& corners) const {
+    const Profile::Scope profile(Profile::Part::Navigation);
     corners.clear();
     if (!_dt->query) {
         return false;
@@ -406,6 +409,7 @@ void NavWorld::Unplace(NavAgent& agent) {
 }
 
 bool NavWorld::RequestMove(NavAgent& agent) {
+    const Profile::Scope profile(Profile::Part::Navigation);
     if (agent._crowdIndex < 0) {
         return false;
     }
@@ -467,6 +471,7 @@ glm::vec3 NavWorld::Velocity(const NavAgent& agent) const {
 }
 
 void NavWorld::FixedStep(World& world, float dt) {
+    const Profile::Scope profile(Profile::Part::Navigation);
     if (!_dt->crowd) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
@@ -135,6 +136,10 @@ bool PhysicsWorld::LoadSettings(const nlohmann::json& settings, std::string& err
     return true;
 }
 
+int PhysicsWorld::BodyCount() const {
+    return int(_bodies.size());
+}
+
 int PhysicsWorld::ObjectCount() const {
     return _bt->world.getNumCollisionObjects();
 }
@@ -257,11 +262,17 @@ void PhysicsWorld::WriteBackAfterStep() {
 }
 
 void PhysicsWorld::FixedStep(World& world, float dt) {
-    SyncBeforeStep(dt);
-    _bt->world.stepSimulation(dt, 0);
-    WriteBackAfterStep();
     std::vector<Overlap> now;
-    CollectOverlaps(now);
+    {
+        const Profile::Scope profile(Profile::Part::PhysicsSync);
+        SyncBeforeStep(dt);
+        {
+            const Profile::Scope step(Profile::Part::PhysicsStep);
+            _bt->world.stepSimulation(dt, 0);
+        }
+        WriteBackAfterStep();
+        CollectOverlaps(now);
+    }
     DeliverTriggers(now);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Profile.h"
 #include "engine/physics/BroadphaseWalk.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletObjects.h"
@@ -39,6 +40,7 @@ bool FillHit(Collider* collider, const glm::vec3& point, const glm::vec3& normal
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, const Entity* skipTree) const {
+    const Profile::Scope profile(Profile::Part::Queries);
     const float length = glm::length(direction);
     if (!(length > 1e-9f) || !(maxDistance > 0.0f)) {
         return false;
@@ -143,6 +145,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& directio
 
 bool PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from,
                               const glm::vec3& to, SweepHit& hit) const {
+    const Profile::Scope profile(Profile::Part::Queries);
     const glm::vec3 motion = to - from;
     if (glm::dot(motion, motion) < 1e-12f) {
         return false;

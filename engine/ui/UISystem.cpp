@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Profile.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -173,6 +174,7 @@ void UISystem::TypeText(const std::string& text) {
 }
 
 void UISystem::BeginFrame(World& world) {
+    const Profile::Scope profile(Profile::Part::UI);
     Collect(world);
     // Checked before this frame's presses: one of them may show a panel that focuses a button
     // the next frame's collection will find.
@@ -391,6 +393,7 @@ void UISystem::Step(int direction) {
 }
 
 void UISystem::Render(World& world) {
+    const Profile::Scope profile(Profile::Part::UI);
     if (!_painter) {
         return;
     }
