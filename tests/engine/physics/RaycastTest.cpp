@@ -146,6 +146,100 @@ TEST_F(RaycastTest, ARayCastForABodyPassesThroughEveryColliderOfItsTree) {
     }
 }
 
+// Body parts are tested shape by shape; a part must be hit exactly where the same collider
+// standing alone would be, whatever the body's and the part's own pose.
+TEST_F(RaycastTest, BodyPartsAreHitWhereTheSameCollidersAloneWouldBe) {
+    struct Case {
+        const char* name;
+        glm::vec3 partOffset;  // from the body, in the body's frame
+        glm::vec3 partAngles;  // degrees, the part's own turn
+        glm::vec3 center;
+        glm::vec3 from;  // the ray's origin, from the part
+        glm::vec3 aim;   // where the ray points, from the part
+    };
+    const Case cases[] = {
+        {"box", {1, 0, 0}, {0, 30, 10}, {0, 0.2f, 0}, {-10, 0.3f, 0.1f}, {0, 0.3f, 0.1f}},
+        {"sphere", {0, 1, 0}, {0, 0, 0}, {0.3f, 0, 0}, {0.2f, 10, 0.1f}, {0.4f, 0, 0.1f}},
+        {"capsule", {0, 0, 1.5f}, {70, 0, 20}, {0, 0.4f, 0}, {0.1f, 0.2f, -10}, {0, 0.1f, 0}},
+        {"capsule", {0.5f, 0, 0}, {0, 0, 90}, {0, 0, 0}, {8, 9, 0.05f}, {0.1f, 0, 0}},
+    };
+    const glm::quat bodyRotation = glm::quat(glm::radians(glm::vec3(10, 40, -15)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World local;
+        PhysicsWorld& localPhysics = local.AddSystem(std::make_unique<PhysicsWorld>());
+        auto attach = [&](Entity& e) -> Collider* {
+            Collider* collider = nullptr;
+            if (std::string(c.name) == "box") {
+                auto* box = e.AddComponent<BoxCollider>();
+                box->SetSize({0.4f, 1.2f, 0.6f});
+                collider = box;
+            } else if (std::string(c.name) == "sphere") {
+                auto* sphere = e.AddComponent<SphereCollider>();
+                sphere->SetRadius(0.45f);
+                collider = sphere;
+            } else {
+                auto* capsule = e.AddComponent<CapsuleCollider>();
+                capsule->SetRadius(0.2f);
+                capsule->SetHeight(1.4f);
+                collider = capsule;
+            }
+            collider->SetCenter(c.center);
+            return collider;
+        };
+        Entity* body = local.CreateEntity("Body");
+        body->GetTransform().SetPosition({3, 1, -2});
+        body->GetTransform().SetRotation(bodyRotation);
+        body->AddComponent<Rigidbody>()->SetKinematic(true);
+        Entity* part = local.CreateEntity("Part", body);
+        part->GetTransform().SetLocalPosition(c.partOffset);
+        part->GetTransform().SetLocalRotation(glm::quat(glm::radians(c.partAngles)));
+        Collider* inBody = attach(*part);
+
+        Entity* alone = local.CreateEntity("Alone");
+        alone->GetTransform().SetPosition(part->GetTransform().Position() + glm::vec3(0, 0, 100));
+        alone->GetTransform().SetRotation(part->GetTransform().Rotation());
+        attach(*alone);
+        local.Frame(World::FIXED_STEP);
+
+        const glm::vec3 origin = part->GetTransform().Position() + c.from;
+        const glm::vec3 direction = c.aim - c.from;
+        RaycastHit bodyHit;
+        RaycastHit aloneHit;
+        ASSERT_TRUE(localPhysics.Raycast(origin, direction, bodyHit));
+        ASSERT_TRUE(localPhysics.Raycast(origin + glm::vec3(0, 0, 100), direction, aloneHit));
+        EXPECT_EQ(bodyHit.collider, inBody);
+        EXPECT_EQ(bodyHit.rigidbodyEntity, body);
+        EXPECT_NEAR(bodyHit.distance, aloneHit.distance, 1e-3f);
+        EXPECT_NEAR(glm::distance(bodyHit.normal, aloneHit.normal), 0.0f, 1e-3f);
+        // Short of the part, nothing is hit.
+        EXPECT_FALSE(localPhysics.Raycast(origin, direction, bodyHit, aloneHit.distance - 0.01f));
+    }
+}
+
+TEST_F(RaycastTest, BodyPartsOnMaskedLayersOrAroundTheOriginAreSkipped) {
+    Entity* body = Make("Body", {0, 0, 5});
+    body->AddComponent<Rigidbody>()->SetKinematic(true);
+    Entity* shell = Make("Shell", {0, 0, 0}, 0, body);
+    shell->GetTransform().SetLocalPosition({0, 0, -5});
+    shell->AddComponent<SphereCollider>()->SetRadius(1.0f);
+    Entity* masked = Make("Masked", {0, 0, 0}, 8, body);
+    masked->GetTransform().SetLocalPosition({0, 0, 0});
+    masked->AddComponent<BoxCollider>();
+    Entity* back = Make("Back", {0, 0, 0}, 0, body);
+    back->GetTransform().SetLocalPosition({0, 0, 3});
+    back->AddComponent<BoxCollider>();
+    Step();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.entity, masked);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f,
+                                 PhysicsWorld::DEFAULT_RAYCAST_LAYERS & ~(1u << 8)));
+    EXPECT_EQ(hit.entity, back);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+}
+
 TEST_F(RaycastTest, MeshCollidersAreHitFromTheFrontOnly) {
     Entity* e = Make("Ground", {0, 0, 0});
     auto* mesh = e->AddComponent<MeshCollider>();
