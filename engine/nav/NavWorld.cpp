@@ -95,70 +95,69 @@ dtCrowdAgentParams ParamsFor(const NavAgent& agent) {
     return p;
 }
 
-}  // namespace
-
-struct NavWorld::Detour {
-    NavMeshPtr mesh;
-    QueryPtr query;
-    CrowdPtr crowd;
-    dtQueryFilter filter;
+// What Recast makes of a level: the Detour mesh data, ready to load.
+struct MeshData {
+    std::vector<unsigned char> data;
     int polygons = 0;
-    glm::vec3 placeExtents{1.0f};
-
-    void Reset() {
-        crowd.reset();
-        query.reset();
-        mesh.reset();
-        polygons = 0;
-    }
 };
 
-NavWorld::NavWorld() : _dt(std::make_unique<Detour>()) {
-    _dt->filter.setIncludeFlags(WALKABLE);
-    _dt->filter.setExcludeFlags(0);
+// Levels are loaded again and again with the same static geometry (every match of an arena,
+// every restart), and Recast takes most of a match's start-up: meshes are kept by a hash of
+// everything they are built from.
+constexpr size_t MAX_CACHED_MESHES = 8;
+
+struct MeshCacheEntry {
+    uint64_t key;
+    std::shared_ptr<const MeshData> mesh;
+};
+
+std::vector<MeshCacheEntry>& MeshCache() {
+    static std::vector<MeshCacheEntry> cache;  // most recently used first
+    return cache;
 }
 
-NavWorld::~NavWorld() {
-    for (NavAgent* a : std::vector<NavAgent*>(_agents)) {
-        RemoveAgent(*a);
+std::shared_ptr<const MeshData> CachedMesh(uint64_t key) {
+    std::vector<MeshCacheEntry>& cache = MeshCache();
+    auto it = std::find_if(cache.begin(), cache.end(),
+                           [&](const MeshCacheEntry& e) { return e.key == key; });
+    if (it == cache.end()) {
+        return nullptr;
+    }
+    std::rotate(cache.begin(), it, it + 1);
+    return cache.front().mesh;
+}
+
+void RememberMesh(uint64_t key, std::shared_ptr<const MeshData> mesh) {
+    std::vector<MeshCacheEntry>& cache = MeshCache();
+    cache.insert(cache.begin(), MeshCacheEntry{key, std::move(mesh)});
+    if (cache.size() > MAX_CACHED_MESHES) {
+        cache.pop_back();
     }
 }
 
-void NavWorld::SceneLoaded(World& world, const std::string& name, bool additive) {
-    Build(world);
-}
-
-bool NavWorld::HasNavMesh() const {
-    return _dt->mesh != nullptr;
-}
-
-int NavWorld::PolygonCount() const {
-    return _dt->polygons;
-}
-
-bool NavWorld::Build(World& world) {
-    for (NavAgent* a : _agents) {
-        Unplace(*a);
-    }
-    _dt->Reset();
-
-    NavMeshSettings defaults;
-    const NavMeshSettings* found = world.FindObjectOfType<NavMeshSettings>();
-    const NavMeshSettings& s = found ? *found : defaults;
-
-    std::vector<glm::vec3> vertices;
-    std::vector<int> indices;
-    for (const Collider* c : world.FindObjectsOfType<Collider>()) {
-        if (IsStaticGeometry(*c)) {
-            c->AppendTriangles(vertices, indices);
+// FNV-1a over the bytes of the triangles and of every setting the build reads.
+uint64_t GeometryKey(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                     const NavMeshSettings& s) {
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](const void* bytes, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (size_t i = 0; i < size; ++i) {
+            hash = (hash ^ p[i]) * 1099511628211ull;
         }
-    }
-    const int vertexCount = int(vertices.size());
-    const int triangleCount = int(indices.size() / 3);
-    if (triangleCount == 0) {
-        return false;
-    }
+    };
+    const float settings[] = {s.AgentRadius(), s.AgentHeight(), s.MaxClimb(),
+                              s.MaxSlope(),    s.CellSize(),    s.CellHeight()};
+    mix(settings, sizeof(settings));
+    const size_t counts[] = {vertices.size(), indices.size()};
+    mix(counts, sizeof(counts));
+    mix(vertices.data(), vertices.size() * sizeof(glm::vec3));
+    mix(indices.data(), indices.size() * sizeof(int));
+    return hash;
+}
 
+// Runs Recast over the triangles; false (logged) when no walkable mesh comes of them.
+bool BuildMeshData(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                   const NavMeshSettings& s, MeshData& out) {
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = std::max(s.CellSize(), 0.01f);
@@ -174,6 +173,8 @@ bool NavWorld::Build(World& world) {
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
+    const int vertexCount = int(vertices.size());
+    const int triangleCount = int(indices.size() / 3);
     const float* verts = Ptr(vertices[0]);
     rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -254,8 +255,91 @@ bool NavWorld::Build(World& world) {
                    polys->npolys, " polygons).");
         return false;
     }
+    out.data.assign(data, data + dataSize);
+    dtFree(data);
+    out.polygons = polys->npolys;
+    return true;
+}
+
+}  // namespace
+
+struct NavWorld::Detour {
+    NavMeshPtr mesh;
+    QueryPtr query;
+    CrowdPtr crowd;
+    dtQueryFilter filter;
+    int polygons = 0;
+    glm::vec3 placeExtents{1.0f};
+
+    void Reset() {
+        crowd.reset();
+        query.reset();
+        mesh.reset();
+        polygons = 0;
+    }
+};
+
+NavWorld::NavWorld() : _dt(std::make_unique<Detour>()) {
+    _dt->filter.setIncludeFlags(WALKABLE);
+    _dt->filter.setExcludeFlags(0);
+}
+
+NavWorld::~NavWorld() {
+    for (NavAgent* a : std::vector<NavAgent*>(_agents)) {
+        RemoveAgent(*a);
+    }
+}
+
+void NavWorld::SceneLoaded(World& world, const std::string& name, bool additive) {
+    Build(world);
+}
+
+bool NavWorld::HasNavMesh() const {
+    return _dt->mesh != nullptr;
+}
+
+int NavWorld::PolygonCount() const {
+    return _dt->polygons;
+}
+
+bool NavWorld::Build(World& world) {
+    for (NavAgent* a : _agents) {
+        Unplace(*a);
+    }
+    _dt->Reset();
+    _lastBuildCached = false;
+
+    NavMeshSettings defaults;
+    const NavMeshSettings* found = world.FindObjectOfType<NavMeshSettings>();
+    const NavMeshSettings& s = found ? *found : defaults;
+
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    for (const Collider* c : world.FindObjectsOfType<Collider>()) {
+        if (IsStaticGeometry(*c)) {
+            c->AppendTriangles(vertices, indices);
+        }
+    }
+    if (indices.size() < 3) {
+        return false;
+    }
+
+    const uint64_t key = GeometryKey(vertices, indices, s);
+    std::shared_ptr<const MeshData> built = CachedMesh(key);
+    _lastBuildCached = built != nullptr;
+    if (!built) {
+        auto made = std::make_shared<MeshData>();
+        if (!BuildMeshData(vertices, indices, s, *made)) {
+            return false;
+        }
+        RememberMesh(key, made);
+        built = std::move(made);
+    }
+
     NavMeshPtr mesh(dtAllocNavMesh());
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(built->data.size()), DT_ALLOC_PERM));
+    std::memcpy(data, built->data.data(), built->data.size());
+    if (dtStatusFailed(mesh->init(data, int(built->data.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
         Log::Error("No navmesh: Detour could not load the mesh it made.");
         return false;
@@ -279,8 +363,8 @@ bool NavWorld::Build(World& world) {
     _dt->mesh = std::move(mesh);
     _dt->query = std::move(query);
     _dt->crowd = std::move(crowd);
-    _dt->polygons = polys->npolys;
-    const float reach = std::max(2.0f * s.AgentRadius(), 2.0f * cfg.cs);
+    _dt->polygons = built->polygons;
+    const float reach = std::max(2.0f * s.AgentRadius(), 2.0f * std::max(s.CellSize(), 0.01f));
     _dt->placeExtents = glm::vec3(reach, s.AgentHeight(), reach);
     for (NavAgent* a : _agents) {
         Place(*a);

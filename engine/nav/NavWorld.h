@@ -27,7 +27,11 @@ public:
 
     // Builds the mesh from the world's static colliders now. False (logged) when there is no
     // walkable surface; the old mesh is gone either way and the agents are placed again.
+    // A level whose static geometry and settings were built before (in this run) gets the mesh
+    // made then.
     bool Build(World& world);
+    // The last Build found its mesh made before.
+    bool LastBuildCached() const { return _lastBuildCached; }
     bool HasNavMesh() const;
     int PolygonCount() const;
 
@@ -61,6 +65,7 @@ private:
 
     std::unique_ptr<Detour> _dt;
     std::vector<NavAgent*> _agents;
+    bool _lastBuildCached = false;
 };
 
 }  // namespace ink

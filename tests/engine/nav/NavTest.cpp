@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
@@ -115,6 +116,61 @@ TEST_F(NavTest, PathsGoAroundTheWall) {
     // Off the mesh at either end: no path.
     EXPECT_FALSE(nav.FindPath({-4, 0, 0}, {4, 0, 40}, corners));
     EXPECT_TRUE(corners.empty());
+}
+
+// Meshes are kept by what they were built from: the same level again gets the same mesh at
+// once, and any change to its static geometry or settings builds one that shows the change.
+TEST_F(NavTest, RebuildingTheSameLevelReusesItsMeshAndAnyChangeBuildsAfresh) {
+    Level();
+    ASSERT_TRUE(nav.Build(world));
+    const int polygons = nav.PolygonCount();
+    ASSERT_TRUE(nav.Build(world));
+    EXPECT_TRUE(nav.LastBuildCached());
+    EXPECT_EQ(nav.PolygonCount(), polygons);
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(nav.FindPath({-4, 0, 0}, {4, 0, 0}, corners));
+    EXPECT_GE(corners.size(), 3u);  // still round the wall
+
+    Entity* wall = world.Find("Wall");
+    glm::vec3 onMesh;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> shows;  // the new mesh has the change in it
+    };
+    const Change changes[] = {
+        {"the wall moved",
+         [&] {
+             wall->GetTransform().SetPosition({3.3f, 1, 0});
+         },
+         [&] {
+             return nav.SamplePosition({0, 0, 0}, 0.3f, onMesh) &&
+                    !nav.SamplePosition({3.3f, 0, 0}, 0.3f, onMesh);
+         }},
+        {"a block was added",
+         [&] {
+             Box("Block", {-5, 1, 5}, glm::vec3(2));
+         },
+         [&] {
+             return !nav.SamplePosition({-5, 0, 5}, 0.3f, onMesh);
+         }},
+        {"the agents grew",
+         [&] {
+             world.CreateEntity("Settings")
+                 ->AddComponent<NavMeshSettings>()
+                 ->SetAgent(1.2f, 1.8f, 0.4f, 45.0f);
+         },
+         [&] {
+             return !nav.SamplePosition({2.0f, 0, 0}, 0.3f, onMesh);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        ASSERT_TRUE(nav.Build(world));
+        EXPECT_FALSE(nav.LastBuildCached());
+        EXPECT_TRUE(c.shows());
+    }
 }
 
 TEST_F(NavTest, AgentWalksAroundTheWallToItsDestinationAndFacesTheWayItGoes) {
