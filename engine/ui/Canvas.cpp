@@ -23,6 +23,17 @@ void Canvas::SetUserScale(float scale) {
     _userScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
 }
 
+void Canvas::OnEnable() {
+    const auto later =
+        std::upper_bound(_live.begin(), _live.end(), Id().serial,
+                         [](uint32_t serial, const Canvas* c) { return serial < c->Id().serial; });
+    _live.insert(later, this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(_live, this);
+}
+
 void Canvas::RegisterType(TypeRegistry& registry) {
     registry.Add<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::_referenceResolution)

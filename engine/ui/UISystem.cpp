@@ -52,7 +52,10 @@ void UISystem::ShutdownGraphics() {
 
 std::vector<Entity*> UISystem::CanvasRoots(World& world) const {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : Canvas::Live()) {
+        if (&c->GetWorld() != &world) {
+            continue;
+        }
         const Entity* parent = c->GetEntity().Parent();
         bool nested = false;
         for (; parent && !nested; parent = parent->Parent()) {
