@@ -203,17 +203,25 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         const glm::vec3 p = t.Position();
         const glm::quat q = t.Rotation();
         if (b->_isKinematic) {
-            rb.setWorldTransform(ToBt(p, q));
-            _bt->world.updateSingleAabb(&rb);
-        } else if (Moved(p, q, b->_syncedPosition, b->_syncedRotation)) {
-            // Game code placed the body: it continues from there.
-            rb.setWorldTransform(ToBt(p, q));
-            rb.setInterpolationWorldTransform(rb.getWorldTransform());
-            rb.activate(true);
-            _bt->world.updateSingleAabb(&rb);
+            // Only a body that moved costs a broadphase update; it is measured from where it
+            // was last placed, so creeping below the threshold still adds up.
+            if (rebuild || Moved(p, q, b->_syncedPosition, b->_syncedRotation)) {
+                rb.setWorldTransform(ToBt(p, q));
+                _bt->world.updateSingleAabb(&rb);
+                b->_syncedPosition = p;
+                b->_syncedRotation = q;
+            }
+        } else {
+            if (Moved(p, q, b->_syncedPosition, b->_syncedRotation)) {
+                // Game code placed the body: it continues from there.
+                rb.setWorldTransform(ToBt(p, q));
+                rb.setInterpolationWorldTransform(rb.getWorldTransform());
+                rb.activate(true);
+                _bt->world.updateSingleAabb(&rb);
+            }
+            b->_syncedPosition = p;
+            b->_syncedRotation = q;
         }
-        b->_syncedPosition = p;
-        b->_syncedRotation = q;
         if (!b->_isKinematic) {
             if (b->_pendingForce != glm::vec3(0.0f) || b->_pendingTorque != glm::vec3(0.0f)) {
                 rb.applyCentralForce(ToBt(b->_pendingForce));
