@@ -24,14 +24,11 @@ void Canvas::SetUserScale(float scale) {
 }
 
 void Canvas::OnEnable() {
-    const auto later =
-        std::upper_bound(_live.begin(), _live.end(), Id().serial,
-                         [](uint32_t serial, const Canvas* c) { return serial < c->Id().serial; });
-    _live.insert(later, this);
+    _live.Add(this);
 }
 
 void Canvas::OnDisable() {
-    std::erase(_live, this);
+    _live.Remove(this);
 }
 
 void Canvas::RegisterType(TypeRegistry& registry) {

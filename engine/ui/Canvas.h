@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 namespace ink {
 
@@ -27,7 +28,7 @@ public:
 
     // Every enabled canvas on an active entity, in every world, in the order they were made:
     // the widgets are drawn and touched each frame, so finding them must not mean a search.
-    static const std::vector<Canvas*>& Live() { return _live; }
+    static const std::vector<Canvas*>& Live() { return _live.Items(); }
 
     static void RegisterType(TypeRegistry& registry);
 
@@ -36,7 +37,7 @@ protected:
     void OnDisable() override;
 
 private:
-    inline static std::vector<Canvas*> _live;
+    inline static Registry<Canvas> _live;
 
     glm::vec2 _referenceResolution{1920.0f, 1080.0f};
     float _matchWidthOrHeight = 0.5f;
