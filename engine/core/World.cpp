@@ -291,6 +291,7 @@ void World::DiscardUnawoken(Entity* root) {
         auto& siblings = root->_parent->_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), root));
         root->_parent = nullptr;
+        root->_transform.ParentChanged();
     }
     assert(std::none_of(tree.begin(), tree.end(), [](const Entity* e) {
         return std::any_of(e->_components.begin(), e->_components.end(),
@@ -555,6 +556,7 @@ void World::DestroyNow(Entity& root) {
             siblings.erase(it);
         }
         root._parent = nullptr;
+        root._transform.ParentChanged();
     }
     // Something a handler parented under the tree after it was collected stays, as a root.
     // This runs before any record goes, while every child pointer is still alive.
@@ -563,6 +565,7 @@ void World::DestroyNow(Entity& root) {
         for (Entity* child : e->_children) {
             if (!going.contains(child)) {
                 child->_parent = nullptr;
+                child->_transform.ParentChanged();
             }
         }
     }
