@@ -2,9 +2,10 @@
 // switched off and the bench topping the crowd up at the arena's spawn points whenever one
 // dies, the player kept alive. Idle, nobody touches the controls; fighting, the autopilot
 // plays. One JSON line per K and mode, each run in a process of its own so its peak memory is
-// its own, then one line with the first frames of a first and a second match.
+// its own, then the first frames of a first and a second match, in a first run of the game
+// and in a later one that finds the navmeshes the first kept.
 //
-//   bench_survival_crowd [--k K --mode idle|fighting] [--seconds S] [--starts]
+//   bench_survival_crowd [--k K --mode idle|fighting] [--seconds S] [--starts [--mesh-folder D]]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "app/Runtime.h"
 #include "engine/core/Profile.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
@@ -187,9 +190,9 @@ int RunCrowd(int k, const std::string& mode, double seconds) {
     return 0;
 }
 
-// The longest of the first frames of a match, the location coming in included.
+// The longest frame of the first second of a match: the location coming in, the player placed.
 double FirstFramesOfMatch(Runtime& runtime) {
-    constexpr int FRAMES = 5;
+    constexpr int FRAMES = 60;
     double longest = 0.0;
     Clock::time_point start = Clock::now();
     if (!runtime.StartSurvival(LOCATION)) {
@@ -204,7 +207,13 @@ double FirstFramesOfMatch(Runtime& runtime) {
     return longest;
 }
 
-int RunStarts() {
+// The first frames of a first and a second match in one run. `meshFolder` keeps navmeshes
+// between runs as the game's data folder does: empty at a first run, filled by the one before.
+int RunStarts(const std::string& meshFolder) {
+    std::error_code error;
+    const bool later = !meshFolder.empty() && std::filesystem::exists(meshFolder, error) &&
+                       !std::filesystem::is_empty(meshFolder, error);
+    ink::NavWorld::SetMeshFolder(meshFolder);
     std::unique_ptr<Runtime> runtime = MakeRuntime(false);
     if (!runtime) {
         return 1;
@@ -215,7 +224,7 @@ int RunStarts() {
         std::fprintf(stderr, "bench_survival_crowd: the survival host did not load\n");
         return 1;
     }
-    const nlohmann::json line = {{"match_start", true},
+    const nlohmann::json line = {{"match_start", later ? "later run" : "first run"},
                                  {"first_match_frame_ms", first},
                                  {"second_match_frame_ms", second},
                                  {"rss_mb", PeakRssMb()}};
@@ -251,6 +260,7 @@ int main(int argc, char** argv) {
     std::string mode;
     std::string seconds = "30";
     bool starts = false;
+    std::string meshFolder;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--k") && i + 1 < argc) {
             k = std::atoi(argv[++i]);
@@ -260,15 +270,18 @@ int main(int argc, char** argv) {
             seconds = argv[++i];
         } else if (!std::strcmp(argv[i], "--starts")) {
             starts = true;
+        } else if (!std::strcmp(argv[i], "--mesh-folder") && i + 1 < argc) {
+            meshFolder = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--k K --mode idle|fighting] [--seconds S] [--starts]\n",
+                         "usage: %s [--k K --mode idle|fighting] [--seconds S] [--starts "
+                         "[--mesh-folder D]]\n",
                          argv[0]);
             return 2;
         }
     }
     if (starts) {
-        return RunStarts();
+        return RunStarts(meshFolder);
     }
     if (k >= 0) {
         if (mode != "idle" && mode != "fighting") {
@@ -283,6 +296,12 @@ int main(int argc, char** argv) {
             ok = RunChild(argv[0], {"--k", count, "--mode", m, "--seconds", seconds}) && ok;
         }
     }
-    ok = RunChild(argv[0], {"--starts"}) && ok;
+    // A first run of the game, then a later one that finds the navmeshes the first kept.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("inkfire-bench-meshes-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    ok = RunChild(argv[0], {"--starts", "--mesh-folder", folder.string()}) && ok;
+    ok = RunChild(argv[0], {"--starts", "--mesh-folder", folder.string()}) && ok;
+    std::filesystem::remove_all(folder);
     return ok ? 0 : 1;
 }

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -101,6 +104,16 @@ struct MeshData {
     int polygons = 0;
 };
 
+constexpr uint64_t FNV_START = 14695981039346656037ull;
+
+uint64_t Fnv1a(uint64_t hash, const void* bytes, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) {
+        hash = (hash ^ p[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
 // Levels are loaded again and again with the same static geometry (every match of an arena,
 // every restart), and Recast takes most of a match's start-up: meshes are kept by a hash of
 // everything they are built from.
@@ -129,22 +142,94 @@ std::shared_ptr<const MeshData> CachedMesh(uint64_t key) {
 
 void RememberMesh(uint64_t key, std::shared_ptr<const MeshData> mesh) {
     std::vector<MeshCacheEntry>& cache = MeshCache();
+    std::erase_if(cache, [&](const MeshCacheEntry& e) { return e.key == key; });
     cache.insert(cache.begin(), MeshCacheEntry{key, std::move(mesh)});
     if (cache.size() > MAX_CACHED_MESHES) {
         cache.pop_back();
     }
 }
 
-// FNV-1a over the bytes of the triangles and of every setting the build reads.
+// Meshes also go to files named by their key, so a later run starts its matches without Recast.
+// A file that is short, foreign or from another build of the mesh recipe reads as missing.
+constexpr uint32_t MESH_FILE_MAGIC = 0x4E4B4E49;  // "INKN"
+// Goes up whenever the way meshes are built changes, so no file made the old way is used.
+constexpr uint32_t MESH_RECIPE_VERSION = 1;
+
+struct MeshFileHeader {
+    uint32_t magic = MESH_FILE_MAGIC;
+    uint32_t version = MESH_RECIPE_VERSION;
+    uint64_t key = 0;
+    int32_t polygons = 0;
+    uint32_t size = 0;
+    uint64_t checksum = 0;  // of the mesh data: a damaged file is never loaded
+};
+
+std::filesystem::path& MeshFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::filesystem::path MeshFile(uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "%016llx.navmesh", static_cast<unsigned long long>(key));
+    return MeshFolder() / name;
+}
+
+std::shared_ptr<const MeshData> ReadMeshFile(uint64_t key) {
+    if (MeshFolder().empty()) {
+        return nullptr;
+    }
+    std::ifstream in(MeshFile(key), std::ios::binary);
+    MeshFileHeader header;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
+        header.magic != MESH_FILE_MAGIC || header.version != MESH_RECIPE_VERSION ||
+        header.key != key || header.polygons <= 0 || header.size == 0) {
+        return nullptr;
+    }
+    auto mesh = std::make_shared<MeshData>();
+    mesh->polygons = header.polygons;
+    mesh->data.resize(header.size);
+    if (!in.read(reinterpret_cast<char*>(mesh->data.data()), std::streamsize(header.size)) ||
+        Fnv1a(FNV_START, mesh->data.data(), mesh->data.size()) != header.checksum) {
+        return nullptr;
+    }
+    return mesh;
+}
+
+void WriteMeshFile(uint64_t key, const MeshData& mesh) {
+    if (MeshFolder().empty()) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(MeshFolder(), error);
+    const std::filesystem::path file = MeshFile(key);
+    std::filesystem::path temporary = file;
+    temporary += ".part";
+    MeshFileHeader header;
+    header.key = key;
+    header.polygons = mesh.polygons;
+    header.size = uint32_t(mesh.data.size());
+    header.checksum = Fnv1a(FNV_START, mesh.data.data(), mesh.data.size());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        out.write(reinterpret_cast<const char*>(mesh.data.data()), std::streamsize(header.size));
+        if (!out) {
+            // Only start-up time is lost: the mesh is built again next run.
+            Log::Warning("The navmesh could not be kept in ", MeshFolder().string(),
+                         "; the next run builds it again.");
+            std::filesystem::remove(temporary, error);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+}
+
+// A hash of the bytes of the triangles and of every setting the build reads.
 uint64_t GeometryKey(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
                      const NavMeshSettings& s) {
-    uint64_t hash = 14695981039346656037ull;
-    auto mix = [&](const void* bytes, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(bytes);
-        for (size_t i = 0; i < size; ++i) {
-            hash = (hash ^ p[i]) * 1099511628211ull;
-        }
-    };
+    uint64_t hash = FNV_START;
+    auto mix = [&](const void* bytes, size_t size) { hash = Fnv1a(hash, bytes, size); };
     const float settings[] = {s.AgentRadius(), s.AgentHeight(), s.MaxClimb(),
                               s.MaxSlope(),    s.CellSize(),    s.CellHeight()};
     mix(settings, sizeof(settings));
@@ -302,6 +387,14 @@ int NavWorld::PolygonCount() const {
     return _dt->polygons;
 }
 
+void NavWorld::SetMeshFolder(const std::filesystem::path& folder) {
+    MeshFolder() = folder;
+}
+
+void NavWorld::ForgetMeshes() {
+    MeshCache().clear();
+}
+
 bool NavWorld::Build(World& world) {
     for (NavAgent* a : _agents) {
         Unplace(*a);
@@ -325,25 +418,36 @@ bool NavWorld::Build(World& world) {
     }
 
     const uint64_t key = GeometryKey(vertices, indices, s);
+    const auto load = [](const MeshData& built) -> NavMeshPtr {
+        NavMeshPtr mesh(dtAllocNavMesh());
+        auto* data = static_cast<unsigned char*>(dtAlloc(int(built.data.size()), DT_ALLOC_PERM));
+        std::memcpy(data, built.data.data(), built.data.size());
+        if (dtStatusFailed(mesh->init(data, int(built.data.size()), DT_TILE_FREE_DATA))) {
+            dtFree(data);
+            return nullptr;
+        }
+        return mesh;
+    };
     std::shared_ptr<const MeshData> built = CachedMesh(key);
-    _lastBuildCached = built != nullptr;
     if (!built) {
+        built = ReadMeshFile(key);
+    }
+    NavMeshPtr mesh = built ? load(*built) : nullptr;
+    _lastBuildCached = mesh != nullptr;
+    if (!mesh) {
         auto made = std::make_shared<MeshData>();
         if (!BuildMeshData(vertices, indices, s, *made)) {
             return false;
         }
-        RememberMesh(key, made);
+        mesh = load(*made);
+        if (!mesh) {
+            Log::Error("No navmesh: Detour could not load the mesh it made.");
+            return false;
+        }
+        WriteMeshFile(key, *made);
         built = std::move(made);
     }
-
-    NavMeshPtr mesh(dtAllocNavMesh());
-    auto* data = static_cast<unsigned char*>(dtAlloc(int(built->data.size()), DT_ALLOC_PERM));
-    std::memcpy(data, built->data.data(), built->data.size());
-    if (dtStatusFailed(mesh->init(data, int(built->data.size()), DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        Log::Error("No navmesh: Detour could not load the mesh it made.");
-        return false;
-    }
+    RememberMesh(key, built);
     QueryPtr query(dtAllocNavMeshQuery());
     CrowdPtr crowd(dtAllocCrowd());
     if (dtStatusFailed(query->init(mesh.get(), MAX_QUERY_NODES)) ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -32,6 +33,11 @@ public:
     bool Build(World& world);
     // The last Build found its mesh made before.
     bool LastBuildCached() const { return _lastBuildCached; }
+    // Where meshes are kept between runs, one file each; empty (the default) keeps them in
+    // memory only.
+    static void SetMeshFolder(const std::filesystem::path& folder);
+    // Drops the meshes kept in memory; the files stay.
+    static void ForgetMeshes();
     bool HasNavMesh() const;
     int PolygonCount() const;
 
