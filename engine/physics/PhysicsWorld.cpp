@@ -222,7 +222,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             b->_syncedPosition = p;
             b->_syncedRotation = q;
         }
-        if (!b->_isKinematic) {
+        if (!b->_isKinematic && !b->_frozen) {
             if (b->_pendingForce != glm::vec3(0.0f) || b->_pendingTorque != glm::vec3(0.0f)) {
                 rb.applyCentralForce(ToBt(b->_pendingForce));
                 // The torque's spin is applied here rather than by Bullet so the cap holds

@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 
 void Remains::OnEnable() {
@@ -77,14 +76,8 @@ void Remains::Settle() {
         return;
     }
     _settled = true;
-    ink::World& world = GetWorld();
-    // Joints go with the bodies they hold together; the colliders stay where the bodies left
-    // them.
-    for (ink::Joint* joint : GetEntity().GetComponentsInChildren<ink::Joint>(true)) {
-        world.Destroy(joint);
-    }
     for (ink::Rigidbody* body : GetEntity().GetComponentsInChildren<ink::Rigidbody>(true)) {
-        world.Destroy(body);
+        body->Freeze();
     }
 }
 

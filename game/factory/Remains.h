@@ -13,9 +13,9 @@ class TypeRegistry;
 
 // What the dead leave behind (a ragdoll, a dropped weapon), kept from piling up in the physics.
 // It falls as it always did; once its bodies have come to rest, or SETTLE_TIME after it appeared
-// at the latest, they give up their bodies and joints and lie where they fell as still
-// colliders, costing the physics nearly nothing. At the end of its life it sinks into the ground
-// and goes, and when more than MAX_LYING remains lie about the oldest sink first.
+// at the latest, they are frozen where they fell: still hit by shots and walked through as
+// before, but no longer simulated. At the end of its life it sinks into the ground and goes,
+// and when more than MAX_LYING remains lie about the oldest sink first.
 class Remains : public ink::Component {
 public:
     static constexpr size_t MAX_LYING = 24;

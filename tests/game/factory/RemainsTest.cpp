@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -33,7 +34,7 @@ protected:
     ink::PhysicsWorld& Physics() { return *world.GetSystem<ink::PhysicsWorld>(); }
 };
 
-TEST_F(RemainsTest, FallsAsABodyThenLiesStillAsCollidersWhereItCameToRest) {
+TEST_F(RemainsTest, FallsAsABodyThenLiesFrozenWhereItCameToRest) {
     ink::Entity* dead = Make("Test/Dead", glm::vec3(0, 2, 0));
     ASSERT_TRUE(dead);
     auto* remains = dead->GetComponent<Remains>();
@@ -41,20 +42,28 @@ TEST_F(RemainsTest, FallsAsABodyThenLiesStillAsCollidersWhereItCameToRest) {
     const float dropFrom = chest->GetTransform().Position().y;
     Run(0.3f);
     EXPECT_FALSE(remains->Settled());
-    EXPECT_EQ(Physics().BodyCount(), 2);
     EXPECT_LT(chest->GetTransform().Position().y, dropFrom);  // it falls
 
     ASSERT_TRUE(RunUntil(Remains::SETTLE_TIME, [&] { return remains->Settled(); }));
     const glm::vec3 restedAt = chest->GetTransform().Position();
+    for (ink::Rigidbody* body : dead->GetComponentsInChildren<ink::Rigidbody>()) {
+        EXPECT_TRUE(body->IsFrozen());
+        body->AddForce(glm::vec3(0, 0, 500));  // a shot no longer moves it
+    }
     Run(0.5f);
-    EXPECT_EQ(Physics().BodyCount(), 0);
-    EXPECT_TRUE(dead->GetComponentsInChildren<ink::Joint>().empty());
-    EXPECT_EQ(dead->GetComponentsInChildren<ink::Collider>().size(), 2u);
     EXPECT_NEAR(glm::distance(chest->GetTransform().Position(), restedAt), 0.0f, 1e-4f);
     // Shots still find it.
     ink::RaycastHit hit;
     ASSERT_TRUE(Physics().Raycast(restedAt + glm::vec3(0, 0, -5), glm::vec3(0, 0, 1), hit));
     EXPECT_EQ(hit.entity, chest);
+    // And the player still walks through it, as through any body that lies about.
+    ink::Entity* player = MakePlayer(restedAt + glm::vec3(0, -restedAt.y + 0.05f, -2));
+    auto* mover = player->GetComponent<ink::CharacterMover>();
+    for (int i = 0; i < 40; ++i) {
+        mover->Move(glm::vec3(0, -0.01f, 0.1f));
+        world.Frame(FRAME);
+    }
+    EXPECT_GT(player->GetTransform().Position().z, restedAt.z + 1.5f);
 }
 
 TEST_F(RemainsTest, SinksThroughItsLastSecondAndGoesAtTheEndOfItsLife) {
