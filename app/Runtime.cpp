@@ -85,6 +85,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     } else {
         const std::string path = ink::Settings::DefaultPath(config.dataDir.value_or(""));
         ink::Application::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
+        ink::NavWorld::SetMeshFolder(std::filesystem::path(path).parent_path() / "NavMeshes");
         std::unique_ptr<ink::Settings> store = ink::Settings::Open(path);
         if (!store) {
             // Locked by another copy of the game, read-only or a full disk: the stored progress

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipAnimation.h"
+#include "engine/core/Profile.h"
 #include "engine/core/World.h"
 
 namespace ink {
@@ -37,6 +38,12 @@ void AnimationSystem::Remove(Animator& animator) {
 }
 
 void AnimationSystem::Animate(World& world, float dt) {
+    Advance(world, dt);
+    AnimationTargets::Dispatch(_events);
+}
+
+void AnimationSystem::Advance(World& world, float dt) {
+    const Profile::Scope profile(Profile::Part::Animation);
     for (const Handle<ClipAnimation>& h : _animations) {
         if (ClipAnimation* animation = h.Get()) {
             animation->Advance(dt, _events);
@@ -48,7 +55,6 @@ void AnimationSystem::Animate(World& world, float dt) {
             animator->Advance(animator->UnscaledTime() ? unscaled : dt, _events);
         }
     }
-    AnimationTargets::Dispatch(_events);
 }
 
 }  // namespace ink

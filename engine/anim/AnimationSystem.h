@@ -23,6 +23,9 @@ public:
     void Remove(Animator& animator);
 
 private:
+    // Samples every clip and animator, collecting the events that came due.
+    void Advance(World& world, float dt);
+
     std::vector<Handle<ClipAnimation>> _animations;
     std::vector<Handle<Animator>> _animators;
     std::vector<PendingAnimationEvent> _events;

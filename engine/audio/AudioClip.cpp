@@ -8,6 +8,14 @@
 
 namespace ink {
 
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (_synthesis) {
+        _samples = _synthesis();
+        _synthesis = nullptr;
+    }
+    return _samples;
+}
+
 AudioClipRef AudioClip::Load(const std::string& name, ContentError& error) {
     const std::string relative = FilePath(name);
     const std::string file = Resources::Path(relative).string();

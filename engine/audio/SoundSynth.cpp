@@ -539,12 +539,15 @@ AudioClipRef SoundSynth::Synthesise(const json& j, std::string name, const std::
     if (!reader.Read(j, sound)) {
         return nullptr;
     }
-    const std::vector<float> mix = Mix(sound);
-    std::vector<int16_t> samples(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i) {
-        samples[i] = int16_t(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
-    }
-    return std::make_shared<AudioClip>(std::move(name), std::move(samples), sound.loop);
+    const size_t length = size_t(std::lround(sound.length * SR));
+    return std::make_shared<AudioClip>(std::move(name), length, sound.loop, [sound] {
+        const std::vector<float> mix = Mix(sound);
+        std::vector<int16_t> samples(mix.size());
+        for (size_t i = 0; i < mix.size(); ++i) {
+            samples[i] = int16_t(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+        }
+        return samples;
+    });
 }
 
 }  // namespace ink

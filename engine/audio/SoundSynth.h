@@ -41,7 +41,8 @@ namespace ink {
 // release): folded onto the start, the fade-out then cross-fades into the fade-in.
 class SoundSynth {
 public:
-    // The clip described by `json`; null with `error` (the file, the JSON path, what is wrong).
+    // The clip described by `json`, its samples made on first use; null with `error` (the
+    // file, the JSON path, what is wrong) when the parameters are wrong.
     static AudioClipRef Synthesise(const nlohmann::json& json, std::string name,
                                    const std::string& file, ContentError& error);
 };

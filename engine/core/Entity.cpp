@@ -64,6 +64,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
     _parent = parent;
+    _transform.ParentChanged();
     if (parent) {
         parent->_children.push_back(this);
         _scene = parent->_scene;

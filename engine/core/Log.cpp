@@ -1,17 +1,45 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 
 namespace ink {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Lines are gathered and written in one go: a line a frame to an unbuffered stderr costs more
+// than the game's work behind it. Warnings and errors go out at once, with everything before
+// them, so what led up to a failure is never held back.
+constexpr size_t FLUSH_BYTES = 16 * 1024;
+constexpr auto FLUSH_EVERY = std::chrono::milliseconds(500);
 
 struct LogState {
     std::ofstream file;
     bool quiet = false;
     bool verbose = false;
     std::string lastLine;
+    std::string forStderr;
+    std::string forFile;
+    Clock::time_point lastFlush = Clock::now();
+
+    void Flush() {
+        if (!forStderr.empty()) {
+            std::fwrite(forStderr.data(), 1, forStderr.size(), stderr);
+            std::fflush(stderr);
+            forStderr.clear();
+        }
+        if (!forFile.empty() && file.is_open()) {
+            file.write(forFile.data(), std::streamsize(forFile.size()));
+            file.flush();
+        }
+        forFile.clear();
+        lastFlush = Clock::now();
+    }
+
+    // Whatever is still held goes out when the program ends normally.
+    ~LogState() { Flush(); }
 };
 
 LogState& State() {
@@ -32,22 +60,36 @@ const char* Prefix(Log::Level level) {
     return "";
 }
 
+void Append(std::string& buffer, Log::Level level, std::string_view message) {
+    buffer.append(Prefix(level));
+    buffer.append(message);
+    buffer.push_back('\n');
+}
+
 }  // namespace
 
 void Log::Write(Level level, std::string_view message) {
     LogState& state = State();
     state.lastLine.assign(message);
     if (ShownOnConsole(level)) {
-        std::cerr << Prefix(level) << message << '\n';
+        Append(state.forStderr, level, message);
     }
     if (state.file.is_open()) {
-        state.file << Prefix(level) << message << '\n';
-        state.file.flush();
+        Append(state.forFile, level, message);
     }
+    if (level >= Level::Warning || state.forStderr.size() + state.forFile.size() > FLUSH_BYTES ||
+        Clock::now() - state.lastFlush > FLUSH_EVERY) {
+        state.Flush();
+    }
+}
+
+void Log::Flush() {
+    State().Flush();
 }
 
 bool Log::OpenFile(const std::string& path) {
     LogState& state = State();
+    state.Flush();
     state.file.close();
     state.file.open(path, std::ios::app);
     if (!state.file.is_open()) {
@@ -58,15 +100,21 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 void Log::CloseFile() {
-    State().file.close();
+    LogState& state = State();
+    state.Flush();
+    state.file.close();
 }
 
 void Log::SetQuiet(bool quiet) {
-    State().quiet = quiet;
+    LogState& state = State();
+    state.Flush();
+    state.quiet = quiet;
 }
 
 void Log::SetVerbose(bool verbose) {
-    State().verbose = verbose;
+    LogState& state = State();
+    state.Flush();
+    state.verbose = verbose;
 }
 
 bool Log::ShownOnConsole(Level level) {

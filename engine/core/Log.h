@@ -9,7 +9,9 @@ namespace ink {
 // The engine's diagnostic log. Every line goes to the log file once one is opened; stderr gets
 // warnings and errors only, so a normal run stays quiet, unless the run is verbose. Debug lines
 // are the running commentary of the game's own code (a hit taken, an attack started); info
-// lines say what the engine set up. Nothing here is ever shown to the player.
+// lines say what the engine set up. Nothing here is ever shown to the player. Lines below a
+// warning are held for up to half a second and written together; a warning or an error writes
+// them all at once, and so does the end of the program.
 class Log {
 public:
     enum class Level { Debug, Info, Warning, Error };
@@ -32,6 +34,9 @@ public:
     static void Error(const Args&... args) {
         Write(Level::Error, Join(args...));
     }
+
+    // Writes out every line still held.
+    static void Flush();
 
     // Also writes every following line to `path` (appending). Returns false, and logs why,
     // when the file cannot be opened.

@@ -54,6 +54,34 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = EulerToQuat(degrees);
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (_stale) {
+        return;
+    }
+    _stale = true;
+    for (Entity* child : _owner.Children()) {
+        child->GetTransform().Invalidate();
+    }
+}
+
+void Transform::Refresh() const {
+    if (!_stale) {
+        return;
+    }
+    if (const Transform* parent = ParentTransform(_owner)) {
+        parent->Refresh();
+        _localToWorld = parent->_localToWorld * LocalMatrix();
+        _rotation = glm::normalize(parent->_rotation * _localRotation);
+        _lossyScale = parent->_lossyScale * _localScale;
+    } else {
+        _localToWorld = LocalMatrix();
+        _rotation = _localRotation;
+        _lossyScale = _localScale;
+    }
+    _stale = false;
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -63,19 +91,22 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    const Transform* parent = ParentTransform(_owner);
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    Refresh();
+    return _localToWorld;
 }
 
 glm::vec3 Transform::Position() const {
     const Transform* parent = ParentTransform(_owner);
-    return parent ? glm::vec3(parent->LocalToWorld() * glm::vec4(_localPosition, 1.0f))
-                  : _localPosition;
+    if (!parent) {
+        return _localPosition;
+    }
+    parent->Refresh();
+    return glm::vec3(parent->_localToWorld * glm::vec4(_localPosition, 1.0f));
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = ParentTransform(_owner);
-    return parent ? glm::normalize(parent->Rotation() * _localRotation) : _localRotation;
+    Refresh();
+    return _rotation;
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -83,18 +114,18 @@ glm::vec3 Transform::EulerAngles() const {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    const Transform* parent = ParentTransform(_owner);
-    return parent ? parent->LossyScale() * _localScale : _localScale;
+    Refresh();
+    return _lossyScale;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
     const Transform* parent = ParentTransform(_owner);
-    _localPosition = parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+    SetLocalPosition(parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     const Transform* parent = ParentTransform(_owner);
-    _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
@@ -132,7 +163,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     const glm::quat delta = EulerToQuat(eulerDegrees);
     if (relativeTo == Space::Self) {
-        _localRotation = glm::normalize(_localRotation * delta);
+        SetLocalRotation(_localRotation * delta);
     } else {
         SetRotation(delta * Rotation());
     }
@@ -141,7 +172,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
 void Transform::Rotate(const glm::vec3& axis, float degrees, Space relativeTo) {
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (relativeTo == Space::Self) {
-        _localRotation = glm::normalize(_localRotation * delta);
+        SetLocalRotation(_localRotation * delta);
     } else {
         SetRotation(delta * Rotation());
     }

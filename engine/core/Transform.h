@@ -10,7 +10,8 @@ class Entity;
 enum class Space { Self, World };
 
 // Position, rotation and scale of an entity relative to its parent. World values are derived
-// through the parent chain on demand, so they are never stale.
+// through the parent chain when first read after a change, and kept until the entity or one of
+// its parents changes again, so they are never stale and a deep rig is not walked on each read.
 //
 // Axes: +Y is up, +Z is forward and +X is right. Euler angles are in degrees, applied
 // Z, then X, then Y (roll, pitch, yaw), so a yaw of +90 turns forward into right.
@@ -21,9 +22,18 @@ public:
     const glm::vec3& LocalPosition() const { return _localPosition; }
     const glm::quat& LocalRotation() const { return _localRotation; }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Invalidate();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        Invalidate();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Invalidate();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -60,11 +70,25 @@ public:
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
+    // The entity was put under another parent (or none): its world values are to be derived
+    // again, and its children's.
+    void ParentChanged() { Invalidate(); }
+
 private:
+    // Marks the world values of this transform and of everything below it as stale. A stale
+    // transform's children are always stale too, so the walk stops at the first stale one.
+    void Invalidate();
+    // Derives the world values again if they are stale, the parent's first.
+    void Refresh() const;
+
     Entity& _owner;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
+    mutable bool _stale = true;
 };
 
 }  // namespace ink

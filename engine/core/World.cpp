@@ -169,6 +169,7 @@ std::vector<Entity*> World::Roots() const {
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
+    c._slot = _components.size();
     _components.push_back(&c);
     if (_batchDepth > 0) {
         _batchComponents.push_back(&c);
@@ -290,40 +291,43 @@ void World::DiscardUnawoken(Entity* root) {
         auto& siblings = root->_parent->_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), root));
         root->_parent = nullptr;
+        root->_transform.ParentChanged();
     }
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        Entity* e = *it;
-        assert(std::none_of(e->_components.begin(), e->_components.end(),
-                            [](const auto& c) { return c->_awoken; }));
-        RemoveEntityRecord(*e);
-    }
+    assert(std::none_of(tree.begin(), tree.end(), [](const Entity* e) {
+        return std::any_of(e->_components.begin(), e->_components.end(),
+                           [](const auto& c) { return c->_awoken; });
+    }));
+    RemoveEntityRecords(tree);
 }
 
 void World::DiscardUnawoken(Component& component) {
     assert(!component._awoken);
-    auto it = std::find(_components.begin(), _components.end(), &component);
-    if (it != _components.end()) {
-        *it = nullptr;
-        ++_removedComponents;
-    }
+    ForgetComponent(component);
     std::erase_if(component._entity->_components,
                   [&](const auto& c) { return c.get() == &component; });
 }
 
-void World::RemoveEntityRecord(Entity& e) {
-    for (auto& c : e._components) {
-        auto it = std::find(_components.begin(), _components.end(), c.get());
-        if (it != _components.end()) {
-            *it = nullptr;
-            ++_removedComponents;
-        }
+void World::ForgetComponent(Component& c) {
+    if (c._slot < _components.size() && _components[c._slot] == &c) {
+        _components[c._slot] = nullptr;
+        ++_removedComponents;
     }
-    e._components.clear();
-    e._children.clear();
-    auto it = std::find_if(_entities.begin(), _entities.end(),
-                           [&](const auto& p) { return p.get() == &e; });
-    assert(it != _entities.end());
-    _entities.erase(it);
+}
+
+void World::RemoveEntityRecords(const std::vector<Entity*>& tree) {
+    // Children go before their parents, so no component outlives its entity's children.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        Entity& e = **it;
+        for (auto& c : e._components) {
+            ForgetComponent(*c);
+        }
+        e._components.clear();
+        e._children.clear();
+    }
+    const std::unordered_set<const Entity*> going(tree.begin(), tree.end());
+    [[maybe_unused]] const size_t before = _entities.size();
+    std::erase_if(_entities, [&](const auto& p) { return going.contains(p.get()); });
+    assert(before - _entities.size() == going.size());
 }
 
 // ---- the frame ----------------------------------------------------------------------------
@@ -497,6 +501,9 @@ void World::ProcessDestroys() {
     }
     if (_removedComponents > 64 && _removedComponents * 4 > _components.size()) {
         std::erase(_components, nullptr);
+        for (size_t i = 0; i < _components.size(); ++i) {
+            _components[i]->_slot = i;
+        }
         _removedComponents = 0;
     }
 }
@@ -510,11 +517,7 @@ void World::DestroyComponentNow(Component& c) {
         }
     }
     Entity& e = *c._entity;
-    auto it = std::find(_components.begin(), _components.end(), &c);
-    if (it != _components.end()) {
-        *it = nullptr;
-        ++_removedComponents;
-    }
+    ForgetComponent(c);
     std::erase_if(_calls, [&](const PendingCall& call) { return call.target == &c; });
     auto own = std::find_if(e._components.begin(), e._components.end(),
                             [&](const auto& p) { return p.get() == &c; });
@@ -553,6 +556,7 @@ void World::DestroyNow(Entity& root) {
             siblings.erase(it);
         }
         root._parent = nullptr;
+        root._transform.ParentChanged();
     }
     // Something a handler parented under the tree after it was collected stays, as a root.
     // This runs before any record goes, while every child pointer is still alive.
@@ -561,17 +565,15 @@ void World::DestroyNow(Entity& root) {
         for (Entity* child : e->_children) {
             if (!going.contains(child)) {
                 child->_parent = nullptr;
+                child->_transform.ParentChanged();
             }
         }
     }
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        Entity* e = *it;
-        std::erase_if(_calls, [&](const PendingCall& call) {
-            Component* t = call.target.Get();
-            return !t || &t->GetEntity() == e;
-        });
-        RemoveEntityRecord(*e);
-    }
+    std::erase_if(_calls, [&](const PendingCall& call) {
+        Component* t = call.target.Get();
+        return !t || going.contains(&t->GetEntity());
+    });
+    RemoveEntityRecords(tree);
 }
 
 // ---- scenes -------------------------------------------------------------------------------

@@ -175,7 +175,10 @@ private:
     void ProcessSceneRequests();
     void DestroyNow(Entity& root);
     void DestroyComponentNow(Component& c);
-    void RemoveEntityRecord(Entity& e);
+    // Takes the component out of the list of live ones, in constant time.
+    void ForgetComponent(Component& c);
+    // Drops the records of a collected tree (parents before children), all in one pass.
+    void RemoveEntityRecords(const std::vector<Entity*>& tree);
     bool DoLoadScene(const std::string& name, bool additive);
 
     std::vector<std::unique_ptr<WorldSystem>> _systems;

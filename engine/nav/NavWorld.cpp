@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSettings.h"
@@ -94,70 +98,151 @@ dtCrowdAgentParams ParamsFor(const NavAgent& agent) {
     return p;
 }
 
-}  // namespace
-
-struct NavWorld::Detour {
-    NavMeshPtr mesh;
-    QueryPtr query;
-    CrowdPtr crowd;
-    dtQueryFilter filter;
+// What Recast makes of a level: the Detour mesh data, ready to load.
+struct MeshData {
+    std::vector<unsigned char> data;
     int polygons = 0;
-    glm::vec3 placeExtents{1.0f};
-
-    void Reset() {
-        crowd.reset();
-        query.reset();
-        mesh.reset();
-        polygons = 0;
-    }
 };
 
-NavWorld::NavWorld() : _dt(std::make_unique<Detour>()) {
-    _dt->filter.setIncludeFlags(WALKABLE);
-    _dt->filter.setExcludeFlags(0);
+constexpr uint64_t FNV_START = 14695981039346656037ull;
+
+uint64_t Fnv1a(uint64_t hash, const void* bytes, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) {
+        hash = (hash ^ p[i]) * 1099511628211ull;
+    }
+    return hash;
 }
 
-NavWorld::~NavWorld() {
-    for (NavAgent* a : std::vector<NavAgent*>(_agents)) {
-        RemoveAgent(*a);
+// Levels are loaded again and again with the same static geometry (every match of an arena,
+// every restart), and Recast takes most of a match's start-up: meshes are kept by a hash of
+// everything they are built from.
+constexpr size_t MAX_CACHED_MESHES = 8;
+
+struct MeshCacheEntry {
+    uint64_t key;
+    std::shared_ptr<const MeshData> mesh;
+};
+
+std::vector<MeshCacheEntry>& MeshCache() {
+    static std::vector<MeshCacheEntry> cache;  // most recently used first
+    return cache;
+}
+
+std::shared_ptr<const MeshData> CachedMesh(uint64_t key) {
+    std::vector<MeshCacheEntry>& cache = MeshCache();
+    auto it = std::find_if(cache.begin(), cache.end(),
+                           [&](const MeshCacheEntry& e) { return e.key == key; });
+    if (it == cache.end()) {
+        return nullptr;
+    }
+    std::rotate(cache.begin(), it, it + 1);
+    return cache.front().mesh;
+}
+
+void RememberMesh(uint64_t key, std::shared_ptr<const MeshData> mesh) {
+    std::vector<MeshCacheEntry>& cache = MeshCache();
+    std::erase_if(cache, [&](const MeshCacheEntry& e) { return e.key == key; });
+    cache.insert(cache.begin(), MeshCacheEntry{key, std::move(mesh)});
+    if (cache.size() > MAX_CACHED_MESHES) {
+        cache.pop_back();
     }
 }
 
-void NavWorld::SceneLoaded(World& world, const std::string& name, bool additive) {
-    Build(world);
+// Meshes also go to files named by their key, so a later run starts its matches without Recast.
+// A file that is short, foreign or from another build of the mesh recipe reads as missing.
+constexpr uint32_t MESH_FILE_MAGIC = 0x4E4B4E49;  // "INKN"
+// Goes up whenever the way meshes are built changes, so no file made the old way is used.
+constexpr uint32_t MESH_RECIPE_VERSION = 1;
+
+struct MeshFileHeader {
+    uint32_t magic = MESH_FILE_MAGIC;
+    uint32_t version = MESH_RECIPE_VERSION;
+    uint64_t key = 0;
+    int32_t polygons = 0;
+    uint32_t size = 0;
+    uint64_t checksum = 0;  // of the mesh data: a damaged file is never loaded
+};
+
+std::filesystem::path& MeshFolder() {
+    static std::filesystem::path folder;
+    return folder;
 }
 
-bool NavWorld::HasNavMesh() const {
-    return _dt->mesh != nullptr;
+std::filesystem::path MeshFile(uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "%016llx.navmesh", static_cast<unsigned long long>(key));
+    return MeshFolder() / name;
 }
 
-int NavWorld::PolygonCount() const {
-    return _dt->polygons;
-}
-
-bool NavWorld::Build(World& world) {
-    for (NavAgent* a : _agents) {
-        Unplace(*a);
+std::shared_ptr<const MeshData> ReadMeshFile(uint64_t key) {
+    if (MeshFolder().empty()) {
+        return nullptr;
     }
-    _dt->Reset();
+    std::ifstream in(MeshFile(key), std::ios::binary);
+    MeshFileHeader header;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
+        header.magic != MESH_FILE_MAGIC || header.version != MESH_RECIPE_VERSION ||
+        header.key != key || header.polygons <= 0 || header.size == 0) {
+        return nullptr;
+    }
+    auto mesh = std::make_shared<MeshData>();
+    mesh->polygons = header.polygons;
+    mesh->data.resize(header.size);
+    if (!in.read(reinterpret_cast<char*>(mesh->data.data()), std::streamsize(header.size)) ||
+        Fnv1a(FNV_START, mesh->data.data(), mesh->data.size()) != header.checksum) {
+        return nullptr;
+    }
+    return mesh;
+}
 
-    NavMeshSettings defaults;
-    const NavMeshSettings* found = world.FindObjectOfType<NavMeshSettings>();
-    const NavMeshSettings& s = found ? *found : defaults;
-
-    std::vector<glm::vec3> vertices;
-    std::vector<int> indices;
-    for (const Collider* c : world.FindObjectsOfType<Collider>()) {
-        if (IsStaticGeometry(*c)) {
-            c->AppendTriangles(vertices, indices);
+void WriteMeshFile(uint64_t key, const MeshData& mesh) {
+    if (MeshFolder().empty()) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(MeshFolder(), error);
+    const std::filesystem::path file = MeshFile(key);
+    std::filesystem::path temporary = file;
+    temporary += ".part";
+    MeshFileHeader header;
+    header.key = key;
+    header.polygons = mesh.polygons;
+    header.size = uint32_t(mesh.data.size());
+    header.checksum = Fnv1a(FNV_START, mesh.data.data(), mesh.data.size());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        out.write(reinterpret_cast<const char*>(mesh.data.data()), std::streamsize(header.size));
+        if (!out) {
+            // Only start-up time is lost: the mesh is built again next run.
+            Log::Warning("The navmesh could not be kept in ", MeshFolder().string(),
+                         "; the next run builds it again.");
+            std::filesystem::remove(temporary, error);
+            return;
         }
     }
-    const int vertexCount = int(vertices.size());
-    const int triangleCount = int(indices.size() / 3);
-    if (triangleCount == 0) {
-        return false;
-    }
+    std::filesystem::rename(temporary, file, error);
+}
 
+// A hash of the bytes of the triangles and of every setting the build reads.
+uint64_t GeometryKey(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                     const NavMeshSettings& s) {
+    uint64_t hash = FNV_START;
+    auto mix = [&](const void* bytes, size_t size) { hash = Fnv1a(hash, bytes, size); };
+    const float settings[] = {s.AgentRadius(), s.AgentHeight(), s.MaxClimb(),
+                              s.MaxSlope(),    s.CellSize(),    s.CellHeight()};
+    mix(settings, sizeof(settings));
+    const size_t counts[] = {vertices.size(), indices.size()};
+    mix(counts, sizeof(counts));
+    mix(vertices.data(), vertices.size() * sizeof(glm::vec3));
+    mix(indices.data(), indices.size() * sizeof(int));
+    return hash;
+}
+
+// Runs Recast over the triangles; false (logged) when no walkable mesh comes of them.
+bool BuildMeshData(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                   const NavMeshSettings& s, MeshData& out) {
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = std::max(s.CellSize(), 0.01f);
@@ -173,6 +258,8 @@ bool NavWorld::Build(World& world) {
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
+    const int vertexCount = int(vertices.size());
+    const int triangleCount = int(indices.size() / 3);
     const float* verts = Ptr(vertices[0]);
     rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -253,12 +340,114 @@ bool NavWorld::Build(World& world) {
                    polys->npolys, " polygons).");
         return false;
     }
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        Log::Error("No navmesh: Detour could not load the mesh it made.");
+    out.data.assign(data, data + dataSize);
+    dtFree(data);
+    out.polygons = polys->npolys;
+    return true;
+}
+
+}  // namespace
+
+struct NavWorld::Detour {
+    NavMeshPtr mesh;
+    QueryPtr query;
+    CrowdPtr crowd;
+    dtQueryFilter filter;
+    int polygons = 0;
+    glm::vec3 placeExtents{1.0f};
+
+    void Reset() {
+        crowd.reset();
+        query.reset();
+        mesh.reset();
+        polygons = 0;
+    }
+};
+
+NavWorld::NavWorld() : _dt(std::make_unique<Detour>()) {
+    _dt->filter.setIncludeFlags(WALKABLE);
+    _dt->filter.setExcludeFlags(0);
+}
+
+NavWorld::~NavWorld() {
+    for (NavAgent* a : std::vector<NavAgent*>(_agents)) {
+        RemoveAgent(*a);
+    }
+}
+
+void NavWorld::SceneLoaded(World& world, const std::string& name, bool additive) {
+    Build(world);
+}
+
+bool NavWorld::HasNavMesh() const {
+    return _dt->mesh != nullptr;
+}
+
+int NavWorld::PolygonCount() const {
+    return _dt->polygons;
+}
+
+void NavWorld::SetMeshFolder(const std::filesystem::path& folder) {
+    MeshFolder() = folder;
+}
+
+void NavWorld::ForgetMeshes() {
+    MeshCache().clear();
+}
+
+bool NavWorld::Build(World& world) {
+    for (NavAgent* a : _agents) {
+        Unplace(*a);
+    }
+    _dt->Reset();
+    _lastBuildCached = false;
+
+    NavMeshSettings defaults;
+    const NavMeshSettings* found = world.FindObjectOfType<NavMeshSettings>();
+    const NavMeshSettings& s = found ? *found : defaults;
+
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    for (const Collider* c : world.FindObjectsOfType<Collider>()) {
+        if (IsStaticGeometry(*c)) {
+            c->AppendTriangles(vertices, indices);
+        }
+    }
+    if (indices.size() < 3) {
         return false;
     }
+
+    const uint64_t key = GeometryKey(vertices, indices, s);
+    const auto load = [](const MeshData& built) -> NavMeshPtr {
+        NavMeshPtr mesh(dtAllocNavMesh());
+        auto* data = static_cast<unsigned char*>(dtAlloc(int(built.data.size()), DT_ALLOC_PERM));
+        std::memcpy(data, built.data.data(), built.data.size());
+        if (dtStatusFailed(mesh->init(data, int(built.data.size()), DT_TILE_FREE_DATA))) {
+            dtFree(data);
+            return nullptr;
+        }
+        return mesh;
+    };
+    std::shared_ptr<const MeshData> built = CachedMesh(key);
+    if (!built) {
+        built = ReadMeshFile(key);
+    }
+    NavMeshPtr mesh = built ? load(*built) : nullptr;
+    _lastBuildCached = mesh != nullptr;
+    if (!mesh) {
+        auto made = std::make_shared<MeshData>();
+        if (!BuildMeshData(vertices, indices, s, *made)) {
+            return false;
+        }
+        mesh = load(*made);
+        if (!mesh) {
+            Log::Error("No navmesh: Detour could not load the mesh it made.");
+            return false;
+        }
+        WriteMeshFile(key, *made);
+        built = std::move(made);
+    }
+    RememberMesh(key, built);
     QueryPtr query(dtAllocNavMeshQuery());
     CrowdPtr crowd(dtAllocCrowd());
     if (dtStatusFailed(query->init(mesh.get(), MAX_QUERY_NODES)) ||
@@ -278,8 +467,8 @@ bool NavWorld::Build(World& world) {
     _dt->mesh = std::move(mesh);
     _dt->query = std::move(query);
     _dt->crowd = std::move(crowd);
-    _dt->polygons = polys->npolys;
-    const float reach = std::max(2.0f * s.AgentRadius(), 2.0f * cfg.cs);
+    _dt->polygons = built->polygons;
+    const float reach = std::max(2.0f * s.AgentRadius(), 2.0f * std::max(s.CellSize(), 0.01f));
     _dt->placeExtents = glm::vec3(reach, s.AgentHeight(), reach);
     for (NavAgent* a : _agents) {
         Place(*a);
@@ -291,6 +480,7 @@ bool NavWorld::Build(World& world) {
 
 bool NavWorld::NearestPoint(const glm::vec3& point, glm::vec3& nearest,
                             const glm::vec3& searchExtents) const {
+    const Profile::Scope profile(Profile::Part::Navigation);
     if (!_dt->query) {
         return false;
     }
@@ -317,6 +507,7 @@ bool NavWorld::SamplePosition(const glm::vec3& point, float maxDistance, glm::ve
 
 bool NavWorld::FindPath(const glm::vec3& from, const glm::vec3& to,
                         std::vector<glm::vec3>& corners) const {
+    const Profile::Scope profile(Profile::Part::Navigation);
     corners.clear();
     if (!_dt->query) {
         return false;
@@ -406,6 +597,7 @@ void NavWorld::Unplace(NavAgent& agent) {
 }
 
 bool NavWorld::RequestMove(NavAgent& agent) {
+    const Profile::Scope profile(Profile::Part::Navigation);
     if (agent._crowdIndex < 0) {
         return false;
     }
@@ -467,6 +659,7 @@ glm::vec3 NavWorld::Velocity(const NavAgent& agent) const {
 }
 
 void NavWorld::FixedStep(World& world, float dt) {
+    const Profile::Scope profile(Profile::Part::Navigation);
     if (!_dt->crowd) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -27,7 +28,16 @@ public:
 
     // Builds the mesh from the world's static colliders now. False (logged) when there is no
     // walkable surface; the old mesh is gone either way and the agents are placed again.
+    // A level whose static geometry and settings were built before (in this run) gets the mesh
+    // made then.
     bool Build(World& world);
+    // The last Build found its mesh made before.
+    bool LastBuildCached() const { return _lastBuildCached; }
+    // Where meshes are kept between runs, one file each; empty (the default) keeps them in
+    // memory only.
+    static void SetMeshFolder(const std::filesystem::path& folder);
+    // Drops the meshes kept in memory; the files stay.
+    static void ForgetMeshes();
     bool HasNavMesh() const;
     int PolygonCount() const;
 
@@ -61,6 +71,7 @@ private:
 
     std::unique_ptr<Detour> _dt;
     std::vector<NavAgent*> _agents;
+    bool _lastBuildCached = false;
 };
 
 }  // namespace ink

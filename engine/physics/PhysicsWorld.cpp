@@ -7,6 +7,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
@@ -135,6 +136,10 @@ bool PhysicsWorld::LoadSettings(const nlohmann::json& settings, std::string& err
     return true;
 }
 
+int PhysicsWorld::BodyCount() const {
+    return int(_bodies.size());
+}
+
 int PhysicsWorld::ObjectCount() const {
     return _bt->world.getNumCollisionObjects();
 }
@@ -198,18 +203,26 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         const glm::vec3 p = t.Position();
         const glm::quat q = t.Rotation();
         if (b->_isKinematic) {
-            rb.setWorldTransform(ToBt(p, q));
-            _bt->world.updateSingleAabb(&rb);
-        } else if (Moved(p, q, b->_syncedPosition, b->_syncedRotation)) {
-            // Game code placed the body: it continues from there.
-            rb.setWorldTransform(ToBt(p, q));
-            rb.setInterpolationWorldTransform(rb.getWorldTransform());
-            rb.activate(true);
-            _bt->world.updateSingleAabb(&rb);
+            // Only a body that moved costs a broadphase update; it is measured from where it
+            // was last placed, so creeping below the threshold still adds up.
+            if (rebuild || Moved(p, q, b->_syncedPosition, b->_syncedRotation)) {
+                rb.setWorldTransform(ToBt(p, q));
+                _bt->world.updateSingleAabb(&rb);
+                b->_syncedPosition = p;
+                b->_syncedRotation = q;
+            }
+        } else {
+            if (Moved(p, q, b->_syncedPosition, b->_syncedRotation)) {
+                // Game code placed the body: it continues from there.
+                rb.setWorldTransform(ToBt(p, q));
+                rb.setInterpolationWorldTransform(rb.getWorldTransform());
+                rb.activate(true);
+                _bt->world.updateSingleAabb(&rb);
+            }
+            b->_syncedPosition = p;
+            b->_syncedRotation = q;
         }
-        b->_syncedPosition = p;
-        b->_syncedRotation = q;
-        if (!b->_isKinematic) {
+        if (!b->_isKinematic && !b->_frozen) {
             if (b->_pendingForce != glm::vec3(0.0f) || b->_pendingTorque != glm::vec3(0.0f)) {
                 rb.applyCentralForce(ToBt(b->_pendingForce));
                 // The torque's spin is applied here rather than by Bullet so the cap holds
@@ -257,11 +270,17 @@ void PhysicsWorld::WriteBackAfterStep() {
 }
 
 void PhysicsWorld::FixedStep(World& world, float dt) {
-    SyncBeforeStep(dt);
-    _bt->world.stepSimulation(dt, 0);
-    WriteBackAfterStep();
     std::vector<Overlap> now;
-    CollectOverlaps(now);
+    {
+        const Profile::Scope profile(Profile::Part::PhysicsSync);
+        SyncBeforeStep(dt);
+        {
+            const Profile::Scope step(Profile::Part::PhysicsStep);
+            _bt->world.stepSimulation(dt, 0);
+        }
+        WriteBackAfterStep();
+        CollectOverlaps(now);
+    }
     DeliverTriggers(now);
 }
 

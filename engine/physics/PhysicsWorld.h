@@ -77,6 +77,8 @@ public:
 
     // Bullet objects (static objects, bodies, movers, triggers) and constraints in the world.
     int ObjectCount() const;
+    // Rigid bodies in the world, dynamic and kinematic.
+    int BodyCount() const;
     int ConstraintCount() const;
 
 private:

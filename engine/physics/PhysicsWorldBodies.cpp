@@ -269,10 +269,16 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& body) {
                                                         btCollisionObject::CF_STATIC_OBJECT));
         rb.setMassProps(mass, inertia);
         rb.updateInertiaTensor();
-        if (rb.getActivationState() == DISABLE_DEACTIVATION) {
-            rb.forceActivationState(ACTIVE_TAG);
+        if (body._frozen) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.forceActivationState(DISABLE_SIMULATION);
+        } else {
+            if (rb.getActivationState() == DISABLE_DEACTIVATION) {
+                rb.forceActivationState(ACTIVE_TAG);
+            }
+            rb.activate(true);
         }
-        rb.activate(true);
     }
     if (body._useGravity) {
         rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Profile.h"
 #include "engine/physics/BroadphaseWalk.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletObjects.h"
@@ -16,6 +17,61 @@
 #include "engine/physics/SweepCallback.h"
 
 namespace ink {
+namespace {
+
+// How far a body part may stand off a ray that Bullet's general test still reports as a hit:
+// its collision margin and the tolerance of its iterations.
+constexpr float NEAR_MISS = 0.05f;
+
+// Whether a ray could meet a part of a body (a compound). Bullet's general test of a compound
+// is slow, and hundreds of sight rays a frame pass near crowds of bodies; the parts are boxes,
+// spheres and capsules, so an exact test of each, grown by NEAR_MISS, tells which ones the ray
+// cannot touch. A ray that may touch one still gets Bullet's own answer, so no hit changes.
+bool MayHitBodyParts(const btCollisionObject& object, const glm::vec3& origin,
+                     const glm::vec3& unit, float maxT) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (!shape.isCompound()) {
+        return true;
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    const btTransform& body = object.getWorldTransform();
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape& part = *compound.getChildShape(i);
+        const btTransform t = body * compound.getChildTransform(i);
+        const glm::vec3 centre = ToGlm(t.getOrigin());
+        ShapeCast::Hit hit;
+        ShapeCast::Result result = ShapeCast::Result::Hit;
+        switch (part.getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                result = ShapeCast::Box(
+                    origin, unit, maxT, centre, ToGlm(t.getRotation()),
+                    ToGlm(static_cast<const btBoxShape&>(part).getHalfExtentsWithMargin()),
+                    NEAR_MISS, hit);
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                result = ShapeCast::Sphere(
+                    origin, unit, maxT, centre,
+                    static_cast<const btSphereShape&>(part).getRadius() + NEAR_MISS, hit);
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(part);
+                const glm::vec3 reach =
+                    ToGlm(t.getBasis().getColumn(capsule.getUpAxis())) * capsule.getHalfHeight();
+                result = ShapeCast::Capsule(origin, unit, maxT, centre - reach, centre + reach,
+                                            capsule.getRadius() + NEAR_MISS, hit);
+                break;
+            }
+            default:
+                return true;
+        }
+        if (result != ShapeCast::Result::Miss) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -39,6 +95,7 @@ bool FillHit(Collider* collider, const glm::vec3& point, const glm::vec3& normal
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, const Entity* skipTree) const {
+    const Profile::Scope profile(Profile::Part::Queries);
     const float length = glm::length(direction);
     if (!(length > 1e-9f) || !(maxDistance > 0.0f)) {
         return false;
@@ -69,6 +126,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                 bestCollider = collider;
                 bestNormal = cast.normal;
             }
+            return;
+        }
+        if ((flags & BODY) && !MayHitBodyParts(*object, origin, unit, best)) {
             return;
         }
         RayCallback callback(from, to, layerMask, skipTree);
@@ -143,6 +203,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& directio
 
 bool PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from,
                               const glm::vec3& to, SweepHit& hit) const {
+    const Profile::Scope profile(Profile::Part::Queries);
     const glm::vec3 motion = to - from;
     if (glm::dot(motion, motion) < 1e-12f) {
         return false;

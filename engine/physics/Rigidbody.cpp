@@ -56,6 +56,17 @@ void Rigidbody::SetKinematic(bool kinematic) {
     }
 }
 
+void Rigidbody::Freeze() {
+    _frozen = true;
+    _velocity = glm::vec3(0.0f);
+    _angularVelocity = glm::vec3(0.0f);
+    _pendingForce = glm::vec3(0.0f);
+    _pendingTorque = glm::vec3(0.0f);
+    if (_inWorld) {
+        _physics->ApplyBodySettings(*this);
+    }
+}
+
 void Rigidbody::SetDrag(float drag) {
     _drag = drag;
     if (_inWorld) {

@@ -60,6 +60,12 @@ public:
 
     bool IsInWorld() const { return _inWorld; }
 
+    // Stops simulating a dynamic body where it is, for good: nothing moves or wakes it any
+    // more, yet rays still hit it and movers still pass through it as through any dynamic
+    // body. What has come to rest for the rest of its life (the dead) costs nearly nothing so.
+    void Freeze();
+    bool IsFrozen() const { return _frozen; }
+
     static void RegisterType(TypeRegistry& registry);
 
 protected:
@@ -72,6 +78,7 @@ private:
     float _mass = 1.0f;
     bool _useGravity = true;
     bool _isKinematic = false;
+    bool _frozen = false;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
     float _maxAngularVelocity = 7.0f;

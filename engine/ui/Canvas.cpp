@@ -23,6 +23,14 @@ void Canvas::SetUserScale(float scale) {
     _userScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
 }
 
+void Canvas::OnEnable() {
+    _live.Add(this);
+}
+
+void Canvas::OnDisable() {
+    _live.Remove(this);
+}
+
 void Canvas::RegisterType(TypeRegistry& registry) {
     registry.Add<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::_referenceResolution)

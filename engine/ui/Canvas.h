@@ -1,8 +1,10 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 
 namespace ink {
 
@@ -24,9 +26,19 @@ public:
     void SetReferenceResolution(const glm::vec2& size) { _referenceResolution = size; }
     void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
 
+    // Every enabled canvas on an active entity, in every world, in the order they were made:
+    // the widgets are drawn and touched each frame, so finding them must not mean a search.
+    static const std::vector<Canvas*>& Live() { return _live.Items(); }
+
     static void RegisterType(TypeRegistry& registry);
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    inline static Registry<Canvas> _live;
+
     glm::vec2 _referenceResolution{1920.0f, 1080.0f};
     float _matchWidthOrHeight = 0.5f;
     int _sortOrder = 0;

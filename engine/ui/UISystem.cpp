@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Profile.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -51,7 +52,10 @@ void UISystem::ShutdownGraphics() {
 
 std::vector<Entity*> UISystem::CanvasRoots(World& world) const {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : Canvas::Live()) {
+        if (&c->GetWorld() != &world) {
+            continue;
+        }
         const Entity* parent = c->GetEntity().Parent();
         bool nested = false;
         for (; parent && !nested; parent = parent->Parent()) {
@@ -173,6 +177,7 @@ void UISystem::TypeText(const std::string& text) {
 }
 
 void UISystem::BeginFrame(World& world) {
+    const Profile::Scope profile(Profile::Part::UI);
     Collect(world);
     // Checked before this frame's presses: one of them may show a panel that focuses a button
     // the next frame's collection will find.
@@ -391,6 +396,7 @@ void UISystem::Step(int direction) {
 }
 
 void UISystem::Render(World& world) {
+    const Profile::Scope profile(Profile::Part::UI);
     if (!_painter) {
         return;
     }

@@ -187,9 +187,9 @@ bool BotSenses::ClearWalk(const glm::vec3& to) const {
 
 void BotSenses::SearchItems(ink::World& world) {
     _items.clear();
-    for (Pickup* pickup : world.FindObjectsOfType<Pickup>()) {
+    for (Pickup* pickup : Pickup::Live()) {
         ink::Entity& entity = pickup->GetEntity();
-        if (entity.IsDestroying()) {
+        if (&pickup->GetWorld() != &world || entity.IsDestroying()) {
             continue;
         }
         Item item;

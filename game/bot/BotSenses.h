@@ -26,7 +26,7 @@ public:
     // Knee height, where crates and walls stop a walk; the half width is the stickman's.
     static constexpr float WALK_RAY_HEIGHT = 0.5f;
     static constexpr float WALK_HALF_WIDTH = 0.3f;
-    // Pick-ups come and go slowly; a full search of the scene each frame would be waste.
+    // Pick-ups come and go slowly: the list is read afresh twice a second.
     static constexpr double ITEM_SEARCH_SECONDS = 0.5;
 
     enum class ItemKind { Weapon, Grenades, Health };

@@ -10,8 +10,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyTargeting.h"
-#include "game/factory/DestroyAfterTime.h"
 #include "game/factory/GameFactory.h"
+#include "game/factory/Remains.h"
 #include "game/model/GameModel.h"
 
 namespace {
@@ -227,7 +227,8 @@ void EnemyStickmanMelee::CreateRagdoll() {
     ink::Entity* ragdoll = GameFactory::CreateRagdoll(t.Position(), t.Rotation());
     if (ragdoll) {
         ragdoll->GetTransform().SetLocalScale(glm::vec3(t.LocalScale().x));
-        ragdoll->AddComponent<DestroyAfterTime>()->TimerMax = RAGDOLL_LIFE;
+        Remains* remains = ragdoll->GetComponent<Remains>();
+        (remains ? remains : ragdoll->AddComponent<Remains>())->life = RAGDOLL_LIFE;
     }
     if (weaponIndexToSet < 0 || weaponIndexToSet >= static_cast<int>(_weapons.size())) {
         return;
@@ -240,6 +241,7 @@ void EnemyStickmanMelee::CreateRagdoll() {
     weapon->SetParent(GetEntity().Parent(), true);
     weapon->AddComponent<ink::Rigidbody>();
     weapon->AddComponent<ink::BoxCollider>();
+    weapon->AddComponent<Remains>()->life = RAGDOLL_LIFE;
 }
 
 float EnemyStickmanMelee::DistanceToTarget() const {

@@ -16,9 +16,12 @@ void EnemyTargeting::UpdateSight(const ink::Entity& self, const ink::Handle<ink:
     }
     const glm::vec3 origin = self.GetTransform().Position() + glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
     const glm::vec3 toTarget = target->GetTransform().Position() - origin;
+    // Whatever lies beyond the target cannot block the view of it; the slack keeps a ray that
+    // only grazes the target's collider meeting what stands right behind it.
+    const float reach = glm::length(toTarget) + SIGHT_RAY_SLACK;
     ink::RaycastHit hit;
     // The eyes sit inside or just above the body, whose size varies: the ray looks past it.
-    if (!ink::Physics::Raycast(origin, toTarget, hit, ink::PhysicsWorld::MAX_RAY_DISTANCE,
+    if (!ink::Physics::Raycast(origin, toTarget, hit, reach,
                                ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, &self)) {
         timeSeeing += ink::Time::DeltaTime();
         return;

@@ -9,6 +9,7 @@ public:
     EnemyTargeting() = delete;
 
     static constexpr float EYE_HEIGHT = 2.0f;
+    static constexpr float SIGHT_RAY_SLACK = 0.5f;
     static constexpr float FAST_PLAYER_SPEED = 2.0f;
     static constexpr float FAST_PLAYER_DAMAGE_FACTOR = 0.3f;
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/factory/DestroyAfterTime.h"
+#include "game/factory/Remains.h"
 
 void RegisterFactoryTypes(ink::TypeRegistry& registry) {
     DestroyAfterTime::RegisterType(registry);
+    Remains::RegisterType(registry);
 }

@@ -168,6 +168,31 @@ TEST_F(AudioSourceTest, ContentSourcesWithPlayOnAwakeStartAtOnce) {
     EXPECT_FALSE(s->IsPlaying());
 }
 
+TEST_F(AudioSourceTest, SoundsPlayedInSilenceAreNeverSynthesised) {
+    TempContent content;
+    content.Write("Audio/Hum.json", R"({ "length": 0.2, "layers": [ { "wave": "sine" } ] })");
+    content.Write("Sounds/Hum.json", R"({ "name": "Hum", "components": [
+        { "type": "AudioSource", "clip": "Hum" } ] })");
+    ContentLoader loader(TypeRegistry::Instance());
+    world.SetContent(&loader);
+    Entity* hum = world.Instantiate("Sounds/Hum");
+    ASSERT_TRUE(hum);
+    AudioClipRef clip = hum->GetComponent<AudioSource>()->Clip();
+    ASSERT_TRUE(clip);
+    Frames(6);
+    EXPECT_TRUE(hum->GetComponent<AudioSource>()->IsPlaying());
+    Frames(10);
+    EXPECT_FALSE(hum->GetComponent<AudioSource>()->IsPlaying());
+    EXPECT_FALSE(clip->Synthesised());
+
+    // The first listener gets the whole clip, and so does everyone after.
+    const std::vector<int16_t>& samples = clip->Samples();
+    EXPECT_TRUE(clip->Synthesised());
+    EXPECT_EQ(samples.size(), size_t(0.2f * AudioClip::SAMPLE_RATE + 0.5f));
+    EXPECT_EQ(&clip->Samples(), &samples);
+    EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 16000);
+}
+
 // OpenAL Soft can write its output to a file instead of a sound card, which lets this check the
 // real device path on a machine without one.
 TEST(OpenAlDeviceTest, PlaysThroughOpenAl) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/Probe.h"
@@ -98,6 +101,55 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoMissing) {
     EXPECT_EQ(probeHandle.Get(), nullptr);
 }
 
+// Destroys come in waves (a crowd of impacts, a ragdoll) and the world packs its list of
+// components now and then: whatever survives a wave keeps its frames, whatever goes gets none.
+TEST_F(LifecycleTest, DestroyedInWavesTheGoneGetNoFramesAndTheRestKeepThem) {
+    std::vector<Entity*> all;
+    for (int i = 0; i < 300; ++i) {
+        Entity* e = world.CreateEntity("E" + std::to_string(i));
+        Entity* child = world.CreateEntity("Child", e);
+        AddProbe(*e, journal, "e" + std::to_string(i));
+        AddProbe(*child, journal, "c" + std::to_string(i));
+        all.push_back(e);
+    }
+    world.Frame(FRAME);
+    const auto updates = [&](const std::vector<std::string>& lines) {
+        std::set<std::string> who;
+        for (const std::string& line : lines) {
+            if (line.ends_with(":Update")) {
+                who.insert(line.substr(0, line.find(':')));
+            }
+        }
+        return who;
+    };
+    // Every third one goes, then every second of the rest, then all but the last.
+    std::set<int> alive;
+    for (int i = 0; i < 300; ++i) {
+        alive.insert(i);
+    }
+    for (int wave : {3, 2, 1}) {
+        int n = 0;
+        for (auto it = alive.begin(); it != alive.end();) {
+            if (n++ % wave == 0 && alive.size() > 1) {
+                world.Destroy(all[size_t(*it)]);
+                it = alive.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        world.Frame(FRAME);
+        Take();
+        world.Frame(FRAME);
+        std::set<std::string> expected;
+        for (int i : alive) {
+            expected.insert("e" + std::to_string(i));
+            expected.insert("c" + std::to_string(i));
+        }
+        EXPECT_EQ(updates(Take()), expected) << "after the wave of " << wave;
+    }
+    EXPECT_EQ(world.EntityCount(), 2u);
+}
+
 // Components join static events in OnEnable and leave in OnDisable; a world that went away
 // without telling them would leave those events pointing into freed memory.
 TEST(WorldTeardownTest, EveryComponentIsDisabledAndDestroyedWithItsWorld) {
@@ -114,8 +166,8 @@ TEST(WorldTeardownTest, EveryComponentIsDisabledAndDestroyedWithItsWorld) {
         world.Frame(FRAME);
         journal.clear();
     }
-    EXPECT_EQ(journal, (Lines{"root:OnDisable", "child:OnDisable", "root:OnDestroy",
-                              "child:OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Lines{"root:OnDisable", "child:OnDisable", "root:OnDestroy", "child:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyAfterDelayUsesScaledTime) {

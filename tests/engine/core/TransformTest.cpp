@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/World.h"
@@ -41,6 +42,85 @@ TEST(TransformTest, ChildWorldValuesFollowTheParentChain) {
     child->SetParent(nullptr);
     ExpectNear(child->GetTransform().Position(), {10, 4, 0});
     ExpectNear(child->GetTransform().LossyScale(), {2, 2, 2});
+}
+
+// World values are kept between reads. Whatever changes anywhere up the chain, every
+// transform below must read exactly what walking the chain from the root gives.
+TEST(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    World world;
+    Entity* root = world.CreateEntity("Root");
+    Entity* arm = world.CreateEntity("Arm", root);
+    Entity* hand = world.CreateEntity("Hand", arm);
+    Entity* other = world.CreateEntity("Other");
+    root->GetTransform().SetPosition({1, 2, 3});
+    arm->GetTransform().SetLocalPosition({0, 1, 0});
+    hand->GetTransform().SetLocalPosition({0, 0, 2});
+    other->GetTransform().SetPosition({-5, 0, 0});
+
+    const auto walked = [](const Entity* e) {
+        glm::mat4 m(1.0f);
+        for (; e; e = e->Parent()) {
+            m = e->GetTransform().LocalMatrix() * m;
+        }
+        return m;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"root moved",
+         [&] {
+             root->GetTransform().SetPosition({4, 0, -1});
+         }},
+        {"root turned",
+         [&] {
+             root->GetTransform().Rotate({0, 1, 0}, 35.0f);
+         }},
+        {"root scaled",
+         [&] {
+             root->GetTransform().SetLocalScale({2, 2, 2});
+         }},
+        {"arm turned by euler",
+         [&] {
+             arm->GetTransform().SetLocalEulerAngles({10, 20, 30});
+         }},
+        {"arm turned in world",
+         [&] {
+             arm->GetTransform().Rotate({1, 0, 0}, 15.0f, Space::World);
+         }},
+        {"arm moved along itself",
+         [&] {
+             arm->GetTransform().Translate({0, 0, 1});
+         }},
+        {"hand looks away",
+         [&] {
+             hand->GetTransform().LookAt({0, 10, 0});
+         }},
+        {"arm moved under other, kept in place", [&] { arm->SetParent(other, true); }},
+        {"other moved",
+         [&] {
+             other->GetTransform().SetPosition({0, 3, 0});
+         }},
+        {"arm moved back, local kept", [&] { arm->SetParent(root, false); }},
+        {"arm made a root, kept in place", [&] { arm->SetParent(nullptr, true); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        for (const Entity* e : {arm, hand}) {
+            (void)e->GetTransform().Position();  // read now, kept from here on
+        }
+        c.make();
+        for (const Entity* e : {arm, hand}) {
+            const glm::mat4 m = walked(e);
+            ExpectNear(e->GetTransform().Position(), glm::vec3(m[3]));
+            ExpectNear(e->GetTransform().TransformPoint({1, 1, 1}),
+                       glm::vec3(m * glm::vec4(1, 1, 1, 1)));
+            ExpectNear(e->GetTransform().Forward(), glm::normalize(glm::vec3(m[2])));
+            const float length = glm::length(glm::vec3(m[0]));
+            EXPECT_NEAR(e->GetTransform().LossyScale().x, length, 1e-4f);
+        }
+    }
 }
 
 TEST(TransformTest, LookAtAndEulerRoundTrip) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
@@ -115,6 +116,112 @@ TEST_F(NavTest, PathsGoAroundTheWall) {
     // Off the mesh at either end: no path.
     EXPECT_FALSE(nav.FindPath({-4, 0, 0}, {4, 0, 40}, corners));
     EXPECT_TRUE(corners.empty());
+}
+
+// Meshes are kept by what they were built from: the same level again gets the same mesh at
+// once, and any change to its static geometry or settings builds one that shows the change.
+TEST_F(NavTest, RebuildingTheSameLevelReusesItsMeshAndAnyChangeBuildsAfresh) {
+    Level();
+    ASSERT_TRUE(nav.Build(world));
+    const int polygons = nav.PolygonCount();
+    ASSERT_TRUE(nav.Build(world));
+    EXPECT_TRUE(nav.LastBuildCached());
+    EXPECT_EQ(nav.PolygonCount(), polygons);
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(nav.FindPath({-4, 0, 0}, {4, 0, 0}, corners));
+    EXPECT_GE(corners.size(), 3u);  // still round the wall
+
+    Entity* wall = world.Find("Wall");
+    glm::vec3 onMesh;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> shows;  // the new mesh has the change in it
+    };
+    const Change changes[] = {
+        {"the wall moved",
+         [&] {
+             wall->GetTransform().SetPosition({3.3f, 1, 0});
+         },
+         [&] {
+             return nav.SamplePosition({0, 0, 0}, 0.3f, onMesh) &&
+                    !nav.SamplePosition({3.3f, 0, 0}, 0.3f, onMesh);
+         }},
+        {"a block was added",
+         [&] {
+             Box("Block", {-5, 1, 5}, glm::vec3(2));
+         },
+         [&] {
+             return !nav.SamplePosition({-5, 0, 5}, 0.3f, onMesh);
+         }},
+        {"the agents grew",
+         [&] {
+             world.CreateEntity("Settings")
+                 ->AddComponent<NavMeshSettings>()
+                 ->SetAgent(1.2f, 1.8f, 0.4f, 45.0f);
+         },
+         [&] {
+             return !nav.SamplePosition({2.0f, 0, 0}, 0.3f, onMesh);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        ASSERT_TRUE(nav.Build(world));
+        EXPECT_FALSE(nav.LastBuildCached());
+        EXPECT_TRUE(c.shows());
+    }
+}
+
+// Meshes kept in files let a later run skip Recast; a damaged or foreign file must never give
+// a wrong mesh, only cost a build.
+TEST_F(NavTest, MeshesKeptInFilesServeALaterRunAndDamagedFilesAreBuiltAgain) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("inkfire-navmeshes-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    NavWorld::SetMeshFolder(folder);
+    Level();
+    Box("Pillar", {-6.1f, 1, -6.3f}, {1, 2, 1});  // a level no other test builds
+    NavWorld::ForgetMeshes();
+    ASSERT_TRUE(nav.Build(world));
+    EXPECT_FALSE(nav.LastBuildCached());
+    const int polygons = nav.PolygonCount();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u);
+
+    const auto rebuiltFromNothing = [&] {
+        NavWorld::ForgetMeshes();  // as a new run would start
+        return nav.Build(world);
+    };
+    const std::function<void()> damages[] = {
+        [] {},  // none: the file serves
+        [&] { std::filesystem::resize_file(files[0], std::filesystem::file_size(files[0]) / 2); },
+        [&] {
+            // A few bytes deep in the polygons, where Detour itself would not notice.
+            std::fstream f(files[0], std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(std::streamoff(std::filesystem::file_size(files[0]) / 2));
+            f.write("garbage", 7);
+        },
+        [&] { std::ofstream(files[0], std::ios::trunc) << "not a mesh"; },
+    };
+    for (size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(i);
+        damages[i]();
+        ASSERT_TRUE(rebuiltFromNothing());
+        EXPECT_EQ(nav.LastBuildCached(), i == 0);
+        EXPECT_EQ(nav.PolygonCount(), polygons);
+        std::vector<glm::vec3> corners;
+        ASSERT_TRUE(nav.FindPath({-4, 0, 0}, {4, 0, 0}, corners));
+        EXPECT_GE(corners.size(), 3u);
+    }
+    // The last build wrote the file again: it serves the next run.
+    ASSERT_TRUE(rebuiltFromNothing());
+    EXPECT_TRUE(nav.LastBuildCached());
+    NavWorld::SetMeshFolder({});
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(NavTest, AgentWalksAroundTheWallToItsDestinationAndFacesTheWayItGoes) {

@@ -146,6 +146,29 @@ TEST_F(RaycastTest, ARayCastForABodyPassesThroughEveryColliderOfItsTree) {
     }
 }
 
+TEST_F(RaycastTest, BodyPartsOnMaskedLayersOrAroundTheOriginAreSkipped) {
+    Entity* body = Make("Body", {0, 0, 5});
+    body->AddComponent<Rigidbody>()->SetKinematic(true);
+    Entity* shell = Make("Shell", {0, 0, 0}, 0, body);
+    shell->GetTransform().SetLocalPosition({0, 0, -5});
+    shell->AddComponent<SphereCollider>()->SetRadius(1.0f);
+    Entity* masked = Make("Masked", {0, 0, 0}, 8, body);
+    masked->GetTransform().SetLocalPosition({0, 0, 0});
+    masked->AddComponent<BoxCollider>();
+    Entity* back = Make("Back", {0, 0, 0}, 0, body);
+    back->GetTransform().SetLocalPosition({0, 0, 3});
+    back->AddComponent<BoxCollider>();
+    Step();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.entity, masked);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f,
+                                 PhysicsWorld::DEFAULT_RAYCAST_LAYERS & ~(1u << 8)));
+    EXPECT_EQ(hit.entity, back);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+}
+
 TEST_F(RaycastTest, MeshCollidersAreHitFromTheFrontOnly) {
     Entity* e = Make("Ground", {0, 0, 0});
     auto* mesh = e->AddComponent<MeshCollider>();

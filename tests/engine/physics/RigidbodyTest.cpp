@@ -109,6 +109,34 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirEntityAndPushDynamicOnes) {
     EXPECT_GT(crate->GetTransform().Position().x, 0.8f);
 }
 
+// Kinematic bodies are only placed again when they moved; a body moved in steps too small to
+// count on their own, or moved and put back, must still be found where it stands.
+TEST_F(RigidbodyTest, RaysFindAKinematicBodyWhereverItWasMovedHoweverLittle) {
+    BoxCollider* box = Box("Door", {0, 0.5f, 0});
+    box->GetEntity().AddComponent<Rigidbody>()->SetKinematic(true);
+    Transform& t = box->GetEntity().GetTransform();
+    Step();
+    const auto faceAt = [&]() {
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({-5, 0.5f, 0}, {1, 0, 0}, hit));
+        return hit.point.x;
+    };
+    EXPECT_NEAR(faceAt(), -0.5f, 1e-4f);
+    for (int i = 0; i < 2000; ++i) {
+        t.SetPosition(t.Position() + glm::vec3(5e-7f, 0, 0));
+        Step();
+    }
+    EXPECT_NEAR(faceAt(), t.Position().x - 0.5f, 1e-5f);
+    EXPECT_GT(faceAt(), -0.4995f);
+
+    t.SetPosition({2, 0.5f, 0});
+    Step();
+    EXPECT_NEAR(faceAt(), 1.5f, 1e-4f);
+    t.SetPosition({2, 0.5f, 0});  // placed where it already is
+    Step();
+    EXPECT_NEAR(faceAt(), 1.5f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, JointsHoldBodiesTogetherAndGoWithThem) {
     // A chain hanging from a fixed point: a hinge to the world, a cone twist between links.
     Rigidbody* upper = FloatingBox("Upper", {0, 10, 0}, 1.0f);

@@ -1,5 +1,8 @@
+#include <functional>
 #include "UITestSupport.h"
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace ink::test {
@@ -138,6 +141,41 @@ TEST_F(ButtonTest, TheTopmostButtonTakesTheTouchAndGroupsCanBlockOrLetThrough) {
     Tap({640, 360});
     EXPECT_EQ(Calls().back(), "Pick 1");
     EXPECT_EQ(Calls().size(), 3u);
+}
+
+TEST_F(ButtonTest, ACanvasTakesTouchesExactlyWhileItIsLive) {
+    const std::string under =
+        R"([{"name": "Under", "components": [{"type": "UIRect", "size": [400, 400]},
+        {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 1}}]}])";
+    const std::string top = R"({"name": "Top", "components": [{"type": "Canvas", "sortOrder": 1}],
+        "children": [{"name": "Over", "components": [{"type": "UIRect", "size": [400, 400]},
+            {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Pick", "argument": 2}}]}]})";
+    ASSERT_TRUE(Load(under, top)) << LastError();
+    Entity* topCanvas = world.Find("Top");
+    auto* canvas = topCanvas->GetComponent<Canvas>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"both live", [] {}, "Pick 2"},
+        {"canvas disabled", [&] { canvas->SetEnabled(false); }, "Pick 1"},
+        {"canvas enabled", [&] { canvas->SetEnabled(true); }, "Pick 2"},
+        {"entity inactive", [&] { topCanvas->SetActive(false); }, "Pick 1"},
+        {"entity active", [&] { topCanvas->SetActive(true); }, "Pick 2"},
+        {"canvas destroyed",
+         [&] {
+             world.Destroy(topCanvas);
+             world.Frame(FRAME);
+         },
+         "Pick 1"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Tap({640, 360});
+        EXPECT_EQ(Calls().back(), step.expected) << step.what;
+    }
 }
 
 TEST_F(ButtonTest, AButtonHiddenWhileHeldIsNotPressedOnRelease) {

@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyBase.h"
-#include "game/factory/DestroyAfterTime.h"
+#include "game/factory/Remains.h"
 #include "tests/game/enemies/CombatFixture.h"
 #include "tests/game/enemies/EnemyTemplates.h"
 
@@ -91,9 +91,11 @@ TEST_F(EnemyDeathTest, ABrawlerDropsItsWeaponAndLeavesAScaledRagdollOnATimer) {
     ink::Entity* ragdoll = world.Find("Ragdoll");
     ASSERT_TRUE(ragdoll);
     EXPECT_FLOAT_EQ(ragdoll->GetTransform().LocalScale().y, scale);
-    auto* timer = ragdoll->GetComponent<DestroyAfterTime>();
-    ASSERT_TRUE(timer);
-    EXPECT_EQ(timer->TimerMax, 15.0f);
+    for (const ink::Entity* left : {ragdoll, bat}) {
+        auto* remains = left->GetComponent<Remains>();
+        ASSERT_TRUE(remains) << left->Name();
+        EXPECT_EQ(remains->life, 15.0f);
+    }
 }
 
 }  // namespace

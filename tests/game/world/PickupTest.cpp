@@ -119,6 +119,34 @@ struct HealCase {
     float highest;
 };
 
+// The autopilot reads the pick-ups lying about from the list they keep themselves: it must
+// hold exactly those a player could walk into, whatever showed, hid or was taken.
+TEST_F(PickupTest, TheListOfPickupsHoldsExactlyThoseLyingAbout) {
+    const auto lying = [&] {
+        std::set<ink::Entity*> out;
+        for (Pickup* p : Pickup::Live()) {
+            if (&p->GetWorld() == &world && !p->GetEntity().IsDestroying()) {
+                out.insert(&p->GetEntity());
+            }
+        }
+        return out;
+    };
+    using Set = std::set<ink::Entity*>;
+    Run(2.0f);  // the spawners' pick-ups appear
+    ASSERT_NE(Grenades(), nullptr);
+    Kit()->SetActive(false);
+    EXPECT_EQ(lying(), (Set{Ak47(), Grenades()}));
+    Kit()->SetActive(true);
+    EXPECT_EQ(lying(), (Set{Ak47(), Grenades(), Kit()}));
+    ink::Entity* player = MakePlayer(glm::vec3(30, 0, 0));
+    Touch(Kit(), player);  // a kit hides for its spawner to show again
+    Touch(Ak47(), player);
+    EXPECT_EQ(lying(), (Set{Grenades()}));
+    Run(FRAME);
+    EXPECT_EQ(Ak47(), nullptr);
+    EXPECT_EQ(lying(), (Set{Grenades()}));
+}
+
 TEST_F(PickupTest, AHealthKitHealsUpToFullAndNoFurther) {
     ink::Entity* player = MakePlayer(glm::vec3(30, 0, 0));
     for (const HealCase& c :

@@ -1,0 +1,307 @@
+// A survival match held at K live enemies: the Fire Wars arena (location 5), its spawner
+// switched off and the bench topping the crowd up at the arena's spawn points whenever one
+// dies, the player kept alive. Idle, nobody touches the controls; fighting, the autopilot
+// plays. One JSON line per K and mode, each run in a process of its own so its peak memory is
+// its own, then the first frames of a first and a second match, in a first run of the game
+// and in a later one that finds the navmeshes the first kept.
+//
+//   bench_survival_crowd [--k K --mode idle|fighting] [--seconds S] [--starts [--mesh-folder D]]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Runtime.h"
+#include "engine/core/Profile.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/factory/GameFactory.h"
+#include "game/model/GameModel.h"
+#include "game/world/EnemySpawner.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int LOCATION = 5;
+constexpr float FRAME = 1.0f / 60.0f;
+// The arena settles and the crowd is brought up to K before anything is measured.
+constexpr float WARM_UP_SECONDS = 3.0f;
+constexpr unsigned SEED = 7;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+double Mean(const std::vector<double>& values, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i) {
+        sum += values[i];
+    }
+    return to > from ? sum / double(to - from) : 0.0;
+}
+
+std::unique_ptr<Runtime> MakeRuntime(bool bot) {
+    RuntimeConfig config;
+    config.headless = true;
+    config.inMemorySettings = true;
+    config.seed = SEED;
+    config.bot = bot;
+    std::string error;
+    std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
+    if (!runtime) {
+        std::fprintf(stderr, "bench_survival_crowd: %s\n", error.c_str());
+    }
+    return runtime;
+}
+
+// Keeps K enemies alive at the arena's spawn points, in the arena's own mix of brawlers and
+// gunmen.
+class Crowd {
+public:
+    explicit Crowd(ink::World& world) {
+        for (EnemySpawner* spawner : world.FindObjectsOfType<EnemySpawner>()) {
+            spawner->SetEnabled(false);
+            for (ink::Entity* point : spawner->GetEntity().Children()) {
+                _points.push_back(point->GetTransform().Position());
+            }
+        }
+    }
+
+    bool HasPoints() const { return !_points.empty(); }
+
+    void Hold(size_t k) {
+        std::erase_if(_enemies, [](const ink::Handle<ink::Entity>& e) { return !e; });
+        while (_enemies.size() < k) {
+            const glm::vec3& at = _points[_next % _points.size()];
+            ink::Entity* enemy =
+                _next % 3 == 0 ? GameFactory::CreateEnemyMelee(at) : GameFactory::CreateEnemy(at);
+            ++_next;
+            if (!enemy) {
+                return;
+            }
+            _enemies.emplace_back(enemy);
+        }
+    }
+
+    size_t Live() const { return _enemies.size(); }
+
+private:
+    std::vector<glm::vec3> _points;
+    std::vector<ink::Handle<ink::Entity>> _enemies;
+    size_t _next = 0;
+};
+
+// The bodies the dead leave, by the names of their templates' roots.
+int CountRagdolls(const ink::World& world) {
+    int count = 0;
+    for (const ink::Entity* root : world.Roots()) {
+        count += root->Name() == "Ragdoll" || root->Name() == "SpiderRagdoll";
+    }
+    return count;
+}
+
+int RunCrowd(int k, const std::string& mode, double seconds) {
+    std::unique_ptr<Runtime> runtime = MakeRuntime(mode == "fighting");
+    if (!runtime || !runtime->StartSurvival(LOCATION)) {
+        return 1;
+    }
+    ink::World& world = runtime->World();
+    GameModel::GodMode = true;
+    while (world.Time().time < 0.5) {
+        world.Frame(FRAME);
+    }
+    Crowd crowd(world);
+    if (!crowd.HasPoints()) {
+        std::fprintf(stderr, "bench_survival_crowd: the arena has no spawn points\n");
+        return 1;
+    }
+    while (world.Time().time < WARM_UP_SECONDS) {
+        crowd.Hold(size_t(k));
+        world.Frame(FRAME);
+    }
+
+    ink::Profile::SetEnabled(true);
+    ink::Profile::Reset();
+    const int frames = int(seconds / double(FRAME) + 0.5);
+    std::vector<double> times;
+    times.reserve(size_t(frames));
+    double liveSum = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        crowd.Hold(size_t(k));
+        liveSum += double(crowd.Live());
+        const Clock::time_point start = Clock::now();
+        world.Frame(FRAME);
+        times.push_back(Ms(Clock::now() - start));
+    }
+
+    const double total = Mean(times, 0, times.size()) * double(times.size());
+    nlohmann::json split = nlohmann::json::object();
+    double engine = 0.0;
+    for (size_t p = 0; p < ink::Profile::PART_COUNT; ++p) {
+        const double ms = ink::Profile::Totals()[p] * 1000.0 / double(times.size());
+        split[ink::Profile::PART_NAMES[p]] = ms;
+        engine += ms;
+    }
+    split["game"] = total / double(times.size()) - engine;
+    const size_t third = times.size() / 3;
+    const ink::PhysicsWorld* physics = world.GetSystem<ink::PhysicsWorld>();
+    nlohmann::json line = {
+        {"K", k},
+        {"mode", mode},
+        {"mean_ms", Mean(times, 0, times.size())},
+        {"p99_ms", Percentile(times, 0.99)},
+        {"first_third_mean_ms", Mean(times, 0, third)},
+        {"last_third_mean_ms", Mean(times, times.size() - third, times.size())},
+        {"mean_live", liveSum / double(frames)},
+        {"kills", GameModel::Kills},
+        {"rigid_bodies", physics ? physics->BodyCount() : 0},
+        {"ragdolls", CountRagdolls(world)},
+        {"rss_mb", PeakRssMb()},
+        {"split_ms", split},
+    };
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+// The longest frame of the first second of a match: the location coming in, the player placed.
+double FirstFramesOfMatch(Runtime& runtime) {
+    constexpr int FRAMES = 60;
+    double longest = 0.0;
+    Clock::time_point start = Clock::now();
+    if (!runtime.StartSurvival(LOCATION)) {
+        return -1.0;
+    }
+    for (int i = 0; i < FRAMES; ++i) {
+        runtime.World().Frame(FRAME);
+        const Clock::time_point end = Clock::now();
+        longest = std::max(longest, Ms(end - start));
+        start = end;
+    }
+    return longest;
+}
+
+// The first frames of a first and a second match in one run. `meshFolder` keeps navmeshes
+// between runs as the game's data folder does: empty at a first run, filled by the one before.
+int RunStarts(const std::string& meshFolder) {
+    std::error_code error;
+    const bool later = !meshFolder.empty() && std::filesystem::exists(meshFolder, error) &&
+                       !std::filesystem::is_empty(meshFolder, error);
+    ink::NavWorld::SetMeshFolder(meshFolder);
+    std::unique_ptr<Runtime> runtime = MakeRuntime(false);
+    if (!runtime) {
+        return 1;
+    }
+    const double first = FirstFramesOfMatch(*runtime);
+    const double second = FirstFramesOfMatch(*runtime);
+    if (first < 0.0 || second < 0.0) {
+        std::fprintf(stderr, "bench_survival_crowd: the survival host did not load\n");
+        return 1;
+    }
+    const nlohmann::json line = {{"match_start", later ? "later run" : "first run"},
+                                 {"first_match_frame_ms", first},
+                                 {"second_match_frame_ms", second},
+                                 {"rss_mb", PeakRssMb()}};
+    std::printf("%s\n", line.dump().c_str());
+    return 0;
+}
+
+// Runs this benchmark again with `args`, its log lines out of the way, as a terminal would
+// take them from a player's run.
+bool RunChild(const char* self, std::vector<std::string> args) {
+    std::vector<char*> argv = {const_cast<char*>(self)};
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int k = -1;
+    std::string mode;
+    std::string seconds = "30";
+    bool starts = false;
+    std::string meshFolder;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--k") && i + 1 < argc) {
+            k = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--mode") && i + 1 < argc) {
+            mode = argv[++i];
+        } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
+            seconds = argv[++i];
+        } else if (!std::strcmp(argv[i], "--starts")) {
+            starts = true;
+        } else if (!std::strcmp(argv[i], "--mesh-folder") && i + 1 < argc) {
+            meshFolder = argv[++i];
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--k K --mode idle|fighting] [--seconds S] [--starts "
+                         "[--mesh-folder D]]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (starts) {
+        return RunStarts(meshFolder);
+    }
+    if (k >= 0) {
+        if (mode != "idle" && mode != "fighting") {
+            std::fprintf(stderr, "bench_survival_crowd: --mode is idle or fighting\n");
+            return 2;
+        }
+        return RunCrowd(k, mode, std::atof(seconds.c_str()));
+    }
+    bool ok = true;
+    for (const char* count : {"10", "50", "100", "200"}) {
+        for (const char* m : {"idle", "fighting"}) {
+            ok = RunChild(argv[0], {"--k", count, "--mode", m, "--seconds", seconds}) && ok;
+        }
+    }
+    // A first run of the game, then a later one that finds the navmeshes the first kept.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("inkfire-bench-meshes-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    ok = RunChild(argv[0], {"--starts", "--mesh-folder", folder.string()}) && ok;
+    ok = RunChild(argv[0], {"--starts", "--mesh-folder", folder.string()}) && ok;
+    std::filesystem::remove_all(folder);
+    return ok ? 0 : 1;
+}

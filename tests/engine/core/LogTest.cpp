@@ -1,0 +1,73 @@
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace ink::test {
+namespace {
+
+// The log holds lines back to write them together; these tests watch the file to see that
+// nothing is lost, nothing is reordered, and what matters is never held back.
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _path = std::filesystem::temp_directory_path() /
+                ("inkfire-log-" + std::to_string(::getpid()) + ".log");
+        std::filesystem::remove(_path);
+        Log::SetQuiet(true);
+        ASSERT_TRUE(Log::OpenFile(_path.string()));
+    }
+    void TearDown() override {
+        Log::CloseFile();
+        Log::SetQuiet(false);
+        std::filesystem::remove(_path);
+    }
+    std::string Written() const {
+        std::ifstream in(_path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::filesystem::path _path;
+};
+
+TEST_F(LogTest, AWarningOrAnErrorWritesEveryLineBeforeItAtOnce) {
+    const std::pair<void (*)(), const char*> cases[] = {
+        {[] { Log::Warning("it is hot"); }, "warning: it is hot\n"},
+        {[] { Log::Error("it broke"); }, "error: it broke\n"},
+    };
+    std::string expected;
+    for (const auto& [raise, line] : cases) {
+        Log::Info("kills = ", 3);
+        expected += std::string("kills = 3\n") + line;
+        raise();
+        EXPECT_EQ(Written(), expected);
+    }
+}
+
+TEST_F(LogTest, HeldLinesComeOutInOrderOnFlushAndOnClose) {
+    for (int i = 0; i < 200; ++i) {
+        Log::Info("line ", i);
+    }
+    Log::Flush();
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        expected += "line " + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(Written(), expected);
+    EXPECT_EQ(Log::LastLine(), "line 199");
+
+    Log::Info("last words");
+    Log::CloseFile();
+    EXPECT_EQ(Written(), expected + "last words\n");
+}
+
+}  // namespace
+}  // namespace ink::test
