@@ -36,7 +36,9 @@ World::~World() {
     }
     // Anything still here was made by teardown handlers without end: drop it silently.
     for (auto& e : _entities) {
-        e->_components.clear();
+        if (e) {
+            e->_components.clear();
+        }
     }
     _entities.clear();
     _systems.clear();
@@ -62,6 +64,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent, std::optional<Scen
     const SceneId id = parent ? parent->_scene : scene.value_or(_activeScene);
     _entities.push_back(std::unique_ptr<Entity>(new Entity(*this, std::move(name), id)));
     Entity* e = _entities.back().get();
+    e->_slot = _entities.size() - 1;
     if (parent) {
         e->SetParent(parent, false);
     }
@@ -129,7 +132,7 @@ Entity* World::Find(std::string_view nameOrPath) const {
         const std::string_view rest =
             cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
         for (const auto& e : _entities) {
-            if (!e->_parent && e->_name == rootName && !e->_destroying) {
+            if (e && !e->_parent && e->_name == rootName && !e->_destroying) {
                 Entity* found = e->Find(rest);
                 if (found && found->ActiveInHierarchy()) {
                     return found;
@@ -139,7 +142,7 @@ Entity* World::Find(std::string_view nameOrPath) const {
         return nullptr;
     }
     for (const auto& e : _entities) {
-        if (e->_name == nameOrPath && !e->_destroying && e->ActiveInHierarchy()) {
+        if (e && e->_name == nameOrPath && !e->_destroying && e->ActiveInHierarchy()) {
             return e.get();
         }
     }
@@ -149,7 +152,7 @@ Entity* World::Find(std::string_view nameOrPath) const {
 std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
     std::vector<Entity*> out;
     for (const auto& e : _entities) {
-        if (e->_tag == tag && !e->_destroying && e->ActiveInHierarchy()) {
+        if (e && e->_tag == tag && !e->_destroying && e->ActiveInHierarchy()) {
             out.push_back(e.get());
         }
     }
@@ -159,7 +162,7 @@ std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
 std::vector<Entity*> World::Roots() const {
     std::vector<Entity*> out;
     for (const auto& e : _entities) {
-        if (!e->_parent) {
+        if (e && !e->_parent) {
             out.push_back(e.get());
         }
     }
@@ -169,6 +172,7 @@ std::vector<Entity*> World::Roots() const {
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
+    c._slot = _components.size();
     _components.push_back(&c);
     if (_batchDepth > 0) {
         _batchComponents.push_back(&c);
@@ -297,33 +301,51 @@ void World::DiscardUnawoken(Entity* root) {
                             [](const auto& c) { return c->_awoken; }));
         RemoveEntityRecord(*e);
     }
+    CompactRecords();
 }
 
 void World::DiscardUnawoken(Component& component) {
     assert(!component._awoken);
-    auto it = std::find(_components.begin(), _components.end(), &component);
-    if (it != _components.end()) {
-        *it = nullptr;
-        ++_removedComponents;
-    }
+    RemoveComponentRecord(component);
     std::erase_if(component._entity->_components,
                   [&](const auto& c) { return c.get() == &component; });
 }
 
 void World::RemoveEntityRecord(Entity& e) {
     for (auto& c : e._components) {
-        auto it = std::find(_components.begin(), _components.end(), c.get());
-        if (it != _components.end()) {
-            *it = nullptr;
-            ++_removedComponents;
-        }
+        RemoveComponentRecord(*c);
     }
     e._components.clear();
     e._children.clear();
-    auto it = std::find_if(_entities.begin(), _entities.end(),
-                           [&](const auto& p) { return p.get() == &e; });
-    assert(it != _entities.end());
-    _entities.erase(it);
+    // The slot empties now, so handles to the entity read as gone; the list closes up once the
+    // destroying is over (CompactRecords), which keeps destroying many entities linear.
+    assert(e._slot < _entities.size() && _entities[e._slot].get() == &e);
+    _entities[e._slot].reset();
+    ++_removedEntities;
+}
+
+void World::RemoveComponentRecord(Component& c) {
+    if (c._slot < _components.size() && _components[c._slot] == &c) {
+        _components[c._slot] = nullptr;
+        ++_removedComponents;
+    }
+}
+
+void World::CompactRecords() {
+    if (_removedEntities > 0) {
+        std::erase(_entities, nullptr);
+        for (size_t i = 0; i < _entities.size(); ++i) {
+            _entities[i]->_slot = i;
+        }
+        _removedEntities = 0;
+    }
+    if (_removedComponents > 64 && _removedComponents * 4 > _components.size()) {
+        std::erase(_components, nullptr);
+        for (size_t i = 0; i < _components.size(); ++i) {
+            _components[i]->_slot = i;
+        }
+        _removedComponents = 0;
+    }
 }
 
 // ---- the frame ----------------------------------------------------------------------------
@@ -495,10 +517,9 @@ void World::ProcessDestroys() {
             }
         }
     }
-    if (_removedComponents > 64 && _removedComponents * 4 > _components.size()) {
-        std::erase(_components, nullptr);
-        _removedComponents = 0;
-    }
+    // Calls to what went are dropped here, once, rather than searched for per object.
+    std::erase_if(_calls, [](const PendingCall& call) { return !call.target; });
+    CompactRecords();
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -510,12 +531,7 @@ void World::DestroyComponentNow(Component& c) {
         }
     }
     Entity& e = *c._entity;
-    auto it = std::find(_components.begin(), _components.end(), &c);
-    if (it != _components.end()) {
-        *it = nullptr;
-        ++_removedComponents;
-    }
-    std::erase_if(_calls, [&](const PendingCall& call) { return call.target == &c; });
+    RemoveComponentRecord(c);
     auto own = std::find_if(e._components.begin(), e._components.end(),
                             [&](const auto& p) { return p.get() == &c; });
     if (own != e._components.end()) {
@@ -565,12 +581,7 @@ void World::DestroyNow(Entity& root) {
         }
     }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        Entity* e = *it;
-        std::erase_if(_calls, [&](const PendingCall& call) {
-            Component* t = call.target.Get();
-            return !t || &t->GetEntity() == e;
-        });
-        RemoveEntityRecord(*e);
+        RemoveEntityRecord(**it);
     }
 }
 
@@ -621,9 +632,6 @@ bool World::DoLoadScene(const std::string& name, bool additive) {
             }
         }
         ProcessDestroys();
-        _calls.erase(std::remove_if(_calls.begin(), _calls.end(),
-                                    [](const PendingCall& c) { return !c.target; }),
-                     _calls.end());
         _scenes.clear();
     }
     if (!additive) {

@@ -97,7 +97,7 @@ public:
     }
     // Root entities of the loaded scenes, persistent ones included, in creation order.
     std::vector<Entity*> Roots() const;
-    size_t EntityCount() const { return _entities.size(); }
+    size_t EntityCount() const { return _entities.size() - _removedEntities; }
 
     // ---- scenes
     // Replaces every loaded scene at the end of this frame (persistent objects stay).
@@ -176,13 +176,17 @@ private:
     void DestroyNow(Entity& root);
     void DestroyComponentNow(Component& c);
     void RemoveEntityRecord(Entity& e);
+    void RemoveComponentRecord(Component& c);
+    // Closes up the entity and component lists after records were removed.
+    void CompactRecords();
     bool DoLoadScene(const std::string& name, bool additive);
 
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     ContentProvider* _content = nullptr;
 
-    std::vector<std::unique_ptr<Entity>> _entities;  // owner of every entity
-    std::vector<Component*> _components;             // creation order; null = removed
+    std::vector<std::unique_ptr<Entity>> _entities;  // owner of every entity; null = removed
+    size_t _removedEntities = 0;
+    std::vector<Component*> _components;  // creation order; null = removed
     size_t _removedComponents = 0;
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<Entity>> _destroyQueue;
