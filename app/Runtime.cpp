@@ -1,6 +1,7 @@
 #include "app/Runtime.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
