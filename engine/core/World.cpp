@@ -351,21 +351,26 @@ void World::CompactRecords() {
 // ---- the frame ----------------------------------------------------------------------------
 
 void World::Frame(float realDeltaTime) {
+    // The steps are numbered as in docs/ARCHITECTURE.md ("The frame").
     realDeltaTime = std::clamp(realDeltaTime, 0.0f, MAX_FRAME_TIME);
     _time.unscaledDeltaTime = realDeltaTime;
     _time.deltaTime = realDeltaTime * _time.timeScale;
     _time.unscaledTime += realDeltaTime;
     ++_time.frameCount;
 
+    // 1. Input for the frame is sampled (and every other system's frame start).
     for (auto& s : _systems) {
         s->BeginFrame(*this);
     }
+    // 2. Pending Starts.
     RunStarts();
+    // 3. Fixed steps: FixedUpdate, the physics step, trigger callbacks.
     RunFixedSteps();
 
     // Time advances for this frame before Update, so delayed calls due within the frame run
     // in this frame's step 5.
     _time.time += _time.deltaTime;
+    // 4. Update.
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
@@ -373,10 +378,13 @@ void World::Frame(float realDeltaTime) {
             c->Update();
         }
     }
+    // 5. Delayed and repeating calls that came due.
     RunCalls();
+    // 6. Animation sampling.
     for (auto& s : _systems) {
         s->Animate(*this, _time.deltaTime);
     }
+    // 7. LateUpdate.
     const size_t lateCount = _components.size();
     for (size_t i = 0; i < lateCount; ++i) {
         Component* c = _components[i];
@@ -384,9 +392,11 @@ void World::Frame(float realDeltaTime) {
             c->LateUpdate();
         }
     }
+    // 8. Drawing: the 3D picture, then widgets.
     for (auto& s : _systems) {
         s->Render(*this);
     }
+    // 9. Deferred destroys, then the scene loads asked for in this frame.
     ProcessDestroys();
     ProcessSceneRequests();
 }
