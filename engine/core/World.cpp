@@ -15,7 +15,9 @@ World* g_current = nullptr;
 
 }  // namespace
 
-World::World() {
+World::World() : World(TypeRegistry::Instance()) {}
+
+World::World(const TypeRegistry& types) : _types(&types) {
     _previous = g_current;
     g_current = this;
     _scenes.push_back({_activeScene, ""});
@@ -57,7 +59,7 @@ bool World::HasCurrent() {
 }
 
 const TypeRegistry& World::Types() const {
-    return TypeRegistry::Instance();
+    return *_types;
 }
 
 Entity* World::CreateEntity(std::string name, Entity* parent, std::optional<SceneId> scene) {

@@ -27,7 +27,9 @@ public:
     static constexpr float FIXED_STEP = 0.02f;
     static constexpr float MAX_FRAME_TIME = 1.0f / 3.0f;
 
+    // Components are registered types of `types` (the process-wide registry by default).
     World();
+    explicit World(const TypeRegistry& types);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -181,6 +183,7 @@ private:
     void CompactRecords();
     bool DoLoadScene(const std::string& name, bool additive);
 
+    const TypeRegistry* _types;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     ContentProvider* _content = nullptr;
 

@@ -32,9 +32,12 @@ void StandardWorld::RegisterEngineTypes(TypeRegistry& registry) {
     RegisterUITypes(registry);
 }
 
-StandardWorld::StandardWorld(const WorldSystems& systems)
-    : _content(std::make_unique<ContentLoader>(TypeRegistry::Instance())),
-      _world(std::make_unique<World>()) {
+TypeRegistry& StandardWorld::DefaultTypes() {
+    return TypeRegistry::Instance();
+}
+
+StandardWorld::StandardWorld(const WorldSystems& systems, TypeRegistry& types)
+    : _content(std::make_unique<ContentLoader>(types)), _world(std::make_unique<World>(types)) {
     _world->SetContent(_content.get());
     if (systems.input) {
         _input = &_world->AddSystem(std::make_unique<InputSystem>());

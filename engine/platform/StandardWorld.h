@@ -39,7 +39,8 @@ struct WorldSystems {
 // With physics and drawing, blob shadows find the ground below them by ray cast.
 class StandardWorld {
 public:
-    explicit StandardWorld(const WorldSystems& systems = {});
+    // Content is read with the types of `types`, which the world's components are.
+    explicit StandardWorld(const WorldSystems& systems = {}, TypeRegistry& types = DefaultTypes());
     ~StandardWorld();
     StandardWorld(const StandardWorld&) = delete;
     StandardWorld& operator=(const StandardWorld&) = delete;
@@ -47,6 +48,8 @@ public:
     // Registers the component types of every engine module (input, physics, navigation,
     // animation, audio, drawing, widgets) in `registry`.
     static void RegisterEngineTypes(TypeRegistry& registry);
+    // The process-wide registry.
+    static TypeRegistry& DefaultTypes();
 
     World& GetWorld() { return *_world; }
     ContentLoader& Content() { return *_content; }
