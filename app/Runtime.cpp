@@ -1,29 +1,18 @@
 #include "app/Runtime.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/InputTypes.h"
-#include "engine/nav/NavTypes.h"
 #include "engine/nav/NavWorld.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
-#include "engine/render/BlobShadow.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UITypes.h"
 #include "game/GameTrace.h"
 #include "game/GameTypes.h"
 #include "game/flow/SceneNames.h"
@@ -32,13 +21,7 @@
 
 void RegisterAllTypes() {
     ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
-    ink::RegisterInputTypes(registry);
-    ink::RegisterPhysicsTypes(registry);
-    ink::RegisterNavTypes(registry);
-    ink::RegisterAnimTypes(registry);
-    ink::RegisterAudioTypes(registry);
-    ink::RegisterRenderTypes(registry);
-    ink::RegisterUITypes(registry);
+    ink::StandardWorld::RegisterEngineTypes(registry);
     RegisterGameTypes(registry);
 }
 
@@ -55,13 +38,13 @@ std::string Runtime::FirstScene() {
 
 bool Runtime::StartSurvival(int location) {
     GameModel::LevelIndexSurvival = location;
-    return _world->LoadSceneNow(std::string(SceneNames::SURVIVAL));
+    return World().LoadSceneNow(std::string(SceneNames::SURVIVAL));
 }
 
 bool Runtime::StartLevel(int level) {
     GameModel::LevelIndex = level;
     GameModel::ClearEnemiesStats();
-    return _world->LoadSceneNow(std::string(SceneNames::GAME_LEVELS));
+    return World().LoadSceneNow(std::string(SceneNames::GAME_LEVELS));
 }
 
 std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::string& error) {
@@ -98,41 +81,19 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     }
 
     std::unique_ptr<Runtime> rt(new Runtime());
-    rt->_content = std::make_unique<ink::ContentLoader>(ink::TypeRegistry::Instance());
-    rt->_world = std::make_unique<ink::World>();
-    rt->_world->SetContent(rt->_content.get());
-    // Systems run in the order they are added, at every step of the frame: input is sampled
-    // first; widgets take their touches right after it, and draw after the 3D picture.
-    rt->_input = &rt->_world->AddSystem(std::make_unique<ink::InputSystem>());
-    // Agents move before colliders sync, so triggers see where they went this step.
-    rt->_world->AddSystem(std::make_unique<ink::NavWorld>());
-    rt->_world->AddSystem(std::make_unique<ink::PhysicsWorld>());
-    rt->_world->AddSystem(std::make_unique<ink::AnimationSystem>());
-    rt->_world->AddSystem(std::make_unique<ink::AudioSystem>(
-        config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device));
-    rt->_render = &rt->_world->AddSystem(std::make_unique<ink::RenderSystem>());
-    // Blob shadows lie on whatever solid surface is below a character.
-    ink::BlobShadow::SetGroundProbe(
-        [](const glm::vec3& from, float maxDistance) -> std::optional<float> {
-            ink::PhysicsWorld* physics = ink::World::Current().GetSystem<ink::PhysicsWorld>();
-            ink::RaycastHit hit;
-            if (!physics || !physics->Raycast(from, glm::vec3(0, -1, 0), hit, maxDistance,
-                                              ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS)) {
-                return std::nullopt;
-            }
-            return hit.point.y;
-        });
-    rt->_ui = &rt->_world->AddSystem(std::make_unique<ink::UISystem>());
+    ink::WorldSystems systems;
+    systems.audioOutput = config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device;
+    rt->_engine = std::make_unique<ink::StandardWorld>(systems);
     if (!config.inputScript.empty()) {
         rt->_script = std::make_unique<ink::ScriptedInputSource>();
         if (!rt->_script->LoadFile(config.inputScript, error)) {
             return nullptr;
         }
-        rt->_input->AddSource(rt->_script.get());
+        rt->Input().AddSource(rt->_script.get());
     }
     if (config.bot) {
-        rt->_bot = std::make_unique<Autopilot>(*rt->_world, config.seed.value_or(1));
-        rt->_input->AddSource(rt->_bot.get());
+        rt->_bot = std::make_unique<Autopilot>(rt->World(), config.seed.value_or(1));
+        rt->Input().AddSource(rt->_bot.get());
     }
     PlayerOptions::Changed.Subscribe(rt.get(), &Runtime::ApplyOptions);
     rt->ApplyOptions();
@@ -147,7 +108,7 @@ void Runtime::ApplyOptions() {
     ink::RenderSettings::SetShadows(PlayerOptions::IsOn(Option::Shadows));
     ink::RenderSettings::SetParticles(PlayerOptions::IsOn(Option::Particles));
     ink::RenderSettings::SetRenderScale(PlayerOptions::Get(Option::RenderScale));
-    _ui->SetShowFrameRate(PlayerOptions::IsOn(Option::ShowFrameRate));
+    UI().SetShowFrameRate(PlayerOptions::IsOn(Option::ShowFrameRate));
     if (_window && _window->Fullscreen() != PlayerOptions::IsOn(Option::FullScreen)) {
         _window->SetFullscreen(PlayerOptions::IsOn(Option::FullScreen));
     }
@@ -162,21 +123,21 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, std::string& error) 
     if (!_window) {
         return false;
     }
-    if (!_render->InitGraphics() || !_ui->InitGraphics()) {
+    if (!Render().InitGraphics() || !UI().InitGraphics()) {
         error = "the graphics driver cannot run the game's shaders (see the log)";
-        _render->ShutdownGraphics();
-        _ui->ShutdownGraphics();
+        Render().ShutdownGraphics();
+        UI().ShutdownGraphics();
         _window.reset();
         return false;
     }
     _devices = std::make_unique<ink::SdlInputSource>(std::move(bindings));
-    _input->AddSource(_devices.get());
-    _window->TextTyped().Subscribe(_ui, &ink::UISystem::TypeText);
+    Input().AddSource(_devices.get());
+    _window->TextTyped().Subscribe(&UI(), &ink::UISystem::TypeText);
     return true;
 }
 
 long Runtime::RunWindowed(const ink::MainLoop::Limits& limits) {
-    const long frames = ink::MainLoop::Run(*_world, *_window, _devices.get(), limits);
+    const long frames = ink::MainLoop::Run(World(), *_window, _devices.get(), limits);
     // The next start opens the window as it was left: F11 and resizing count too.
     using Option = PlayerOptions::Option;
     const bool fullscreen = _window->Fullscreen();
@@ -193,10 +154,9 @@ Runtime::~Runtime() {
     PlayerOptions::Changed.Unsubscribe(this, &Runtime::ApplyOptions);
     if (_window) {
         // Graphics objects go while their context is still there.
-        _ui->ShutdownGraphics();
-        _render->ShutdownGraphics();
+        UI().ShutdownGraphics();
+        Render().ShutdownGraphics();
     }
     // The world goes next: its components may still talk to the input sources and content.
-    _world.reset();
-    ink::BlobShadow::SetGroundProbe(nullptr);
+    _engine.reset();
 }

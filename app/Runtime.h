@@ -11,6 +11,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/StandardWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
@@ -28,20 +29,19 @@ struct RuntimeConfig {
     bool bot = false;  // --bot: the autopilot plays
 };
 
-// Everything a running game needs, put together in one place for the app, the scenario tests and
-// the benchmarks: the registered types, the settings store, the world with every engine system in
-// frame order, and the content loader.
+// Everything a running game needs, for the app and the scenario tests: the registered types, the
+// settings store, the standard world with every engine system, and the input sources of a run.
 class Runtime {
 public:
     // Null, with a one-line `error`, when something the run needs is missing or broken.
     static std::unique_ptr<Runtime> Create(const RuntimeConfig& config, std::string& error);
     ~Runtime();
 
-    ink::World& World() { return *_world; }
-    ink::InputSystem& Input() { return *_input; }
-    ink::ContentLoader& Content() { return *_content; }
-    ink::RenderSystem& Render() { return *_render; }
-    ink::UISystem& UI() { return *_ui; }
+    ink::World& World() { return _engine->GetWorld(); }
+    ink::InputSystem& Input() { return *_engine->Input(); }
+    ink::ContentLoader& Content() { return _engine->Content(); }
+    ink::RenderSystem& Render() { return *_engine->Render(); }
+    ink::UISystem& UI() { return *_engine->UI(); }
 
     // Opens the window and starts drawing and the live devices. False, with `error`, when no
     // window or no graphics can be had; the runtime then stays headless.
@@ -66,11 +66,7 @@ private:
     Runtime() = default;
 
     std::unique_ptr<ink::Window> _window;  // outlives the world: the context goes last
-    std::unique_ptr<ink::ContentLoader> _content;
-    std::unique_ptr<ink::World> _world;
-    ink::InputSystem* _input = nullptr;
-    ink::RenderSystem* _render = nullptr;
-    ink::UISystem* _ui = nullptr;
+    std::unique_ptr<ink::StandardWorld> _engine;
     std::unique_ptr<ink::ScriptedInputSource> _script;
     std::unique_ptr<Autopilot> _bot;
     std::unique_ptr<ink::SdlInputSource> _devices;

@@ -1,21 +1,21 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/Options.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/Window.h"
 #include "game/model/PlayerOptions.h"
 
 namespace {
 
-// Runs a fixed-rate simulation with no window: repeatable, so tests and benchmarks can use it.
+// The headless demo and test runs: fixed-rate frames with no window.
 int RunHeadless(const Options& options, Runtime& runtime) {
-    ink::World& world = runtime.World();
-    const float frameTime = 1.0f / float(options.fps);
     std::ofstream trace;
     if (!options.trace.empty()) {
         trace.open(options.trace, std::ios::trunc);
@@ -24,35 +24,18 @@ int RunHeadless(const Options& options, Runtime& runtime) {
             return 1;
         }
     }
+    ink::HeadlessLoop::Limits limits;
+    limits.frameTime = 1.0f / float(options.fps);
+    limits.frames = options.frames;
     // A headless run with no end set would never return; ten seconds is the demo.
-    const bool bounded = options.frames || options.seconds;
-    const double seconds = options.seconds.value_or(bounded ? 1e300 : 10.0);
-    const long frames = options.frames.value_or(-1);
-    long frame = 0;
-    double simulated = 0.0;
-    long lastTracedSecond = 0;
-    while ((frames < 0 || frame < frames) && simulated < seconds - 1e-9 &&
-           !ink::Application::QuitRequested()) {
-        world.Frame(frameTime);
-        ++frame;
-        simulated += frameTime;
-        const long second = long(world.Time().time + 1e-6);
-        if (trace.is_open() && second > lastTracedSecond) {
-            lastTracedSecond = second;
-            trace << ink::Trace::Snapshot(world).dump() << '\n';
-        }
-    }
-    const nlohmann::json last = ink::Trace::Snapshot(world);
-    if (trace.is_open()) {
-        nlohmann::json end = last;
-        end["end"] = true;
-        trace << end.dump() << '\n';
-    }
+    limits.seconds = options.frames || options.seconds ? options.seconds : 10.0;
+    ink::HeadlessLoop::Run(runtime.World(), limits, trace.is_open() ? &trace : nullptr);
     if (!options.screenshot.empty()) {
         ink::Log::Warning("No screenshot saved to ", options.screenshot,
                           ": a headless run draws nothing");
     }
-    std::printf("inkfire: %s\n", ink::Trace::Summary(last).c_str());
+    std::printf("inkfire: %s\n",
+                ink::Trace::Summary(ink::Trace::Snapshot(runtime.World())).c_str());
     return 0;
 }
 

@@ -1,5 +1,8 @@
-// Cost of the engine's own bookkeeping: a frame over many entities, and event fan-out.
+// Cost of the engine's own bookkeeping: a frame over many entities, destroying many at once,
+// and event fan-out.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
@@ -23,6 +26,29 @@ void BM_FrameOverEntities(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameOverEntities)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A scene's worth of entities, each with a component, destroyed in one frame (a single scene
+// load does this); only the destroying frame is timed.
+void BM_DestroyEntities(benchmark::State& state) {
+    ink::World world;
+    std::vector<ink::Entity*> entities;
+    for (auto _ : state) {
+        state.PauseTiming();
+        entities.clear();
+        for (int i = 0; i < state.range(0); ++i) {
+            entities.push_back(world.CreateEntity("E"));
+            entities.back()->AddComponent<Empty>();
+        }
+        world.Frame(1.0f / 60);
+        state.ResumeTiming();
+        for (ink::Entity* e : entities) {
+            world.Destroy(e);
+        }
+        world.Frame(1.0f / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DestroyEntities)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 struct Handler {
     int hits = 0;

@@ -1,6 +1,7 @@
 #include "game/GameTrace.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Trace.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // What a run's trace and summary say about the game: while a match runs, each snapshot carries
 // the mode ("survival" or "levels"), the location or the level, the time survived, health,

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationTargets.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Log.h"

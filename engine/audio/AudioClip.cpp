@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/ResourceCache.h"

@@ -1,6 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Layers.h"

@@ -71,7 +71,7 @@ private:
 
     Entity* _entity = nullptr;
     const TypeInfo* _type = nullptr;
-    size_t _slot = 0;  // where the world's list of components holds it
+    size_t _slot = 0;  // index in the world's component list
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false;  // OnEnable has run and OnDisable has not

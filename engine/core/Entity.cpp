@@ -131,7 +131,7 @@ Component* Entity::AddComponent(const TypeInfo& type) {
 void Entity::Attach(std::unique_ptr<Component> component, std::type_index type) {
     Component& c = *component;
     c._entity = this;
-    c._type = TypeRegistry::Instance().Find(type);
+    c._type = _world->Types().Find(type);
     _components.push_back(std::move(component));
     _world->OnComponentAttached(c);
 }

@@ -146,6 +146,7 @@ private:
     bool _activeSelf = true;
     bool _destroying = false;
     SceneId _scene;
+    size_t _slot = 0;  // index in the world's entity list
     Entity* _parent = nullptr;
     std::vector<Entity*> _children;
     Transform _transform{*this};

@@ -1,5 +1,7 @@
 #include "engine/core/Layers.h"
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Log.h"

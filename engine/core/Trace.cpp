@@ -1,6 +1,7 @@
 #include "engine/core/Trace.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 
@@ -14,7 +15,9 @@ Trace::Provider& ProviderStorage() {
 
 }  // namespace
 
-void Trace::SetProvider(Provider provider) { ProviderStorage() = std::move(provider); }
+void Trace::SetProvider(Provider provider) {
+    ProviderStorage() = std::move(provider);
+}
 
 nlohmann::json Trace::Snapshot(const World& world) {
     nlohmann::json j;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -99,6 +100,23 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
     auto it = _enums.find(type);
     return it == _enums.end() ? nullptr : &it->second;
+}
+
+bool ReadArray(const json& j, const std::function<void(size_t)>& resize,
+               const std::function<bool(const json&, size_t, std::string&)>& element,
+               std::string& err) {
+    if (!j.is_array()) {
+        err = "expected an array, found " + JsonKindName(j);
+        return false;
+    }
+    resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!element(j[i], i, err)) {
+            err = "[" + std::to_string(i) + "]: " + err;
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string JsonKindName(const json& j) {

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -345,20 +345,24 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
     }
 };
 
+// Reads a JSON array: `resize` is given its length, then `element` reads each value, the first
+// fault naming its index. Keeps the element codecs below free of JSON's own header.
+bool ReadArray(const nlohmann::json& j, const std::function<void(size_t)>& resize,
+               const std::function<bool(const nlohmann::json&, size_t, std::string&)>& element,
+               std::string& err);
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, const FieldContext& ctx, std::vector<T>& out,
                      std::string& err) {
-        if (!j.is_array()) {
-            err = "expected an array, found " + JsonKindName(j);
+        std::vector<T> values;
+        if (!ReadArray(
+                j, [&](size_t size) { values.resize(size); },
+                [&](const nlohmann::json& value, size_t i, std::string& error) {
+                    return FieldCodec<T>::Read(value, ctx, values[i], error);
+                },
+                err)) {
             return false;
-        }
-        std::vector<T> values(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::Read(j[i], ctx, values[i], err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
-                return false;
-            }
         }
         out = std::move(values);
         return true;

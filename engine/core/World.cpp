@@ -15,7 +15,9 @@ World* g_current = nullptr;
 
 }  // namespace
 
-World::World() {
+World::World() : World(TypeRegistry::Instance()) {}
+
+World::World(const TypeRegistry& types) : _types(&types) {
     _previous = g_current;
     g_current = this;
     _scenes.push_back({_activeScene, ""});
@@ -36,7 +38,9 @@ World::~World() {
     }
     // Anything still here was made by teardown handlers without end: drop it silently.
     for (auto& e : _entities) {
-        e->_components.clear();
+        if (e) {
+            e->_components.clear();
+        }
     }
     _entities.clear();
     _systems.clear();
@@ -55,13 +59,14 @@ bool World::HasCurrent() {
 }
 
 const TypeRegistry& World::Types() const {
-    return TypeRegistry::Instance();
+    return *_types;
 }
 
 Entity* World::CreateEntity(std::string name, Entity* parent, std::optional<SceneId> scene) {
     const SceneId id = parent ? parent->_scene : scene.value_or(_activeScene);
     _entities.push_back(std::unique_ptr<Entity>(new Entity(*this, std::move(name), id)));
     Entity* e = _entities.back().get();
+    e->_slot = _entities.size() - 1;
     if (parent) {
         e->SetParent(parent, false);
     }
@@ -129,7 +134,7 @@ Entity* World::Find(std::string_view nameOrPath) const {
         const std::string_view rest =
             cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
         for (const auto& e : _entities) {
-            if (!e->_parent && e->_name == rootName && !e->_destroying) {
+            if (e && !e->_parent && e->_name == rootName && !e->_destroying) {
                 Entity* found = e->Find(rest);
                 if (found && found->ActiveInHierarchy()) {
                     return found;
@@ -139,7 +144,7 @@ Entity* World::Find(std::string_view nameOrPath) const {
         return nullptr;
     }
     for (const auto& e : _entities) {
-        if (e->_name == nameOrPath && !e->_destroying && e->ActiveInHierarchy()) {
+        if (e && e->_name == nameOrPath && !e->_destroying && e->ActiveInHierarchy()) {
             return e.get();
         }
     }
@@ -149,7 +154,7 @@ Entity* World::Find(std::string_view nameOrPath) const {
 std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
     std::vector<Entity*> out;
     for (const auto& e : _entities) {
-        if (e->_tag == tag && !e->_destroying && e->ActiveInHierarchy()) {
+        if (e && e->_tag == tag && !e->_destroying && e->ActiveInHierarchy()) {
             out.push_back(e.get());
         }
     }
@@ -159,7 +164,7 @@ std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
 std::vector<Entity*> World::Roots() const {
     std::vector<Entity*> out;
     for (const auto& e : _entities) {
-        if (!e->_parent) {
+        if (e && !e->_parent) {
             out.push_back(e.get());
         }
     }
@@ -293,61 +298,82 @@ void World::DiscardUnawoken(Entity* root) {
         root->_parent = nullptr;
         root->_transform.ParentChanged();
     }
-    assert(std::none_of(tree.begin(), tree.end(), [](const Entity* e) {
-        return std::any_of(e->_components.begin(), e->_components.end(),
-                           [](const auto& c) { return c->_awoken; });
-    }));
-    RemoveEntityRecords(tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        Entity* e = *it;
+        assert(std::none_of(e->_components.begin(), e->_components.end(),
+                            [](const auto& c) { return c->_awoken; }));
+        RemoveEntityRecord(*e);
+    }
+    CompactRecords();
 }
 
 void World::DiscardUnawoken(Component& component) {
     assert(!component._awoken);
-    ForgetComponent(component);
+    RemoveComponentRecord(component);
     std::erase_if(component._entity->_components,
                   [&](const auto& c) { return c.get() == &component; });
 }
 
-void World::ForgetComponent(Component& c) {
+void World::RemoveEntityRecord(Entity& e) {
+    for (auto& c : e._components) {
+        RemoveComponentRecord(*c);
+    }
+    e._components.clear();
+    e._children.clear();
+    // The slot empties now, so handles to the entity read as gone; the list closes up once the
+    // destroying is over (CompactRecords), which keeps destroying many entities linear.
+    assert(e._slot < _entities.size() && _entities[e._slot].get() == &e);
+    _entities[e._slot].reset();
+    ++_removedEntities;
+}
+
+void World::RemoveComponentRecord(Component& c) {
     if (c._slot < _components.size() && _components[c._slot] == &c) {
         _components[c._slot] = nullptr;
         ++_removedComponents;
     }
 }
 
-void World::RemoveEntityRecords(const std::vector<Entity*>& tree) {
-    // Children go before their parents, so no component outlives its entity's children.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        Entity& e = **it;
-        for (auto& c : e._components) {
-            ForgetComponent(*c);
+void World::CompactRecords() {
+    if (_removedEntities > 0) {
+        std::erase(_entities, nullptr);
+        for (size_t i = 0; i < _entities.size(); ++i) {
+            _entities[i]->_slot = i;
         }
-        e._components.clear();
-        e._children.clear();
+        _removedEntities = 0;
     }
-    const std::unordered_set<const Entity*> going(tree.begin(), tree.end());
-    [[maybe_unused]] const size_t before = _entities.size();
-    std::erase_if(_entities, [&](const auto& p) { return going.contains(p.get()); });
-    assert(before - _entities.size() == going.size());
+    if (_removedComponents > 64 && _removedComponents * 4 > _components.size()) {
+        std::erase(_components, nullptr);
+        for (size_t i = 0; i < _components.size(); ++i) {
+            _components[i]->_slot = i;
+        }
+        _removedComponents = 0;
+    }
 }
 
 // ---- the frame ----------------------------------------------------------------------------
 
 void World::Frame(float realDeltaTime) {
+    // The steps are numbered as in docs/ARCHITECTURE.md ("The frame").
     realDeltaTime = std::clamp(realDeltaTime, 0.0f, MAX_FRAME_TIME);
     _time.unscaledDeltaTime = realDeltaTime;
     _time.deltaTime = realDeltaTime * _time.timeScale;
     _time.unscaledTime += realDeltaTime;
     ++_time.frameCount;
 
+    // 1. Input for the frame is sampled (and every other system's frame start).
     for (auto& s : _systems) {
         s->BeginFrame(*this);
     }
+    // 2. Pending Starts.
     RunStarts();
+    // 3. Fixed steps: FixedUpdate, the physics step, trigger callbacks.
     RunFixedSteps();
 
     // Time advances for this frame before Update, so delayed calls due within the frame run
     // in this frame's step 5.
     _time.time += _time.deltaTime;
+    // 4. Update.
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
@@ -355,10 +381,13 @@ void World::Frame(float realDeltaTime) {
             c->Update();
         }
     }
+    // 5. Delayed and repeating calls that came due.
     RunCalls();
+    // 6. Animation sampling.
     for (auto& s : _systems) {
         s->Animate(*this, _time.deltaTime);
     }
+    // 7. LateUpdate.
     const size_t lateCount = _components.size();
     for (size_t i = 0; i < lateCount; ++i) {
         Component* c = _components[i];
@@ -366,9 +395,11 @@ void World::Frame(float realDeltaTime) {
             c->LateUpdate();
         }
     }
+    // 8. Drawing: the 3D picture, then widgets.
     for (auto& s : _systems) {
         s->Render(*this);
     }
+    // 9. Deferred destroys, then the scene loads asked for in this frame.
     ProcessDestroys();
     ProcessSceneRequests();
 }
@@ -499,13 +530,9 @@ void World::ProcessDestroys() {
             }
         }
     }
-    if (_removedComponents > 64 && _removedComponents * 4 > _components.size()) {
-        std::erase(_components, nullptr);
-        for (size_t i = 0; i < _components.size(); ++i) {
-            _components[i]->_slot = i;
-        }
-        _removedComponents = 0;
-    }
+    // Calls to what went are dropped here, once, rather than searched for per object.
+    std::erase_if(_calls, [](const PendingCall& call) { return !call.target; });
+    CompactRecords();
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -517,8 +544,7 @@ void World::DestroyComponentNow(Component& c) {
         }
     }
     Entity& e = *c._entity;
-    ForgetComponent(c);
-    std::erase_if(_calls, [&](const PendingCall& call) { return call.target == &c; });
+    RemoveComponentRecord(c);
     auto own = std::find_if(e._components.begin(), e._components.end(),
                             [&](const auto& p) { return p.get() == &c; });
     if (own != e._components.end()) {
@@ -569,11 +595,9 @@ void World::DestroyNow(Entity& root) {
             }
         }
     }
-    std::erase_if(_calls, [&](const PendingCall& call) {
-        Component* t = call.target.Get();
-        return !t || going.contains(&t->GetEntity());
-    });
-    RemoveEntityRecords(tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        RemoveEntityRecord(**it);
+    }
 }
 
 // ---- scenes -------------------------------------------------------------------------------
@@ -623,9 +647,6 @@ bool World::DoLoadScene(const std::string& name, bool additive) {
             }
         }
         ProcessDestroys();
-        _calls.erase(std::remove_if(_calls.begin(), _calls.end(),
-                                    [](const PendingCall& c) { return !c.target; }),
-                     _calls.end());
         _scenes.clear();
     }
     if (!additive) {

@@ -27,7 +27,9 @@ public:
     static constexpr float FIXED_STEP = 0.02f;
     static constexpr float MAX_FRAME_TIME = 1.0f / 3.0f;
 
+    // Components are registered types of `types` (the process-wide registry by default).
     World();
+    explicit World(const TypeRegistry& types);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -97,7 +99,7 @@ public:
     }
     // Root entities of the loaded scenes, persistent ones included, in creation order.
     std::vector<Entity*> Roots() const;
-    size_t EntityCount() const { return _entities.size(); }
+    size_t EntityCount() const { return _entities.size() - _removedEntities; }
 
     // ---- scenes
     // Replaces every loaded scene at the end of this frame (persistent objects stay).
@@ -175,17 +177,19 @@ private:
     void ProcessSceneRequests();
     void DestroyNow(Entity& root);
     void DestroyComponentNow(Component& c);
-    // Takes the component out of the list of live ones, in constant time.
-    void ForgetComponent(Component& c);
-    // Drops the records of a collected tree (parents before children), all in one pass.
-    void RemoveEntityRecords(const std::vector<Entity*>& tree);
+    void RemoveEntityRecord(Entity& e);
+    void RemoveComponentRecord(Component& c);
+    // Closes up the entity and component lists after records were removed.
+    void CompactRecords();
     bool DoLoadScene(const std::string& name, bool additive);
 
+    const TypeRegistry* _types;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     ContentProvider* _content = nullptr;
 
-    std::vector<std::unique_ptr<Entity>> _entities;  // owner of every entity
-    std::vector<Component*> _components;             // creation order; null = removed
+    std::vector<std::unique_ptr<Entity>> _entities;  // owner of every entity; null = removed
+    size_t _removedEntities = 0;
+    std::vector<Component*> _components;  // creation order; null = removed
     size_t _removedComponents = 0;
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<Entity>> _destroyQueue;

@@ -160,7 +160,9 @@ bool ParseLine(LineReader& r, Parsed& out) {
     if (!verb) {
         return false;
     }
-    auto add = [&out](double offset, InputEvent e) { out.events.emplace_back(offset, std::move(e)); };
+    auto add = [&out](double offset, InputEvent e) {
+        out.events.emplace_back(offset, std::move(e));
+    };
 
     if (*verb == "down" || *verb == "up" || *verb == "press") {
         auto button = r.Word("button name");

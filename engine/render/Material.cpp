@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"

@@ -22,13 +22,6 @@ constexpr const char* SURVIVAL_SCENE = "Survival";
 
 }  // namespace
 
-void EnemyStickman::SetSpeed(float speed) {
-    if (_agent) {
-        _agent->SetSpeed(speed);
-    }
-    _speedOverride = true;
-}
-
 void EnemyStickman::SetIncreaseShootRadius(bool doDecrease) {
     _increaseShootRadiusWithKills = doDecrease;
 }
@@ -201,25 +194,7 @@ void EnemyStickman::ActionShoot() {
 }
 
 void EnemyStickman::ActionRunAway() {
-    if (_characterAnimationLegs && !_characterAnimationLegs->IsPlaying()) {
-        _characterAnimationLegs->Play(RUN);
-    }
-    const float dt = ink::Time::DeltaTime();
-    _runAwayTimer += dt;
-    if (_runAwayTimer > _runAwayTimerMax) {
-        StartIdle();
-        _runAwayTimer = 0.0f;
-    }
-    // Even when the flight has just ended the agent keeps walking to the escape point: Idle
-    // itself sets no destination afterwards.
-    const glm::vec3 destination = _escape.Step(GetTransform().Position(), dt);
-    if (_agent) {
-        _agent->SetDestination(destination);
-    }
-}
-
-void EnemyStickman::UpdateCanSeePlayer() {
-    EnemyTargeting::UpdateSight(GetEntity(), _target, _canSeePlayer, _timeSeeingPlayer);
+    RunAway(_characterAnimationLegs.Get());
 }
 
 void EnemyStickman::CausePlayerDamage() {
@@ -238,26 +213,8 @@ void EnemyStickman::CausePlayerDamage() {
     }
 }
 
-void EnemyStickman::SetNewEscapeTarget() {
-    _escape.SetNewEscapeTarget(GetTransform().Position());
-}
-
-void EnemyStickman::OnGetDamage() {
-    if (_runsAway && _action != &EnemyStickman::ActionRunAway) {
-        StartRunAway();
-    }
-}
-
-void EnemyStickman::OnDie() {
-    Die();
-}
-
 void EnemyStickman::CreateRagdoll() {
     GameFactory::CreateRagdoll(GetTransform().Position(), GetTransform().Rotation());
-}
-
-float EnemyStickman::DistanceToTarget() const {
-    return glm::distance(GetTransform().Position(), _target->GetTransform().Position());
 }
 
 bool EnemyStickman::FiresSingleShots() const {

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "engine/core/Handle.h"
-#include "game/enemies/EnemyBase.h"
-#include "game/enemies/EnemyEscape.h"
+#include "game/enemies/EnemyStickmanBase.h"
 #include "game/model/WeaponsModel.h"
 
 namespace ink {
@@ -17,7 +16,7 @@ class StickmanWeaponsView;
 // The armed stickman: runs after the player until it is within its shooting radius and has had
 // the player in sight for a while, then stands and shoots; may flee for a few seconds when hit;
 // dies into a ragdoll.
-class EnemyStickman : public EnemyBase {
+class EnemyStickman : public EnemyStickmanBase {
 public:
     static constexpr float SIGHT_TIME_TO_STOP = 1.3f;
     static constexpr float RADIUS_MARGIN = 2.0f;
@@ -25,9 +24,6 @@ public:
     static constexpr float SINGLE_SHOT_TIME = 0.2f;
     static constexpr float INIT_DELAY = 0.01f;
 
-    // Set by the survival spawner right after creating the enemy; the kill-based speed rule
-    // is then skipped.
-    void SetSpeed(float speed);
     void SetIncreaseShootRadius(bool doDecrease);
     // "Shoot" followed by the category of the weapon carried: the upper body's shooting clip.
     std::string ShootAnimationName() const;
@@ -36,15 +32,13 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
-    void OnGetDamage() override;
-    void OnDie() override;
     void CreateRagdoll() override;
 
     WeaponTypes Weapon() const { return _weapon; }
     float PlayerRadiusShoot() const { return _playerRadiusShoot; }
     float TimeSeeingPlayer() const { return _timeSeeingPlayer; }
     bool CanSeePlayer() const { return _canSeePlayer; }
-    bool IsRunningAway() const { return _action == &EnemyStickman::ActionRunAway; }
+    bool IsRunningAway() const override { return _action == &EnemyStickman::ActionRunAway; }
     // When it last hurt the player, in seconds since the level was loaded.
     float LastImpactTime() const { return _lastImpactTime; }
 
@@ -52,38 +46,27 @@ public:
 
 private:
     void Init();
-    void StartIdle();
+    void StartIdle() override;
     void StartFollow();
     void StartShoot();
-    void StartRunAway();
+    void StartRunAway() override;
     void ActionIdle();
     void ActionFollow();
     void ActionShoot();
     void ActionRunAway();
-    void UpdateCanSeePlayer();
     void CausePlayerDamage();
-    void SetNewEscapeTarget();
-    float DistanceToTarget() const;
     bool FiresSingleShots() const;
 
-    ink::Handle<ink::NavAgent> _agent;
-    ink::Handle<ink::Entity> _target;
     float _playerRadiusShoot = 8.0f;
-    float _timeSeeingPlayer = 0.0f;
     ink::Handle<ink::ClipAnimation> _characterAnimationTop;
     ink::Handle<ink::ClipAnimation> _characterAnimationLegs;
     void (EnemyStickman::*_action)() = nullptr;
     WeaponTypes _weapon = WeaponTypes::None;
     ink::Handle<StickmanWeaponsView> _weaponsView;
-    bool _canSeePlayer = false;
-    float _lastImpactTime = 0.0f;
     ink::Handle<StickmanSounds> _sounds;
-    bool _speedOverride = false;
     bool _setRandomWeapon = true;
     bool _increaseShootRadiusWithKills = true;
-    EnemyEscape _escape;
 
     static constexpr const char* SHOOT = "Shoot";
-    static constexpr const char* RUN = "Run";
     static constexpr const char* IDLE = "Idle";
 };

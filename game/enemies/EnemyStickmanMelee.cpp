@@ -22,13 +22,6 @@ constexpr float STRIKE_DAMAGE_MAX = 2.0f;
 
 }  // namespace
 
-void EnemyStickmanMelee::SetSpeed(float speed) {
-    if (_agent) {
-        _agent->SetSpeed(speed);
-    }
-    _speedOverride = true;
-}
-
 void EnemyStickmanMelee::SetMelleeAttackDist(float amount) {
     _attackRange = amount;
 }
@@ -171,19 +164,7 @@ void EnemyStickmanMelee::ActionAttack() {
 }
 
 void EnemyStickmanMelee::ActionRunAway() {
-    if (_characterAnimation && !_characterAnimation->IsPlaying()) {
-        _characterAnimation->Play(RUN);
-    }
-    const float dt = ink::Time::DeltaTime();
-    _runAwayTimer += dt;
-    if (_runAwayTimer > _runAwayTimerMax) {
-        StartIdle();
-        _runAwayTimer = 0.0f;
-    }
-    const glm::vec3 destination = _escape.Step(GetTransform().Position(), dt);
-    if (_agent) {
-        _agent->SetDestination(destination);
-    }
+    RunAway(_characterAnimation.Get());
 }
 
 void EnemyStickmanMelee::TryCauseDamageFromAttack() {
@@ -202,24 +183,6 @@ void EnemyStickmanMelee::CausePlayerDamage() {
     EnemyTargeting::DamagePlayer(amount * ink::Time::DeltaTime());
     _lastImpactTime = ink::Time::TimeSinceLevelLoad();
     GameFactory::CreateBloodImpact(_target->GetTransform().Position(), GetTransform().Rotation());
-}
-
-void EnemyStickmanMelee::UpdateCanSeePlayer() {
-    EnemyTargeting::UpdateSight(GetEntity(), _target, _canSeePlayer, _timeSeeingPlayer);
-}
-
-void EnemyStickmanMelee::SetNewEscapeTarget() {
-    _escape.SetNewEscapeTarget(GetTransform().Position());
-}
-
-void EnemyStickmanMelee::OnGetDamage() {
-    if (_runsAway && _action != &EnemyStickmanMelee::ActionRunAway) {
-        StartRunAway();
-    }
-}
-
-void EnemyStickmanMelee::OnDie() {
-    Die();
 }
 
 void EnemyStickmanMelee::CreateRagdoll() {
@@ -242,10 +205,6 @@ void EnemyStickmanMelee::CreateRagdoll() {
     weapon->AddComponent<ink::Rigidbody>();
     weapon->AddComponent<ink::BoxCollider>();
     weapon->AddComponent<Remains>()->life = RAGDOLL_LIFE;
-}
-
-float EnemyStickmanMelee::DistanceToTarget() const {
-    return glm::distance(GetTransform().Position(), _target->GetTransform().Position());
 }
 
 void EnemyStickmanMelee::RegisterType(ink::TypeRegistry& registry) {

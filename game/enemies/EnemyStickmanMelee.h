@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "game/enemies/EnemyBase.h"
-#include "game/enemies/EnemyEscape.h"
+#include "game/enemies/EnemyStickmanBase.h"
 
 namespace ink {
 class ClipAnimation;
@@ -14,7 +13,7 @@ class NavAgent;
 // The stickman with a hand weapon: notices the player within `_minDetectDist`, runs to it,
 // strikes when close, may flee for a few seconds when hit, and dies into a ragdoll that drops
 // its weapon.
-class EnemyStickmanMelee : public EnemyBase {
+class EnemyStickmanMelee : public EnemyStickmanBase {
 public:
     static constexpr float CHASE_MARGIN = 20.0f;
     static constexpr float ATTACK_ENTRY_MARGIN = 0.5f;
@@ -23,18 +22,15 @@ public:
     static constexpr float INIT_DELAY = 0.01f;
     static constexpr float RAGDOLL_LIFE = 15.0f;
 
-    void SetSpeed(float speed);
     void SetMelleeAttackDist(float amount);
     void PauseFiring();
     void ShootAttack();
 
-    void OnGetDamage() override;
-    void OnDie() override;
     void CreateRagdoll() override;
 
     float MinAttackDist() const { return _minAttackDist; }
     float AttackRange() const { return _attackRange; }
-    bool IsRunningAway() const { return _action == &EnemyStickmanMelee::ActionRunAway; }
+    bool IsRunningAway() const override { return _action == &EnemyStickmanMelee::ActionRunAway; }
 
     static void RegisterType(ink::TypeRegistry& registry);
 
@@ -45,35 +41,24 @@ protected:
 
 private:
     void Init();
-    void StartIdle();
+    void StartIdle() override;
     void StartFollow();
     void StartAttack();
-    void StartRunAway();
+    void StartRunAway() override;
     void ActionIdle();
     void ActionFollow();
     void ActionAttack();
     void ActionRunAway();
     void TryCauseDamageFromAttack();
     void CausePlayerDamage();
-    void UpdateCanSeePlayer();
-    void SetNewEscapeTarget();
-    float DistanceToTarget() const;
 
-    ink::Handle<ink::NavAgent> _agent;
-    ink::Handle<ink::Entity> _target;
-    float _timeSeeingPlayer = 0.0f;
     ink::Handle<ink::ClipAnimation> _characterAnimation;
     void (EnemyStickmanMelee::*_action)() = nullptr;
-    bool _canSeePlayer = false;
-    float _lastImpactTime = 0.0f;
     std::vector<ink::Handle<ink::Entity>> _weapons;
     int weaponIndexToSet = 0;
     float _minAttackDist = 3.0f;
     float _attackRange = 2.0f;
-    bool _speedOverride = false;
-    EnemyEscape _escape;
 
     static constexpr const char* ATTACK = "Attack";
-    static constexpr const char* RUN = "Run";
     static constexpr const char* IDLE = "Idle";
 };

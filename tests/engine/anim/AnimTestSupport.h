@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "tests/engine/anim/TempContent.h"
+#include "tests/support/TempContent.h"
 
 namespace ink::test {
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/RigBone.h"
 #include "engine/anim/SpiderRig.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/audio/SoundSynth.h"
-#include "tests/engine/anim/TempContent.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempContent.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink::test {
 

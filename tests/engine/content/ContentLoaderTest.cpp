@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
+#include "tests/support/TempContent.h"
 
 namespace ink::test {
 namespace {
@@ -47,31 +48,17 @@ protected:
             .Field("target", &Part::target)
             .Field("buddy", &Part::buddy)
             .Field("names", &Part::names);
-        _root = std::filesystem::temp_directory_path() /
-                ("inkfire-content-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root / "scenes");
-        _previousRoot = Resources::Root();
-        Resources::SetRoot(_root);
         world.SetContent(&loader);
     }
-    void TearDown() override {
-        Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override {}
     void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((_root / relative).parent_path());
-        std::ofstream(_root / relative) << text;
+        content.Write(relative, text);
         loader.ClearCache();
     }
 
+    TempContent content;  // before the world, so it outlives it
     ContentLoader loader{TypeRegistry::Instance()};
     World world;
-
-private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousRoot;
 };
 
 TEST_F(ContentLoaderTest, SceneFieldsEnumsArraysAndReferencesAreApplied) {

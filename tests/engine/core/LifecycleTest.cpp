@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
@@ -148,6 +149,56 @@ TEST_F(LifecycleTest, DestroyedInWavesTheGoneGetNoFramesAndTheRestKeepThem) {
         EXPECT_EQ(updates(Take()), expected) << "after the wave of " << wave;
     }
     EXPECT_EQ(world.EntityCount(), 2u);
+}
+
+// What an OnDestroy handler sees while many objects go in one frame: the ones already gone are
+// not found, the rest still are, and the world's count and lookups agree afterwards.
+class LookAround : public Component {
+public:
+    std::vector<std::string>* seen = nullptr;
+
+protected:
+    void OnDestroy() override {
+        seen->push_back(GetEntity().Name() + ":" + std::to_string(GetWorld().Roots().size()) +
+                        (GetWorld().Find("Keep") ? "+Keep" : "") +
+                        (GetWorld().FindWithTag("Doomed").empty() ? "" : "+Doomed"));
+    }
+};
+
+TEST(WorldDestroyTest, LookupsDuringAndAfterAMassDestroySkipWhatWent) {
+    World world;
+    std::vector<std::string> seen;
+    std::vector<Handle<Entity>> doomed;
+    for (int i = 0; i < 100; ++i) {
+        Entity* e = world.CreateEntity("D" + std::to_string(i));
+        e->SetTag("Doomed");
+        e->AddComponent<LookAround>()->seen = &seen;
+        world.CreateEntity("Child", e);
+        doomed.emplace_back(e);
+    }
+    Entity* keep = world.CreateEntity("Keep");
+    world.Frame(FRAME);
+    for (const Handle<Entity>& e : doomed) {
+        world.Destroy(e.Get());
+    }
+    world.Frame(FRAME);
+
+    ASSERT_EQ(seen.size(), 100u);
+    // The first handler runs before any record went, the last when only its own is left; none
+    // finds an entity that is being destroyed.
+    EXPECT_EQ(seen.front(), "D0:101+Keep");
+    EXPECT_EQ(seen.back(), "D99:2+Keep");
+    EXPECT_EQ(world.EntityCount(), 1u);
+    EXPECT_EQ(world.Roots(), std::vector<Entity*>{keep});
+    EXPECT_EQ(world.Find("Child"), nullptr);
+    EXPECT_TRUE(world.FindWithTag("Doomed").empty());
+    for (const Handle<Entity>& e : doomed) {
+        EXPECT_FALSE(e);
+    }
+    // New objects after the list closed up are found like any other.
+    world.CreateEntity("Later");
+    EXPECT_EQ(world.EntityCount(), 2u);
+    EXPECT_NE(world.Find("Later"), nullptr);
 }
 
 // Components join static events in OnEnable and leave in OnDisable; a world that went away

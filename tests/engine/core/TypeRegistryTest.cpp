@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 
 namespace ink::test {
 namespace {
@@ -87,6 +88,16 @@ TEST(TypeRegistryTest, ABaseThatWasNeverRegisteredIsReportedNamingBothTypes) {
     EXPECT_NE(Log::LastLine().find("Walker"), std::string::npos) << Log::LastLine();
     // Its own fields still read.
     EXPECT_NE(runner->FindField("stamina"), nullptr);
+}
+
+TEST(TypeRegistryTest, AWorldGivesItsComponentsTheRecordsOfItsOwnRegistry) {
+    TypeRegistry registry;
+    RegisterWalker(registry);
+    RegisterRunner(registry);
+    World world(registry);
+    Runner* runner = world.CreateEntity("Runner")->AddComponent<Runner>();
+    ASSERT_EQ(runner->Type(), registry.Find("Runner"));
+    EXPECT_NE(runner->Type()->FindMethod("Step"), nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/TempContent.h"
 
 namespace ink::test {
 namespace {
@@ -318,24 +319,12 @@ protected:
     void SetUp() override {
         RegisterPhysicsTypes(TypeRegistry::Instance());
         RegisterNavTypes(TypeRegistry::Instance());
-        _root = std::filesystem::temp_directory_path() /
-                ("inkfire-nav-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(_root / "scenes");
-        _previousRoot = Resources::Root();
-        Resources::SetRoot(_root);
-    }
-    void TearDown() override {
-        Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
     }
     void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(_root / relative) << text;
+        content.Write(relative, text);
     }
 
-private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousRoot;
+    TempContent content;
 };
 
 TEST_F(NavContentTest, EachContentSceneRebuildsTheMeshWithItsSettings) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/TempContent.h"
 
 namespace ink::test {
 namespace {
@@ -18,26 +20,12 @@ namespace {
 // Content in a temporary folder: a scene with physics components, and physics.json.
 class PhysicsContentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterPhysicsTypes(TypeRegistry::Instance());
-        _root = std::filesystem::temp_directory_path() /
-                ("inkfire-physics-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(_root / "scenes");
-        _previousRoot = Resources::Root();
-        Resources::SetRoot(_root);
-    }
-    void TearDown() override {
-        Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
-    }
+    void SetUp() override { RegisterPhysicsTypes(TypeRegistry::Instance()); }
     void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(_root / relative) << text;
+        content.Write(relative, text);
     }
 
-private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousRoot;
+    TempContent content;
 };
 
 TEST_F(PhysicsContentTest, SceneFieldsReachTheComponents) {

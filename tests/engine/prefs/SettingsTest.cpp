@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink {
 namespace {

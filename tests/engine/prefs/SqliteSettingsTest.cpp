@@ -19,7 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Settings.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink {
 namespace {

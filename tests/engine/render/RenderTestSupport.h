@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
+#include "tests/support/TempContent.h"
 
 namespace ink::test {
 
@@ -23,13 +24,6 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRenderTypes(TypeRegistry::Instance());
-        _root = std::filesystem::temp_directory_path() /
-                ("inkfire-render-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root / "scenes");
-        _previousRoot = Resources::Root();
-        Resources::SetRoot(_root);
         ResourceCache::Clear();
         RenderSettings::Reset();
         world.SetContent(&loader);
@@ -37,12 +31,9 @@ protected:
     void TearDown() override {
         ResourceCache::Clear();
         RenderSettings::Reset();
-        Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
     }
     void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((_root / relative).parent_path());
-        std::ofstream(_root / relative) << text;
+        content.Write(relative, text);
         loader.ClearCache();
     }
     // Loads `{"entities": [...]}` written as `entities`; false when the load failed.
@@ -54,12 +45,9 @@ protected:
         return loader.LastError() ? loader.LastError()->Text() : std::string();
     }
 
+    TempContent content;  // before the world, so it outlives it
     ContentLoader loader{TypeRegistry::Instance()};
     World world;
-
-private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousRoot;
 };
 
 }  // namespace ink::test

@@ -19,6 +19,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
+#include "tests/support/TempContent.h"
 
 namespace ink::test {
 
@@ -56,24 +57,13 @@ protected:
             .Method("Say", &Recorder::Say)
             .Method("Set", &Recorder::Set)
             .Method("Level", &Recorder::Level);
-        _root = std::filesystem::temp_directory_path() /
-                ("inkfire-ui-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root / "scenes");
-        _previousRoot = Resources::Root();
-        Resources::SetRoot(_root);
         input = &world.AddSystem(std::make_unique<InputSystem>());
         input->AddSource(&source);
         ui = &world.AddSystem(std::make_unique<UISystem>());
         world.SetContent(&loader);
         SetScreen(1280, 720);
     }
-    void TearDown() override {
-        input->RemoveSource(&source);
-        Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override { input->RemoveSource(&source); }
 
     void SetScreen(int width, int height) {
         screen = {float(width), float(height)};
@@ -87,7 +77,7 @@ protected:
             {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 1}],
              "children": )" + widgets +
                                   "}" + (extra.empty() ? "" : ", " + extra) + "]}";
-        std::ofstream(_root / "scenes" / "Test.json") << scene;
+        content.Write("scenes/Test.json", scene);
         loader.ClearCache();
         const bool ok = world.LoadSceneNow("Test");
         if (ok) {
@@ -139,16 +129,13 @@ protected:
         return e ? e->GetComponent<T>() : nullptr;
     }
 
+    TempContent content;  // before the world, so it outlives it
     ContentLoader loader{TypeRegistry::Instance()};
     World world;
     InputSystem* input = nullptr;
     UISystem* ui = nullptr;
     QueuedSource source;
     glm::vec2 screen{1280, 720};
-
-private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousRoot;
 };
 
 }  // namespace ink::test

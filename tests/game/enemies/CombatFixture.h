@@ -1,54 +1,34 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/platform/StandardWorld.h"
 #include "game/GameTypes.h"
 #include "game/model/GameModel.h"
+#include "tests/support/WorldFixture.h"
 
-// A world with physics and animation whose content is a throw-away folder: each test writes the
-// few templates it needs, so a fixture shows exactly the objects a behaviour depends on. The
-// match state lives in static models, so every test starts it afresh.
-class CombatFixture : public ::testing::Test {
+// A world with physics and animation over a throw-away content folder, with every type
+// registered and small stand-ins for the player and the effects. The match state lives in
+// static models, so every test starts it afresh.
+class CombatFixture : public ink::test::WorldFixture {
 protected:
-    static constexpr float FRAME = 1.0f / 60.0f;
+    CombatFixture() : WorldFixture(Systems()) {}
+    static ink::WorldSystems Systems() {
+        ink::WorldSystems systems = ink::WorldSystems::None();
+        systems.physics = systems.animation = true;
+        return systems;
+    }
 
     void SetUp() override {
         ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
-        ink::RegisterPhysicsTypes(registry);
-        ink::RegisterAnimTypes(registry);
-        ink::RegisterNavTypes(registry);
-        ink::RegisterAudioTypes(registry);
-        ink::RegisterRenderTypes(registry);
+        ink::StandardWorld::RegisterEngineTypes(registry);
         RegisterGameTypes(registry);
-        _root = std::filesystem::temp_directory_path() /
-                ("inkfire-enemies-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root);
-        _previousRoot = ink::Resources::Root();
-        ink::Resources::SetRoot(_root);
-        world.SetContent(&loader);
-        world.AddSystem(std::make_unique<ink::PhysicsWorld>());
-        world.AddSystem(std::make_unique<ink::AnimationSystem>());
         ink::Random::Seed(7);
         // The stand-in player has no clip animations; its controller says so on every start.
         ink::Log::SetQuiet(true);
@@ -83,22 +63,14 @@ protected:
         GameModel::Player = nullptr;
         GameModel::EnemiesList = nullptr;
         GameModel::GodMode = false;
-        ink::Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
     }
 
-    // `path` is a resource path ("Game/Ragdoll"); the file gets the .json ending.
-    void Write(const std::string& path, const std::string& json) {
-        const std::filesystem::path file = _root / (path + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << json;
-        loader.ClearCache();
-    }
     // A clip that moves nothing: the state machines only read its time and whether it plays.
     void WriteClip(const std::string& path, const std::string& wrap, float length) {
         Write("Clips/" + path, R"({"length": )" + std::to_string(length) + R"(, "wrap": ")" + wrap +
                                    R"(", "tracks": []})");
     }
+    using WorldFixture::Make;
     ink::Entity* Make(const std::string& path, const glm::vec3& position) {
         ink::Entity* e = world.Instantiate(path, position, glm::quat(1, 0, 0, 0));
         EXPECT_TRUE(e) << (loader.LastError() ? loader.LastError()->Text() : "no template");
@@ -140,11 +112,4 @@ protected:
         }
         return false;
     }
-
-    ink::ContentLoader loader{ink::TypeRegistry::Instance()};
-    ink::World world;
-
-private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousRoot;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/Runtime.h"
 #include "engine/core/Log.h"

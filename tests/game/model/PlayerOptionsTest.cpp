@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/prefs/Settings.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "game/model/ModelTypes.h"
 #include "game/stickman/ObjectGroupController.h"
 #include "game/stickman/StickmanTypes.h"
-#include "tests/game/player/ContentFixture.h"
+#include "tests/support/WorldFixture.h"
 
 namespace {
 
@@ -23,10 +23,11 @@ constexpr const char* WEAPONS = R"({
      "children": [{"name": "Model"}]}
   ]})";
 
-class ObjectGroupTest : public ContentFixture {
+class ObjectGroupTest : public ink::test::WorldFixture {
 protected:
+    ObjectGroupTest() : WorldFixture(ink::WorldSystems::None()) {}
+
     void SetUp() override {
-        ContentFixture::SetUp();
         RegisterModelTypes(ink::TypeRegistry::Instance());
         RegisterStickmanTypes(ink::TypeRegistry::Instance());
         root = Make("Test/Weapons", WEAPONS);

@@ -24,7 +24,7 @@
 #include "game/player/StickmanController.h"
 #include "game/stickman/StickmanTypes.h"
 #include "game/ui/UiTypes.h"
-#include "tests/game/player/ContentFixture.h"
+#include "tests/support/WorldFixture.h"
 
 // An enemy that notes every damage and death in order, so a test can read what a hit did.
 class CountingEnemy : public EnemyBase {
@@ -48,10 +48,16 @@ public:
 // A floor, a player built from the test's own small templates, and the engine systems the
 // player needs (input, physics, animation). The effects it creates are empty marker objects,
 // counted by name.
-class PlayerFixture : public ContentFixture {
+class PlayerFixture : public ink::test::WorldFixture {
 protected:
+    PlayerFixture() : WorldFixture(Systems()) {}
+    static ink::WorldSystems Systems() {
+        ink::WorldSystems systems = ink::WorldSystems::None();
+        systems.input = systems.physics = systems.animation = systems.audio = true;
+        return systems;
+    }
+
     void SetUp() override {
-        ContentFixture::SetUp();
         ink::TypeRegistry& r = ink::TypeRegistry::Instance();
         ink::RegisterPhysicsTypes(r);
         ink::RegisterAnimTypes(r);
@@ -65,11 +71,8 @@ protected:
         RegisterUiTypes(r);
         r.Add<CountingEnemy>("CountingEnemy").Inherit<EnemyBase>();
 
-        input = &world.AddSystem(std::make_unique<ink::InputSystem>());
+        input = engine.Input();
         input->AddSource(&keys);
-        world.AddSystem(std::make_unique<ink::PhysicsWorld>());
-        world.AddSystem(std::make_unique<ink::AnimationSystem>());
-        world.AddSystem(std::make_unique<ink::AudioSystem>(ink::AudioOutput::Silent));
 
         ResetModel();
         WriteClips();
@@ -86,7 +89,6 @@ protected:
     void TearDown() override {
         input->RemoveSource(&keys);
         ResetModel();
-        ContentFixture::TearDown();
     }
 
     static void ResetModel() {

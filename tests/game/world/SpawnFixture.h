@@ -26,12 +26,18 @@
 #include "game/model/WeaponsModel.h"
 #include "game/player/StickmanController.h"
 #include "game/world/WorldTypes.h"
+#include "tests/support/WorldFixture.h"
 
-// A world with physics whose content is a throw-away folder: each test writes the few templates
-// and scenes it needs. The player is a bare stickman the test moves by hand.
-class SpawnFixture : public ::testing::Test {
+// A world with physics over a throw-away content folder; each test writes the templates and
+// scenes it needs. The player is a bare stickman the test moves by hand.
+class SpawnFixture : public ink::test::WorldFixture {
 protected:
-    static constexpr float FRAME = 1.0f / 60.0f;
+    SpawnFixture() : WorldFixture(Systems()) {}
+    static ink::WorldSystems Systems() {
+        ink::WorldSystems systems = ink::WorldSystems::None();
+        systems.physics = true;
+        return systems;
+    }
 
     void SetUp() override {
         ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
@@ -42,15 +48,7 @@ protected:
         RegisterEnemiesTypes(registry);
         RegisterFactoryTypes(registry);
         RegisterWorldTypes(registry);
-        _root = std::filesystem::temp_directory_path() /
-                ("inkfire-spawn-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root);
-        _previousRoot = ink::Resources::Root();
-        ink::Resources::SetRoot(_root);
-        world.SetContent(&loader);
-        physics = &world.AddSystem(std::make_unique<ink::PhysicsWorld>());
+        physics = engine.Physics();
         ink::Random::Seed(7);
         WeaponsModel::Init();
         GameModel::Player = nullptr;
@@ -68,17 +66,8 @@ protected:
         LoadScene("Empty", R"({"entities": []})");
         GameModel::Player = nullptr;
         GameModel::GodMode = false;
-        ink::Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
     }
 
-    // `path` is a resource path ("Game/Enemy") or "scenes/<Name>"; the file gets .json.
-    void Write(const std::string& path, const std::string& json) {
-        const std::filesystem::path file = _root / (path + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << json;
-        loader.ClearCache();
-    }
     void LoadScene(const std::string& name, const std::string& json) {
         Write("scenes/" + name, json);
         ASSERT_TRUE(world.LoadSceneNow(name))
@@ -104,6 +93,7 @@ protected:
         return mover;
     }
 
+    // Frames while time is left, as the spawners' timers count.
     void Run(float seconds, float frame = FRAME) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += frame) {
             world.Frame(frame);
@@ -121,11 +111,5 @@ protected:
         return out;
     }
 
-    ink::ContentLoader loader{ink::TypeRegistry::Instance()};
-    ink::World world;
     ink::PhysicsWorld* physics = nullptr;
-
-private:
-    std::filesystem::path _root;
-    std::filesystem::path _previousRoot;
 };

@@ -17,7 +17,7 @@ public:
         static std::atomic<int> counter{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         _path = std::filesystem::temp_directory_path() /
-                ("inkfire-prefs-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+                ("inkfire-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
                  "-" + std::to_string(stamp));
         std::filesystem::create_directories(_path);
     }

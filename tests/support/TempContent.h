@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Resources.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink::test {
 

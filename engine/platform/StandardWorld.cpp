@@ -1,0 +1,87 @@
+#include "engine/platform/StandardWorld.h"
+
+#include <optional>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/InputTypes.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITypes.h"
+
+namespace ink {
+
+void StandardWorld::RegisterEngineTypes(TypeRegistry& registry) {
+    RegisterInputTypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterNavTypes(registry);
+    RegisterAnimTypes(registry);
+    RegisterAudioTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterUITypes(registry);
+}
+
+TypeRegistry& StandardWorld::DefaultTypes() {
+    return TypeRegistry::Instance();
+}
+
+StandardWorld::StandardWorld(const WorldSystems& systems, TypeRegistry& types)
+    : _content(std::make_unique<ContentLoader>(types)), _world(std::make_unique<World>(types)) {
+    _world->SetContent(_content.get());
+    if (systems.input) {
+        _input = &_world->AddSystem(std::make_unique<InputSystem>());
+    }
+    if (systems.navigation) {
+        _world->AddSystem(std::make_unique<NavWorld>());
+    }
+    if (systems.physics) {
+        _physics = &_world->AddSystem(std::make_unique<PhysicsWorld>());
+    }
+    if (systems.animation) {
+        _world->AddSystem(std::make_unique<AnimationSystem>());
+    }
+    if (systems.audio) {
+        _world->AddSystem(std::make_unique<AudioSystem>(systems.audioOutput));
+    }
+    if (systems.render) {
+        _render = &_world->AddSystem(std::make_unique<RenderSystem>());
+    }
+    if (systems.physics && systems.render) {
+        // Blob shadows lie on whatever solid surface is below a character.
+        _groundProbe = true;
+        BlobShadow::SetGroundProbe(
+            [](const glm::vec3& from, float maxDistance) -> std::optional<float> {
+                PhysicsWorld* physics = World::Current().GetSystem<PhysicsWorld>();
+                RaycastHit hit;
+                if (!physics || !physics->Raycast(from, glm::vec3(0, -1, 0), hit, maxDistance,
+                                                  PhysicsWorld::DEFAULT_RAYCAST_LAYERS)) {
+                    return std::nullopt;
+                }
+                return hit.point.y;
+            });
+    }
+    if (systems.ui) {
+        _ui = &_world->AddSystem(std::make_unique<UISystem>());
+    }
+}
+
+StandardWorld::~StandardWorld() {
+    // The world goes first: its components may still talk to the content and the systems.
+    _world.reset();
+    if (_groundProbe) {
+        BlobShadow::SetGroundProbe(nullptr);
+    }
+}
+
+}  // namespace ink
