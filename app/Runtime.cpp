@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavTypes.h"
@@ -125,6 +126,11 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     rt->_ui = &rt->_world->AddSystem(std::make_unique<ink::UISystem>());
     if (!config.inputScript.empty()) {
         rt->_script = std::make_unique<ink::ScriptedInputSource>();
+        ink::InputBindings bindings;
+        if (!bindings.LoadContent(error)) {
+            return nullptr;
+        }
+        rt->_script->CheckNamesAgainst(bindings);
         if (!rt->_script->LoadFile(config.inputScript, error)) {
             return nullptr;
         }
