@@ -1,6 +1,7 @@
 #include "engine/content/JsonReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/TypeRegistry.h"
@@ -36,11 +37,8 @@ bool JsonReader::Object(const json& j, const std::string& at, const Keys& keys) 
 }
 
 bool JsonReader::Number(const json& j, const std::string& at, float& out) {
-    if (!j.is_number()) {
-        return Fail(at, "expected a number, found " + JsonKindName(j));
-    }
-    out = j.get<float>();
-    return true;
+    std::string why;
+    return JsonToFloat(j, out, why) || Fail(at, why);
 }
 
 bool JsonReader::Name(const json& j, const char* key, const std::string& at, std::string& out) {
@@ -57,10 +55,11 @@ bool JsonReader::Number(const json& j, const char* key, const std::string& at, f
         return true;
     }
     const std::string here = at + "/" + key;
-    if (!j[key].is_number()) {
-        return Fail(here, "expected a number, found " + JsonKindName(j[key]));
+    float v = 0.0f;
+    std::string why;
+    if (!JsonToFloat(j[key], v, why)) {
+        return Fail(here, why);
     }
-    const float v = j[key].get<float>();
     if (!(v >= low && v <= high)) {
         return Fail(here, "expected a number from " + Text(low) + " to " + Text(high));
     }
@@ -74,11 +73,14 @@ bool JsonReader::Int(const json& j, const char* key, const std::string& at, int&
         return true;
     }
     const std::string here = at + "/" + key;
-    if (!j[key].is_number_integer() || j[key].get<int>() < low || j[key].get<int>() > high) {
+    // Compared as 64 bits: narrowing first would let a huge number wrap into the range.
+    if (!j[key].is_number_integer() || j[key].get<int64_t>() < low ||
+        j[key].get<int64_t>() > high ||
+        (j[key].is_number_unsigned() && j[key].get<int64_t>() < 0)) {
         return Fail(here, "expected a whole number from " + std::to_string(low) + " to " +
                               std::to_string(high));
     }
-    out = j[key].get<int>();
+    out = static_cast<int>(j[key].get<int64_t>());
     return true;
 }
 
