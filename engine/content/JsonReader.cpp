@@ -41,6 +41,18 @@ bool JsonReader::Number(const json& j, const std::string& at, float& out) {
     return JsonToFloat(j, out, why) || Fail(at, why);
 }
 
+bool JsonReader::Number(const json& j, const std::string& at, float& out, float low, float high) {
+    float v = 0.0f;
+    if (!Number(j, at, v)) {
+        return false;
+    }
+    if (!(v >= low && v <= high)) {
+        return Fail(at, "expected a number from " + Text(low) + " to " + Text(high));
+    }
+    out = v;
+    return true;
+}
+
 bool JsonReader::Name(const json& j, const char* key, const std::string& at, std::string& out) {
     if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty()) {
         return Fail(at + "/" + key, std::string("expected a name for \"") + key + "\"");
@@ -54,17 +66,7 @@ bool JsonReader::Number(const json& j, const char* key, const std::string& at, f
     if (!j.contains(key)) {
         return true;
     }
-    const std::string here = at + "/" + key;
-    float v = 0.0f;
-    std::string why;
-    if (!JsonToFloat(j[key], v, why)) {
-        return Fail(here, why);
-    }
-    if (!(v >= low && v <= high)) {
-        return Fail(here, "expected a number from " + Text(low) + " to " + Text(high));
-    }
-    out = v;
-    return true;
+    return Number(j[key], at + "/" + key, out, low, high);
 }
 
 bool JsonReader::Int(const json& j, const char* key, const std::string& at, int& out, int low,
