@@ -89,8 +89,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         ink::NavWorld::SetMeshFolder(std::filesystem::path(path).parent_path() / "NavMeshes");
         std::unique_ptr<ink::Settings> store = ink::Settings::Open(path);
         if (!store) {
-            // Locked by another copy of the game, read-only or a full disk: the stored progress
-            // is probably fine, so leave it alone and play without saving.
+            // No folder for it, or not even a fresh file could be made there (a store that
+            // is only unwritable for now still opens, and plays without saving itself).
             ink::Log::Warning("Playing without saving: the settings store ", path,
                               " cannot be used (see above).");
             store = ink::Settings::InMemory();
