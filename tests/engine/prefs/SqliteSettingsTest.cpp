@@ -241,6 +241,38 @@ TEST_F(SqliteSettingsTest, ALockedFileIsLeftAlone) {
     EXPECT_EQ(store->GetInt("Material"), 3);
 }
 
+// The file opens again but refuses the first waiting write: nothing of the session is lost,
+// and it all lands once the file takes writes.
+TEST_F(SqliteSettingsTest, WaitingWritesSurviveARetryThatFails) {
+    OpenStore()->SetInt("Coins", 5);
+    auto raw = std::make_unique<RawDatabase>(_path);
+    raw->Exec("PRAGMA locking_mode = EXCLUSIVE");
+    raw->Exec("BEGIN EXCLUSIVE");
+    raw->Exec("UPDATE settings SET ivalue = 6");
+    std::unique_ptr<Settings> store = Settings::Open(_path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->SetInt("Hat", 2));
+    raw->Exec("COMMIT");
+    raw.reset();
+    RawDatabase refusing(_path);
+    refusing.Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END");
+
+    EXPECT_TRUE(store->SetInt("Material", 3));
+    EXPECT_FALSE(static_cast<SqliteSettings&>(*store).Saving());
+    EXPECT_EQ(store->GetInt("Hat"), 2);
+    EXPECT_EQ(store->GetInt("Material"), 3);
+
+    refusing.Exec("DROP TRIGGER refuse");
+    EXPECT_TRUE(store->SetInt("Coins", 9));
+    EXPECT_TRUE(static_cast<SqliteSettings&>(*store).Saving());
+    store.reset();
+    store = OpenStore();
+    EXPECT_EQ(store->GetInt("Coins"), 9);
+    EXPECT_EQ(store->GetInt("Hat"), 2);
+    EXPECT_EQ(store->GetInt("Material"), 3);
+}
+
 TEST_F(SqliteSettingsTest, AFolderThatCannotBeMadeGivesNoStore) {
     const std::string blocker = _folder.File("blocker");
     WriteBytes(blocker, "a file, not a folder");
