@@ -419,6 +419,10 @@ void Render(const Layer& l, const Trigger& trig, std::vector<float>& out) {
     }
     const size_t first = size_t(std::lround(trig.start * SR));
     const float end = std::min(trig.duration + l.release, HEARD_UNTIL - trig.start);
+    // A layer that starts after the clip has ended holds for a negative time: it is silent.
+    if (!(end > 0.0f)) {
+        return;
+    }
     const float sweep = l.sweepTime > 0.0f ? l.sweepTime : std::max(trig.duration, 0.001f);
     const float pitchRatio = l.frequencyEnd > 0.0f ? l.frequencyEnd / l.frequency : 1.0f;
     const float cutoffRatio =
