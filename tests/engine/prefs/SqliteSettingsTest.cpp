@@ -89,6 +89,15 @@ protected:
         return store;
     }
 
+    // Another process holding the file in the middle of writing `coins`, until reset.
+    std::unique_ptr<RawDatabase> HoldExclusively(int coins) {
+        auto raw = std::make_unique<RawDatabase>(_path);
+        raw->Exec("PRAGMA locking_mode = EXCLUSIVE");
+        raw->Exec("BEGIN EXCLUSIVE");
+        raw->Exec("UPDATE settings SET ivalue = " + std::to_string(coins));
+        return raw;
+    }
+
     // The files a damaged store was moved to, side files left out.
     std::vector<std::string> MovedAside() const {
         std::vector<std::string> moved;
@@ -216,10 +225,7 @@ TEST_F(SqliteSettingsTest, AWriteBlockedByAnotherWriterFailsInsteadOfHanging) {
 // plays without saving and saves once the lock is gone.
 TEST_F(SqliteSettingsTest, ALockedFileIsLeftAlone) {
     OpenStore()->SetInt("Coins", 5);
-    auto raw = std::make_unique<RawDatabase>(_path);
-    raw->Exec("PRAGMA locking_mode = EXCLUSIVE");
-    raw->Exec("BEGIN EXCLUSIVE");
-    raw->Exec("UPDATE settings SET ivalue = 6");
+    std::unique_ptr<RawDatabase> raw = HoldExclusively(6);
     std::unique_ptr<Settings> store = Settings::Open(_path);
     ASSERT_NE(store, nullptr);
     EXPECT_FALSE(static_cast<SqliteSettings&>(*store).Saving());
@@ -245,10 +251,7 @@ TEST_F(SqliteSettingsTest, ALockedFileIsLeftAlone) {
 // and it all lands once the file takes writes.
 TEST_F(SqliteSettingsTest, WaitingWritesSurviveARetryThatFails) {
     OpenStore()->SetInt("Coins", 5);
-    auto raw = std::make_unique<RawDatabase>(_path);
-    raw->Exec("PRAGMA locking_mode = EXCLUSIVE");
-    raw->Exec("BEGIN EXCLUSIVE");
-    raw->Exec("UPDATE settings SET ivalue = 6");
+    std::unique_ptr<RawDatabase> raw = HoldExclusively(6);
     std::unique_ptr<Settings> store = Settings::Open(_path);
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->SetInt("Hat", 2));
