@@ -125,7 +125,7 @@ TEST_F(RunTest, UnusableFilesStopTheRunWithOneClearLine) {
 TEST_F(RunTest, AnEmptyDataDirKeepsTheStoreInMemory) {
     const fs::path home = dir / "home";
     fs::create_directories(home);
-    const RunResult r = RunInkfire("--headless --frames 2 --scene Menu --data-dir ''",
+    const RunResult r = RunInkfire("--headless --frames 2 --scene Menu --verbose --data-dir ''",
                                    "HOME='" + home.string() + "' XDG_DATA_HOME=");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("in memory only"), std::string::npos) << r.output;
