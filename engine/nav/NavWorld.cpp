@@ -266,9 +266,9 @@ bool BuildMeshData(const std::vector<glm::vec3>& vertices, const std::vector<int
     // cell size) would take minutes and gigabytes to voxelise.
     const double cellsWide = std::ceil((double(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs);
     const double cellsLong = std::ceil((double(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs);
-    if (!(cellsWide * cellsLong <= MAX_CELLS)) {
+    if (!(cellsWide * cellsLong <= NavWorld::MAX_CELLS)) {
         Log::Error("No navmesh: the level spans ", cellsWide, " x ", cellsLong, " cells of ",
-                   cfg.cs, " m, more than the ", MAX_CELLS, " a navmesh may have.");
+                   cfg.cs, " m, more than the ", NavWorld::MAX_CELLS, " a navmesh may have.");
         return false;
     }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
