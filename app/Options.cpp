@@ -28,9 +28,9 @@ const char* Options::Usage() {
            "  --bot                an autopilot plays, through the controls a person uses\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of simulated time\n"
-           "  --fps N              headless frame rate (default 60)\n"
+           "  --fps N              headless frame rate, 1 to 1000 (default 60)\n"
            "  --seed N             seed the random generator so a run repeats\n"
-           "  --data-dir DIR       keep the settings store in DIR\n"
+           "  --data-dir DIR       keep the settings store in DIR (\"\": in memory only)\n"
            "  --content DIR        read content from DIR\n"
            "  --input-script FILE  feed input from a timeline file (see README)\n"
            "  --trace FILE         write one JSON line of match state per simulated second\n"
@@ -121,7 +121,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             }
         } else if (flag == "--fps") {
             std::optional<int> fps;
-            if (!positive(fps, "a whole frame rate above 0")) {
+            if (!positive(fps, "a whole frame rate from 1 to 1000")) {
+                return std::nullopt;
+            }
+            // Beyond this a step is too short for the physics and a run never ends.
+            if (*fps > MAX_FPS) {
+                error = "--fps needs a whole frame rate from 1 to 1000, not \"" + args[i] + "\"";
                 return std::nullopt;
             }
             o.fps = *fps;

@@ -18,9 +18,10 @@ struct Options {
     std::optional<int> level;     // a level to start, in place of a scene
     std::optional<int> frames;
     std::optional<double> seconds;
+    static constexpr int MAX_FPS = 1000;
     int fps = 60;
     std::optional<unsigned> seed;
-    std::optional<std::string> dataDir;
+    std::optional<std::string> dataDir;  // empty text: the store is kept in memory only
     std::string contentDir;
     std::string inputScript;
     std::string trace;

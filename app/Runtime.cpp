@@ -8,6 +8,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/InputTypes.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
@@ -71,8 +75,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         ink::NavWorld::SetMeshFolder(std::filesystem::path(path).parent_path() / "NavMeshes");
         std::unique_ptr<ink::Settings> store = ink::Settings::Open(path);
         if (!store) {
-            // Locked by another copy of the game, read-only or a full disk: the stored progress
-            // is probably fine, so leave it alone and play without saving.
+            // No folder for it, or not even a fresh file could be made there (a store that
+            // is only unwritable for now still opens, and plays without saving itself).
             ink::Log::Warning("Playing without saving: the settings store ", path,
                               " cannot be used (see above).");
             store = ink::Settings::InMemory();
@@ -86,6 +90,11 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     rt->_engine = std::make_unique<ink::StandardWorld>(systems);
     if (!config.inputScript.empty()) {
         rt->_script = std::make_unique<ink::ScriptedInputSource>();
+        ink::InputBindings bindings;
+        if (!bindings.LoadContent(error)) {
+            return nullptr;
+        }
+        rt->_script->CheckNamesAgainst(bindings);
         if (!rt->_script->LoadFile(config.inputScript, error)) {
             return nullptr;
         }

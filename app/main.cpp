@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
     config.contentDir = options.contentDir;
     config.executableDir = std::filesystem::absolute(argv[0]).parent_path().string();
     config.dataDir = options.dataDir;
+    if (options.dataDir && options.dataDir->empty()) {
+        ink::Log::Info("--data-dir \"\": settings are kept in memory only; nothing is saved.");
+        config.inMemorySettings = true;
+    }
     config.seed = options.seed;
     config.inputScript = options.inputScript;
     config.bot = options.bot;

@@ -4,8 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameControllerLevels.h"
@@ -46,6 +50,28 @@ void GameTrace::Install() {
     GameModel::OnGameOver.Unsubscribe(&Watch(), &GameOverWatch::OnGameOver);
     GameModel::OnGameOver.Subscribe(&Watch(), &GameOverWatch::OnGameOver);
     ink::Trace::SetProvider(&GameTrace::Write);
+    ink::Trace::SetStateContributor(&GameTrace::AddState);
+}
+
+void GameTrace::AddState(const ink::World& world, ink::StateHash& hash) {
+    for (const ink::Rigidbody* body : world.FindObjectsOfType<ink::Rigidbody>()) {
+        hash.Add(body->Velocity());
+        hash.Add(body->AngularVelocity());
+    }
+    for (const ink::CharacterMover* mover : world.FindObjectsOfType<ink::CharacterMover>()) {
+        hash.Add(mover->Velocity());
+    }
+    for (const ink::NavAgent* agent : world.FindObjectsOfType<ink::NavAgent>()) {
+        hash.Add(agent->Velocity());
+    }
+    for (const EnemyBase* enemy : world.FindObjectsOfType<EnemyBase>()) {
+        hash.Add(enemy->Health());
+    }
+    hash.Add(GameModel::Health());
+    hash.Add(GameModel::Kills);
+    hash.Add(GameModel::Ammo);
+    hash.Add(GameModel::GrenadeCount);
+    hash.Add(GameModel::TimeSurvived);
 }
 
 void GameTrace::Write(nlohmann::json& snapshot) {

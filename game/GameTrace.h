@@ -2,6 +2,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace ink {
+class StateHash;
+class World;
+}  // namespace ink
+
 // What a run's trace and summary say about the game: while a match runs, each snapshot carries
 // the mode ("survival" or "levels"), the location or the level, the time survived, health,
 // kills, the held weapon, ammunition, grenades, the live enemies and how the match stands
@@ -16,4 +21,7 @@ public:
     static void Install();
     // Adds the match fields to `snapshot`; adds nothing when no match is loaded.
     static void Write(nlohmann::json& snapshot);
+    // Adds to the trace's state hash what the engine cannot see: every body's, mover's and
+    // agent's velocity, every enemy's health and the player's match state.
+    static void AddState(const ink::World& world, ink::StateHash& hash);
 };

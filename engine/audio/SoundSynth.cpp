@@ -270,24 +270,25 @@ private:
                             "a note is [beat, beats] with an optional midi note and "
                             "velocity");
             }
+            // beat, beats, midi note, velocity: what each may be.
+            static constexpr float LOW[] = {0.0f, 0.001f, 0.0f, 0.0f};
+            static constexpr float HIGH[] = {10000.0f, 10000.0f, 127.0f, 4.0f};
+            float values[4] = {0.0f, 0.0f, -1.0f, 1.0f};
             for (size_t k = 0; k < n.size(); ++k) {
-                if (!n[k].is_number() && !(k == 2 && n[k].is_null())) {
-                    return Fail(here + "/" + std::to_string(k),
-                                "expected a number, found " + JsonKindName(n[k]));
+                if (k == 2 && n[k].is_null()) {
+                    continue;
+                }
+                if (!Number(n[k], here + "/" + std::to_string(k), values[k], LOW[k], HIGH[k])) {
+                    return false;
                 }
             }
             Note note;
-            note.beat = n[0].get<float>();
-            note.beats = n[1].get<float>();
-            if (note.beat < 0.0f || note.beats <= 0.0f) {
-                return Fail(here, "a note starts at beat 0 or later and lasts some beats");
+            note.beat = values[0];
+            note.beats = values[1];
+            if (values[2] >= 0.0f) {
+                note.frequency = 440.0f * std::pow(2.0f, (values[2] - 69.0f) / 12.0f);
             }
-            if (n.size() > 2 && n[2].is_number()) {
-                note.frequency = 440.0f * std::pow(2.0f, (n[2].get<float>() - 69.0f) / 12.0f);
-            }
-            if (n.size() > 3) {
-                note.velocity = n[3].get<float>();
-            }
+            note.velocity = values[3];
             layer.notes.push_back(note);
         }
         return true;
@@ -411,8 +412,18 @@ private:
 };
 
 void Render(const Layer& l, const Trigger& trig, std::vector<float>& out) {
+    // Notes and repeats can be placed far past the clip's end (beat 10000 of a pattern played
+    // 10000 times); nothing beyond this is heard, even folded onto the start of a loop.
+    constexpr float HEARD_UNTIL = 2.0f * MAX_LENGTH;
+    if (!(trig.start < HEARD_UNTIL)) {
+        return;
+    }
     const size_t first = size_t(std::lround(trig.start * SR));
-    const float end = trig.duration + l.release;
+    const float end = std::min(trig.duration + l.release, HEARD_UNTIL - trig.start);
+    // A layer that starts after the clip has ended holds for a negative time: it is silent.
+    if (!(end > 0.0f)) {
+        return;
+    }
     const float sweep = l.sweepTime > 0.0f ? l.sweepTime : std::max(trig.duration, 0.001f);
     const float pitchRatio = l.frequencyEnd > 0.0f ? l.frequencyEnd / l.frequency : 1.0f;
     const float cutoffRatio =

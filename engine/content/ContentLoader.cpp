@@ -52,6 +52,24 @@ public:
         if (!j.is_object()) {
             return Fail(file, path, "expected an entity object, found " + JsonKindName(j));
         }
+        // Each level is a call, and the paths grow with the depth: a file nested thousands
+        // deep would overflow the stack or fill the memory before anything else went wrong.
+        if (_depth >= MAX_DEPTH) {
+            return Fail(file, path,
+                        "entities are nested more than " + std::to_string(MAX_DEPTH) +
+                            " deep (children and templates together)");
+        }
+        // Templates that instance others twice over double at each step.
+        if (++_entities > MAX_ENTITIES) {
+            return Fail(file, path,
+                        "one load may make at most " + std::to_string(MAX_ENTITIES) +
+                            " entities (templates included)");
+        }
+        struct Deeper {
+            int& depth;
+            explicit Deeper(int& d) : depth(++d) {}
+            ~Deeper() { --depth; }
+        } deeper(_depth);
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!ENTITY_KEYS.contains(it.key())) {
                 return Fail(file, path + "/" + Escape(it.key()),
@@ -79,8 +97,11 @@ public:
                 root = e;
             }
         } else {
-            e = _world.CreateEntity(j.value("name", std::string("Entity")), parent,
-                                    parent ? std::nullopt : _scene);
+            // A name of the wrong kind is reported by ApplyProperties below.
+            const auto name = j.find("name");
+            e = _world.CreateEntity(
+                name != j.end() && name->is_string() ? name->get<std::string>() : "Entity", parent,
+                parent ? std::nullopt : _scene);
             if (parent == _externalParent) {
                 _roots.push_back(e);
             }
@@ -482,6 +503,8 @@ private:
     std::vector<Pending> _pending;
     std::vector<std::string> _templateStack;
     std::optional<ContentError> _error;
+    int _depth = 0;
+    int _entities = 0;
 };
 
 ContentLoader::ContentLoader(const TypeRegistry& registry) : _registry(registry) {}
@@ -492,6 +515,10 @@ const json* ContentLoader::File(const std::string& relative, ContentError& error
         return it->second.get();
     }
     error.file = Resources::Path(relative).string();
+    if (!Resources::Inside(relative)) {
+        error.message = "the path leaves the content folder";
+        return nullptr;
+    }
     if (!Resources::Exists(relative)) {
         error.message = "the file is missing";
         return nullptr;

@@ -42,9 +42,15 @@ class TypeRegistry;
 // the root of the tree it is written in ("Arms/Gun", "." for the root itself) or absolute from a
 // scene root ("/Canvas/Panel"), looked up in the file being loaded first, then the loaded scenes.
 //
-// A file with any fault creates nothing: the error names the file and the JSON path.
+// A file with any fault creates nothing: the error names the file and the JSON path. So does a
+// resource path that leaves the content folder, and a load past MAX_DEPTH or MAX_ENTITIES.
 class ContentLoader : public ContentProvider {
 public:
+    // What one load (a scene, or one template instance with what it instances) may make. The
+    // game's own content stays far below both.
+    static constexpr int MAX_DEPTH = 64;
+    static constexpr int MAX_ENTITIES = 20000;
+
     explicit ContentLoader(const TypeRegistry& registry);
 
     bool LoadScene(World& world, const std::string& name, SceneId scene) override;

@@ -1,6 +1,7 @@
 #include "engine/content/JsonReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/TypeRegistry.h"
@@ -36,10 +37,19 @@ bool JsonReader::Object(const json& j, const std::string& at, const Keys& keys) 
 }
 
 bool JsonReader::Number(const json& j, const std::string& at, float& out) {
-    if (!j.is_number()) {
-        return Fail(at, "expected a number, found " + JsonKindName(j));
+    std::string why;
+    return JsonToFloat(j, out, why) || Fail(at, why);
+}
+
+bool JsonReader::Number(const json& j, const std::string& at, float& out, float low, float high) {
+    float v = 0.0f;
+    if (!Number(j, at, v)) {
+        return false;
     }
-    out = j.get<float>();
+    if (!(v >= low && v <= high)) {
+        return Fail(at, "expected a number from " + Text(low) + " to " + Text(high));
+    }
+    out = v;
     return true;
 }
 
@@ -56,16 +66,7 @@ bool JsonReader::Number(const json& j, const char* key, const std::string& at, f
     if (!j.contains(key)) {
         return true;
     }
-    const std::string here = at + "/" + key;
-    if (!j[key].is_number()) {
-        return Fail(here, "expected a number, found " + JsonKindName(j[key]));
-    }
-    const float v = j[key].get<float>();
-    if (!(v >= low && v <= high)) {
-        return Fail(here, "expected a number from " + Text(low) + " to " + Text(high));
-    }
-    out = v;
-    return true;
+    return Number(j[key], at + "/" + key, out, low, high);
 }
 
 bool JsonReader::Int(const json& j, const char* key, const std::string& at, int& out, int low,
@@ -74,11 +75,14 @@ bool JsonReader::Int(const json& j, const char* key, const std::string& at, int&
         return true;
     }
     const std::string here = at + "/" + key;
-    if (!j[key].is_number_integer() || j[key].get<int>() < low || j[key].get<int>() > high) {
+    // Compared as 64 bits: narrowing first would let a huge number wrap into the range.
+    if (!j[key].is_number_integer() || j[key].get<int64_t>() < low ||
+        j[key].get<int64_t>() > high ||
+        (j[key].is_number_unsigned() && j[key].get<int64_t>() < 0)) {
         return Fail(here, "expected a whole number from " + std::to_string(low) + " to " +
                               std::to_string(high));
     }
-    out = j[key].get<int>();
+    out = static_cast<int>(j[key].get<int64_t>());
     return true;
 }
 

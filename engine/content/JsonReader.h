@@ -28,8 +28,10 @@ public:
     bool KnownKeys(const nlohmann::json& j, const Keys& keys, const std::string& at);
     // `j` is an object whose keys are all among `keys`.
     bool Object(const nlohmann::json& j, const std::string& at, const Keys& keys);
-    // `j` is a number.
+    // `j` is a number a float holds.
     bool Number(const nlohmann::json& j, const std::string& at, float& out);
+    // ... from `low` to `high`.
+    bool Number(const nlohmann::json& j, const std::string& at, float& out, float low, float high);
     // `j[key]` is a non-empty text.
     bool Name(const nlohmann::json& j, const char* key, const std::string& at, std::string& out);
 

@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace ink {
@@ -93,7 +95,8 @@ bool Log::OpenFile(const std::string& path) {
     state.file.close();
     state.file.open(path, std::ios::app);
     if (!state.file.is_open()) {
-        Error("Cannot open the log file ", path, " for writing; logging to stderr only.");
+        const int cause = errno;
+        Error("Cannot open the log file ", path, " for writing (", std::strerror(cause), ").");
         return false;
     }
     return true;

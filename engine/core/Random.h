@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace ink {
@@ -20,8 +21,11 @@ public:
     // Float in [min, max], both ends included.
     float Range(float min, float max);
 
+    // The whole state: equal states draw equal numbers from here on.
+    const std::array<uint32_t, 4>& State() const { return _s; }
+
 private:
-    uint32_t _s[4];
+    std::array<uint32_t, 4> _s;
 };
 
 // The engine's own generator that game code draws from. `--seed` seeds it so runs repeat.

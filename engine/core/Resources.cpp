@@ -50,24 +50,53 @@ std::filesystem::path Resources::Path(std::string_view relative) {
     return RootStorage() / std::filesystem::path(relative);
 }
 
+bool Resources::Inside(std::string_view relative) {
+    if (relative.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    const std::filesystem::path path(relative);
+    if (path.has_root_path()) {
+        return false;
+    }
+    const std::filesystem::path normal = path.lexically_normal();
+    return normal.empty() || *normal.begin() != "..";
+}
+
 bool Resources::Exists(std::string_view relative) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(Path(relative), ec);
+    return Inside(relative) && std::filesystem::is_regular_file(Path(relative), ec);
 }
 
 std::optional<nlohmann::json> Resources::ReadJson(std::string_view relative) {
     const std::filesystem::path path = Path(relative);
+    if (!Inside(relative)) {
+        Log::Error(path.string(), ": refused, the path leaves the content folder ", Root().string(),
+                   ".");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > MAX_JSON_BYTES) {
+        Log::Error(path.string(), ": the file is ", size, " bytes, more than the ", MAX_JSON_BYTES,
+                   " a content file may hold.");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(path, ec)) {
         Log::Error(path.string(), ": the file is missing or cannot be read.");
         return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
+    return ParseJson(text.str(), path.string());
+}
+
+std::optional<nlohmann::json> Resources::ParseJson(std::string_view text, const std::string& file) {
+    // Besides syntax errors the parser throws for numbers no double holds (1e999).
     try {
-        return nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(path.string(), ": not valid JSON (", e.what(), ").");
+        return nlohmann::json::parse(text, nullptr, true, true);
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error(file, ": not valid JSON (", e.what(), ").");
         return std::nullopt;
     }
 }

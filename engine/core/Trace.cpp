@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Entity.h"
+#include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 
 namespace ink {
@@ -13,10 +16,51 @@ Trace::Provider& ProviderStorage() {
     return provider;
 }
 
+Trace::StateContributor& ContributorStorage() {
+    static Trace::StateContributor contributor;
+    return contributor;
+}
+
+void AddTree(const Entity& entity, StateHash& hash) {
+    hash.Add(entity.Name());
+    hash.Add(entity.ActiveSelf());
+    hash.Add(entity.GetTransform().LocalPosition());
+    hash.Add(entity.GetTransform().LocalRotation());
+    hash.Add(entity.GetTransform().LocalScale());
+    hash.Add(static_cast<int>(entity.Children().size()));
+    for (const Entity* child : entity.Children()) {
+        AddTree(*child, hash);
+    }
+}
+
 }  // namespace
 
 void Trace::SetProvider(Provider provider) {
     ProviderStorage() = std::move(provider);
+}
+
+void Trace::SetStateContributor(StateContributor contributor) {
+    ContributorStorage() = std::move(contributor);
+}
+
+StateHash Trace::State(const World& world) {
+    StateHash hash;
+    for (const Entity* root : world.Roots()) {
+        AddTree(*root, hash);
+    }
+    for (const uint32_t word : Random::Engine().State()) {
+        hash.Add(static_cast<uint64_t>(word));
+    }
+    if (ContributorStorage()) {
+        ContributorStorage()(world, hash);
+    }
+    return hash;
+}
+
+std::string StateHash::Text() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(_value));
+    return text;
 }
 
 nlohmann::json Trace::Snapshot(const World& world) {
@@ -24,6 +68,7 @@ nlohmann::json Trace::Snapshot(const World& world) {
     j["scene"] = world.ActiveSceneName();
     j["time"] = std::round(world.Time().time * 1000.0) / 1000.0;
     j["frame"] = world.Time().frameCount;
+    j["state"] = State(world).Text();
     if (ProviderStorage()) {
         ProviderStorage()(j);
     }

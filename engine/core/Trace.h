@@ -6,16 +6,22 @@
 
 namespace ink {
 
+class StateHash;
 class World;
 
 // What a run reports about itself: `--trace` writes a snapshot each simulated second and one at
 // the end, and a headless run ends with a summary line from the last one. The engine fills in
-// the scene and the time; a game adds its own state through a provider.
+// the scene, the time and "state", a hash of the simulation: every entity's name, activity and
+// transform, the random generator's state, and whatever the state contributor adds (the game:
+// velocities and healths). Two runs with the same seed and input must trace the same hashes.
 class Trace {
 public:
     using Provider = std::function<void(nlohmann::json& snapshot)>;
+    using StateContributor = std::function<void(const World& world, StateHash& hash)>;
 
     static void SetProvider(Provider provider);
+    static void SetStateContributor(StateContributor contributor);
+    static StateHash State(const World& world);
     static nlohmann::json Snapshot(const World& world);
     // "scene Survival, 61.0 s, kills 12, health 0.35, outcome game over": every game field that
     // is present.

@@ -1,8 +1,10 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <cxxabi.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -151,24 +153,34 @@ bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, std
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            err = "[" + std::to_string(i) + "]: expected a number, found " + JsonKindName(j[i]);
+        std::string why;
+        if (!JsonToFloat(j[i], out[i], why)) {
+            err = "[" + std::to_string(i) + "]: " + why;
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }
 
 }  // namespace
 
-bool FieldCodec<float>::Read(const json& j, const FieldContext&, float& out, std::string& err) {
+bool JsonToFloat(const json& j, float& out, std::string& err) {
     if (!j.is_number()) {
         err = "expected a number, found " + JsonKindName(j);
         return false;
     }
-    out = j.get<float>();
+    // Converting a double beyond the float range is undefined, and no field means infinity.
+    const double value = j.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        err = "the number " + j.dump() + " is out of range";
+        return false;
+    }
+    out = static_cast<float>(value);
     return true;
+}
+
+bool FieldCodec<float>::Read(const json& j, const FieldContext&, float& out, std::string& err) {
+    return JsonToFloat(j, out, err);
 }
 
 bool FieldCodec<double>::Read(const json& j, const FieldContext&, double& out, std::string& err) {
@@ -177,6 +189,10 @@ bool FieldCodec<double>::Read(const json& j, const FieldContext&, double& out, s
         return false;
     }
     out = j.get<double>();
+    if (!std::isfinite(out)) {
+        err = "the number " + j.dump() + " is out of range";
+        return false;
+    }
     return true;
 }
 
@@ -186,7 +202,8 @@ bool FieldCodec<int>::Read(const json& j, const FieldContext&, int& out, std::st
         return false;
     }
     const auto v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) {
+    // An unsigned number past INT64_MAX would wrap into range.
+    if (v < INT32_MIN || v > INT32_MAX || (j.is_number_unsigned() && v < 0)) {
         err = "the integer " + std::to_string(v) + " is out of range";
         return false;
     }

@@ -243,6 +243,8 @@ TypeBuilder<T> TypeRegistry::Add(std::string name) {
 // ---- field codecs -------------------------------------------------------------------------
 
 std::string JsonKindName(const nlohmann::json& j);
+// `j` as a float: false, with why, for anything but a finite number a float holds.
+bool JsonToFloat(const nlohmann::json& j, float& out, std::string& err);
 
 template <>
 struct FieldCodec<float> {

@@ -273,7 +273,8 @@ bool InputBindings::LoadFile(const std::filesystem::path& path, std::string& err
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers no double holds (1e999).
         error = path.string() + ": not valid JSON (" + e.what() + ")";
         return false;
     }

@@ -116,6 +116,7 @@ void InputSystem::BeginFrame(World& world) {
     _frameAxes.clear();
 
     size_t kept = 0;
+    _liveTouches.clear();
     for (size_t i = 0; i < _touches.size(); ++i) {
         if (IsFinished(_touches[i].phase)) {
             continue;
@@ -125,6 +126,9 @@ void InputSystem::BeginFrame(World& world) {
         t.deltaPosition = glm::vec2(0.0f);
         _touches[kept] = t;
         _nextPhase[kept] = TouchPhase::Stationary;
+        if (!IsFinished(t.phase)) {
+            _liveTouches[t.fingerId] = kept;
+        }
         ++kept;
     }
     _touches.resize(kept);
@@ -255,16 +259,12 @@ glm::vec2 InputSystem::ToPixels(glm::vec2 normalized) const {
 }
 
 int InputSystem::FindLiveTouch(int finger) const {
-    for (size_t i = 0; i < _touches.size(); ++i) {
-        if (_touches[i].fingerId == finger && !IsFinished(_touches[i].phase) &&
-            !IsFinished(_nextPhase[i])) {
-            return int(i);
-        }
-    }
-    return -1;
+    const auto found = _liveTouches.find(finger);
+    return found == _liveTouches.end() ? -1 : int(found->second);
 }
 
 void InputSystem::EndTouch(size_t index, TouchPhase phase) {
+    _liveTouches.erase(_touches[index].fingerId);
     // A touch that began this frame must still be seen as Began once.
     if (_touches[index].phase == TouchPhase::Began) {
         _nextPhase[index] = phase;
@@ -285,6 +285,7 @@ void InputSystem::TouchBegin(int finger, glm::vec2 normalized) {
     t.fingerId = finger;
     t.phase = TouchPhase::Began;
     t.position = ToPixels(normalized);
+    _liveTouches[finger] = _touches.size();
     _touches.push_back(t);
     _nextPhase.push_back(TouchPhase::Stationary);
 }

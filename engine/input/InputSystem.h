@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -125,6 +126,8 @@ private:
     // Parallel to _touches: the phase each touch takes when the next frame starts. Ended or
     // Canceled here marks a touch that finished in the frame it began.
     std::vector<TouchPhase> _nextPhase;
+    // Finger id to the index of its live touch: a script can hold any number of fingers down.
+    std::unordered_map<int, size_t> _liveTouches;
     glm::vec2 _pointer{0.0f};
     const World* _world = nullptr;  // the world of the last frame
     bool _lastFrameRan = false;     // the last frame's time moved (not paused)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 namespace ink {
 namespace {
@@ -56,7 +57,7 @@ public:
         double value = 0.0;
         auto [end, ec] = std::from_chars(word->data(), word->data() + word->size(), value);
         if (ec != std::errc() || end != word->data() + word->size() || !std::isfinite(value)) {
-            Fail("'" + std::string(*word) + "' is not a number (" + std::string(what) + ")");
+            Fail(std::string("'").append(*word).append("' is not a number (").append(what) + ")");
             return std::nullopt;
         }
         return value;
@@ -81,7 +82,8 @@ public:
         int value = 0;
         auto [end, ec] = std::from_chars(word->data(), word->data() + word->size(), value);
         if (ec != std::errc() || end != word->data() + word->size()) {
-            Fail("'" + std::string(*word) + "' is not a whole number (" + std::string(what) + ")");
+            Fail(std::string("'").append(*word).append("' is not a whole number (").append(what) +
+                 ")");
             return std::nullopt;
         }
         return value;
@@ -140,13 +142,26 @@ private:
     std::string _error;
 };
 
+using Names = std::optional<std::set<std::string, std::less<>>>;
+
 struct Parsed {
     double time;
     std::vector<std::pair<double, InputEvent>> events;  // offsets from `time`
 };
 
 // One non-blank line into its events; false with the reader's error on a bad line.
-bool ParseLine(LineReader& r, Parsed& out) {
+bool ParseLine(LineReader& r, const Names& buttons, const Names& axes, Parsed& out) {
+    auto known = [&r](const Names& names, std::string_view name, const char* what) {
+        if (names && !names->contains(name)) {
+            r.Fail(std::string("unknown ")
+                       .append(what)
+                       .append(" name '")
+                       .append(name)
+                       .append("' (not in the input bindings)"));
+            return false;
+        }
+        return true;
+    };
     auto time = r.Number("time in seconds");
     if (!time) {
         return false;
@@ -166,7 +181,7 @@ bool ParseLine(LineReader& r, Parsed& out) {
 
     if (*verb == "down" || *verb == "up" || *verb == "press") {
         auto button = r.Word("button name");
-        if (!button) {
+        if (!button || !known(buttons, *button, "button")) {
             return false;
         }
         const std::string name(*button);
@@ -184,7 +199,7 @@ bool ParseLine(LineReader& r, Parsed& out) {
     }
     if (*verb == "axis") {
         auto axis = r.Word("axis name");
-        if (!axis) {
+        if (!axis || !known(axes, *axis, "axis")) {
             return false;
         }
         auto value = r.NumberIn("axis value", -1.0, 1.0);
@@ -261,6 +276,17 @@ bool ParseLine(LineReader& r, Parsed& out) {
 
 }  // namespace
 
+void ScriptedInputSource::CheckNamesAgainst(const InputBindings& bindings) {
+    _buttons.emplace();
+    _axes.emplace();
+    for (const ButtonBinding& button : bindings.Buttons()) {
+        _buttons->insert(button.name);
+    }
+    for (const AxisBinding& axis : bindings.Axes()) {
+        _axes->insert(axis.name);
+    }
+}
+
 bool ScriptedInputSource::Parse(std::string_view text, std::string_view sourceName,
                                 std::string& error) {
     _events.clear();
@@ -283,7 +309,7 @@ bool ScriptedInputSource::Parse(std::string_view text, std::string_view sourceNa
             continue;
         }
         Parsed parsed;
-        bool ok = ParseLine(reader, parsed);
+        bool ok = ParseLine(reader, _buttons, _axes, parsed);
         if (ok && parsed.time < previous) {
             std::ostringstream out;
             out << "time " << parsed.time << " goes backwards (an earlier line is at " << previous
@@ -311,10 +337,13 @@ bool ScriptedInputSource::Parse(std::string_view text, std::string_view sourceNa
 
 bool ScriptedInputSource::LoadFile(const std::filesystem::path& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ignored;
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    if (!in || std::filesystem::is_directory(path, ignored)) {
         _events.clear();
         _next = 0;
-        error = path.string() + ": the input script is missing or cannot be read";
+        error = path.string() + (in ? ": the input script is a folder, not a file"
+                                    : ": the input script is missing or cannot be read");
         return false;
     }
     std::ostringstream text;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSource.h"
 
@@ -54,6 +57,10 @@ class ScriptedInputSource : public InputSource {
 public:
     static constexpr double DEFAULT_PRESS_SECONDS = 0.1;
 
+    // From now on a button or axis name that `bindings` does not define is a bad line, so a
+    // typo in a script fails loudly instead of pressing nothing.
+    void CheckNamesAgainst(const InputBindings& bindings);
+
     // Replaces the timeline. On a bad line returns false with `error` =
     // "<sourceName>:<line>: <what is wrong>", and the source is left empty.
     bool Parse(std::string_view text, std::string_view sourceName, std::string& error);
@@ -74,6 +81,8 @@ private:
     };
 
     std::vector<TimedEvent> _events;
+    std::optional<std::set<std::string, std::less<>>> _buttons;
+    std::optional<std::set<std::string, std::less<>>> _axes;
     size_t _next = 0;
 };
 

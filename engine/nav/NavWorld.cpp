@@ -262,6 +262,15 @@ bool BuildMeshData(const std::vector<glm::vec3>& vertices, const std::vector<int
     const int triangleCount = int(indices.size() / 3);
     const float* verts = Ptr(vertices[0]);
     rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+    // The grid's cells, counted before any is made: geometry kilometres apart (or a tiny
+    // cell size) would take minutes and gigabytes to voxelise.
+    const double cellsWide = std::ceil((double(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs);
+    const double cellsLong = std::ceil((double(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs);
+    if (!(cellsWide * cellsLong <= NavWorld::MAX_CELLS)) {
+        Log::Error("No navmesh: the level spans ", cellsWide, " x ", cellsLong, " cells of ",
+                   cfg.cs, " m, more than the ", NavWorld::MAX_CELLS, " a navmesh may have.");
+        return false;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     if (WalkableArea(vertices, indices, s.MaxSlope()) < SmallestRegionFootprint(cfg, s)) {

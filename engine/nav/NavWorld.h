@@ -20,6 +20,10 @@ class NavMeshSettings;
 // has this system added first.
 class NavWorld : public WorldSystem {
 public:
+    // The most cells (of NavMeshSettings' cell size, across the level) a navmesh is built from:
+    // sixteen times what the largest arena needs.
+    static constexpr double MAX_CELLS = 16.0 * 1024 * 1024;
+
     NavWorld();
     ~NavWorld() override;
 

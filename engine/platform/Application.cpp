@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/Log.h"
 
 namespace ink {
@@ -39,6 +42,11 @@ bool Application::OpenURL(const std::string& url) {
         Log::Warning("Asked to open an empty address; nothing opened.");
         return false;
     }
+    if (!IsWebAddress(url)) {
+        Log::Warning("Refused to open \"", url,
+                     "\": only https addresses are opened; nothing opened.");
+        return false;
+    }
     Get().lastUrl = url;
     if (!Get().window) {
         Log::Info("Would open ", url, " (no window, so nothing opens)");
@@ -50,6 +58,28 @@ bool Application::OpenURL(const std::string& url) {
     }
     Log::Info("Opened ", url);
     return true;
+}
+
+bool Application::IsWebAddress(std::string_view url) {
+    // Any other scheme (file:, a custom one, a local program's) would let whoever wrote the
+    // address in the content choose what the platform runs.
+    constexpr std::string_view SCHEME = "https://";
+    if (url.size() <= SCHEME.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < SCHEME.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != SCHEME[i]) {
+            return false;
+        }
+    }
+    // Blanks and control characters have no place in an address and only serve to confuse
+    // whatever the platform hands it to.
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) {
+                            const auto byte = static_cast<unsigned char>(c);
+                            return byte <= ' ' || byte == 0x7f;
+                        }) &&
+           url[SCHEME.size()] != '/';
 }
 
 const std::string& Application::LastOpenedURL() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 
@@ -21,10 +22,12 @@ public:
     // A new run in the same process (tests) starts without a pending quit.
     static void ResetQuit();
 
-    // Opens a web or store address in the system's browser (SDL_OpenURL, never through a
-    // shell). Headless runs only log the address: nothing outside the game may open. False,
-    // logged, for an empty address or when the system refuses.
+    // Opens a web address in the system's browser (SDL_OpenURL, never through a shell).
+    // Headless runs only log the address: nothing outside the game may open. False, logged,
+    // for an address that is not https (IsWebAddress) or when the system refuses.
     static bool OpenURL(const std::string& url);
+    // An https address with something after the scheme and no blank or control character.
+    static bool IsWebAddress(std::string_view url);
     static const std::string& LastOpenedURL();
 
     // The folder the settings store and other persistent files live in.

@@ -573,12 +573,23 @@ bool SqliteSettings::Reattach() {
     if (Attach(reason) != Failure::None) {
         return false;
     }
-    Log::Info("The settings store ", _path, " can be written again; saving resumes.");
+    // Connecting read the file afresh; the session's writes go on top, oldest first.
     std::vector<SettingsBatch> waiting = std::move(_waiting);
     _waiting.clear();
-    for (const SettingsBatch& batch : waiting) {
-        Commit(batch);
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        bool refused = false;
+        if (Commit(waiting[i], &refused) || refused) {
+            continue;
+        }
+        // The file stopped taking writes again: this write and the later ones wait on.
+        Detach();
+        for (size_t k = i; k < waiting.size(); ++k) {
+            _cache.Apply(waiting[k]);
+            _waiting.push_back(std::move(waiting[k]));
+        }
+        return false;
     }
+    Log::Info("The settings store ", _path, " can be written again; saving resumes.");
     return true;
 }
 
@@ -621,7 +632,7 @@ bool SqliteSettings::Apply(const SettingsBatch& batch) {
     return Commit(batch);
 }
 
-bool SqliteSettings::Commit(const SettingsBatch& batch) {
+bool SqliteSettings::Commit(const SettingsBatch& batch, bool* refused) {
     sqlite3* db = _db.get();
     // IMMEDIATE takes the write lock before the reads, so no other copy of the game can change
     // a row between our reading it and writing what follows from it.
@@ -647,6 +658,9 @@ bool SqliteSettings::Commit(const SettingsBatch& batch) {
         return false;
     }
     if (!accepted) {
+        if (refused) {
+            *refused = true;
+        }
         RollBackIfOpen();
         // What the file holds is news to this copy: show it.
         for (const auto& [key, value] : found) {

@@ -75,7 +75,9 @@ private:
     void LoadReadOnly();
     bool Reattach();
 
-    bool Commit(const SettingsBatch& batch);
+    // False when nothing was written; `refused` tells a write that refused the batch from a
+    // file that could not take it.
+    bool Commit(const SettingsBatch& batch, bool* refused = nullptr);
     // The row as this build reads it; empty when absent or unreadable. False on an I/O error.
     bool ReadRow(const std::string& key, std::optional<SettingValue>& value);
     bool WriteRow(const std::string& key, const std::optional<SettingValue>& value);

@@ -64,9 +64,13 @@ std::shared_ptr<Texture> Texture::Load(std::string_view relativePath, std::strin
     }
     const std::string path = Resources::Path(relativePath).string();
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    unsigned char* data =
+        Resources::Inside(relativePath) ? stbi_load(path.c_str(), &w, &h, &channels, 4) : nullptr;
     if (!data) {
-        const std::string why = "cannot load the picture " + path + ": " + stbi_failure_reason();
+        const std::string why =
+            "cannot load the picture " + path + ": " +
+            (Resources::Inside(relativePath) ? stbi_failure_reason()
+                                             : "the path leaves the content folder");
         if (error) {
             *error = why;
         } else {

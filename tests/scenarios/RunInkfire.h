@@ -12,9 +12,12 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-inline RunResult RunInkfire(const std::string& args) {
+// `environment`: shell assignments put before the command ("HOME=/tmp/x").
+inline RunResult RunInkfire(const std::string& args, const std::string& environment = "") {
     RunResult result;
-    FILE* pipe = popen((std::string(INKFIRE_EXE) + " " + args + " 2>&1").c_str(), "r");
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                INKFIRE_EXE + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return result;
     }

@@ -34,7 +34,8 @@ TEST_F(RunTest, BadFlagsGetOneLineAndExitCodeTwo) {
     for (const BadFlag& c : {BadFlag{"--frobnicate", "unknown option \"--frobnicate\""},
                              BadFlag{"--frames", "--frames needs a value"},
                              BadFlag{"--frames ten", "--frames needs a whole number"},
-                             BadFlag{"--fps 0", "--fps needs a whole frame rate above 0"},
+                             BadFlag{"--fps 0", "--fps needs a whole frame rate from 1 to 1000"},
+                             BadFlag{"--fps 2147483647", "--fps needs a whole frame rate from 1"},
                              BadFlag{"--seconds -1", "--seconds needs a number of seconds above 0"},
                              BadFlag{"--headless --fullscreen", "cannot be combined"},
                              BadFlag{"--level 21", "--level needs a level from 1 to 20"},
@@ -93,6 +94,42 @@ TEST_F(RunTest, AnUnreadableInputScriptNamesTheLine) {
                                    script.string() + " " + DataDir());
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(":2"), std::string::npos) << r.output;
+}
+
+// Files named on the command line that cannot serve stop the run before it starts.
+TEST_F(RunTest, UnusableFilesStopTheRunWithOneClearLine) {
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    std::ofstream(dir / "button.txt") << "0.00 down Fire9\n";
+    std::ofstream(dir / "axis.txt") << "0.00 axis Vertcal 1\n";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--input-script " + folder.string(), "is a folder, not a file"},
+        {"--log " + folder.string(), "Cannot open the log file " + folder.string()},
+        {"--input-script " + (dir / "button.txt").string(), "button.txt:1: unknown button name"},
+        {"--input-script " + (dir / "axis.txt").string(), "axis.txt:1: unknown axis name"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r =
+            RunInkfire("--headless --frames 1 --scene Menu " + c.args + " " + DataDir());
+        EXPECT_EQ(r.exitCode, 1) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+        EXPECT_EQ(r.output.find("stderr only"), std::string::npos) << r.output;
+    }
+}
+
+// An empty data folder means no store on disk at all, not the home folder's.
+TEST_F(RunTest, AnEmptyDataDirKeepsTheStoreInMemory) {
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    const RunResult r = RunInkfire("--headless --frames 2 --scene Menu --verbose --data-dir ''",
+                                   "HOME='" + home.string() + "' XDG_DATA_HOME=");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("in memory only"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(home));
 }
 
 }  // namespace

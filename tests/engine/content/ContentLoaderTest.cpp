@@ -261,6 +261,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"overrides without a template",
                    R"({"entities": [{"name": "A", "overrides": {"B": null}}]})",
                    "/entities/0/overrides", "has no \"template\""},
+        BrokenCase{"number beyond a float",
+                   R"({"entities": [{"components": [{"type": "Part", "speed": 1e300}]}]})",
+                   "/entities/0/components/0/speed", "out of range"},
+        BrokenCase{"position beyond a float", R"({"entities": [{"position": [0, -1e39, 0]}]})",
+                   "/entities/0/position", "[1]: the number -1e+39 is out of range"},
+        BrokenCase{"name of the wrong kind", R"({"entities": [{"name": 5}]})", "/entities/0/name",
+                   "expected a text"},
+        BrokenCase{"template above the content folder",
+                   R"({"entities": [{"template": "../../secret"}]})", "/entities/0/template",
+                   "leaves the content folder"},
+        BrokenCase{"template at an absolute path",
+                   R"({"entities": [{"template": "/etc/hostname"}]})", "/entities/0/template",
+                   "leaves the content folder"},
         BrokenCase{"unknown type in an override",
                    R"({"entities": [{"template": "Game/Good", "overrides": {"Eye:Nope": {}}}]})",
                    "/entities/0/overrides/Eye:Nope", "unknown component type \"Nope\""}),
@@ -277,6 +290,46 @@ TEST_F(ContentLoaderTest, InvalidJsonAndMissingFilesAreReported) {
     EXPECT_EQ(world.Instantiate("Game/Nothing"), nullptr);
     Log::SetQuiet(false);
     EXPECT_NE(loader.LastError()->Text().find("Game/Nothing"), std::string::npos);
+}
+
+TEST_F(ContentLoaderTest, NumbersNoDoubleHoldsAreAParseError) {
+    Write("scenes/Huge.json", R"({"entities": [{"position": [1e999, 0, 0]}]})");
+    Log::SetQuiet(true);
+    EXPECT_FALSE(world.LoadSceneNow("Huge"));
+    Log::SetQuiet(false);
+    EXPECT_NE(loader.LastError()->Text().find("Huge.json"), std::string::npos);
+    EXPECT_EQ(world.EntityCount(), 0u);
+}
+
+// Files no one would write by hand, but that a broken tool or a hostile download can: each
+// must end as a load error long before the stack or the memory runs out.
+TEST_F(ContentLoaderTest, LoadsBeyondTheLimitsAreErrors) {
+    constexpr int DEPTH = 100000;
+    std::string deep = R"({"entities": [)";
+    for (int i = 0; i < DEPTH; ++i) {
+        deep += R"({"children": [)";
+    }
+    deep += "{}";
+    for (int i = 0; i < DEPTH; ++i) {
+        deep += "]}";
+    }
+    deep += "]}";
+    Write("scenes/Deep.json", deep);
+    // Each template holds two of the next: 2^26 entities asked for by 26 small files.
+    for (int i = 0; i < 26; ++i) {
+        const std::string next = R"({"template": "Game/T)" + std::to_string(i + 1) + R"("})";
+        Write("Game/T" + std::to_string(i) + ".json",
+              i == 25 ? "{}" : R"({"children": [)" + next + ", " + next + "]}");
+    }
+    Log::SetQuiet(true);
+    EXPECT_FALSE(world.LoadSceneNow("Deep"));
+    EXPECT_NE(loader.LastError()->message.find("nested more than 64 deep"), std::string::npos)
+        << loader.LastError()->Text();
+    EXPECT_EQ(world.Instantiate("Game/T0"), nullptr);
+    EXPECT_NE(loader.LastError()->message.find("at most 20000 entities"), std::string::npos)
+        << loader.LastError()->Text();
+    Log::SetQuiet(false);
+    EXPECT_EQ(world.EntityCount(), 0u);
 }
 
 TEST_F(ContentLoaderTest, ATemplateThatContainsItselfIsAnError) {

@@ -395,6 +395,36 @@ TEST_F(TouchTest, FingersKeepTheirIdsAndOrderThroughTheFacade) {
     EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(160.0f, 300.0f));
 }
 
+// Fingers that lifted are dropped from the list; those still down must keep finding their own
+// touch afterwards.
+TEST_F(TouchTest, FingersStillDownFollowTheirTouchAfterOthersLeave) {
+    for (int finger = 0; finger < 6; ++finger) {
+        w.source.next.TouchBegin(finger, {0.1f * float(finger), 0.5f});
+    }
+    w.Frame();
+    for (int finger : {0, 2, 3}) {
+        w.source.next.TouchEnd(finger);
+    }
+    w.Frame();
+    w.Frame();
+    ASSERT_EQ(w.Input().TouchCount(), 3);
+    for (int finger : {5, 1, 4}) {
+        w.source.next.TouchMove(finger, {0.5f, 0.9f - 0.1f * float(finger)});
+    }
+    w.source.next.TouchEnd(1);
+    w.Frame();
+    const std::vector<Touch>& touches = w.Input().Touches();
+    ASSERT_EQ(touches.size(), 3u);
+    const int fingers[] = {1, 4, 5};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(fingers[i]);
+        EXPECT_EQ(touches[i].fingerId, fingers[i]);
+        EXPECT_EQ(touches[i].position,
+                  glm::vec2(0.5f, 0.9f - 0.1f * float(fingers[i])) * glm::vec2(800.0f, 600.0f));
+        EXPECT_EQ(touches[i].phase, fingers[i] == 1 ? TouchPhase::Ended : TouchPhase::Moved);
+    }
+}
+
 TEST_F(TouchTest, AFingerIdCanBeginAgainInTheFrameItEnded) {
     w.source.next.TouchBegin(0, {0.1f, 0.1f});
     w.Frame();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputEventQueue.h"
 #include "tests/engine/input/InputTestSupport.h"
 
@@ -232,6 +235,39 @@ TEST(ScriptedInputSourceFiles, LoadsAFileAndNamesItInErrors) {
     EXPECT_FALSE(s.LoadFile(missing, error));
     EXPECT_NE(error.find(missing), std::string::npos) << error;
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
+
+    // A folder opens as a stream that reads nothing; it is no empty script.
+    const auto folder = std::filesystem::temp_directory_path();
+    EXPECT_FALSE(s.LoadFile(folder, error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    EXPECT_EQ(s.EventCount(), 0u);
+}
+
+TEST(ScriptedInputSourceNames, OnlyNamesTheBindingsDefineAreAccepted) {
+    InputBindings bindings;
+    std::string error;
+    ASSERT_TRUE(bindings.Parse(nlohmann::json::parse(R"({
+        "buttons": {"Fire1": {"keys": ["Space"]}},
+        "axes": {"Vertical": {"negativeKeys": ["S"], "positiveKeys": ["W"]}}
+    })"),
+                               "bindings", error))
+        << error;
+    ScriptedInputSource s;
+    s.CheckNamesAgainst(bindings);
+    EXPECT_TRUE(s.Parse("0 down Fire1\n0 press Fire1\n0 axis Vertical 1\n", "ok", error)) << error;
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"0 down Fire9", "unknown button name 'Fire9'"},
+                          Case{"0 press fire1", "unknown button name 'fire1'"},
+                          Case{"0 up Vertical", "unknown button name 'Vertical'"},
+                          Case{"0 axis Vertcal 1", "unknown axis name 'Vertcal'"},
+                          Case{"0 axis Fire1 1", "unknown axis name 'Fire1'"}}) {
+        EXPECT_FALSE(s.Parse(c.line, "run.input", error)) << c.line;
+        EXPECT_EQ(error.rfind("run.input:1: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,25 @@ TEST(ApplicationTest, WithoutAWindowAddressesAreOnlyLoggedAndEmptyOnesRefused) {
     EXPECT_EQ(Application::LastOpenedURL(), "https://example.org/privacy");
 }
 
+TEST(ApplicationTest, OnlyHttpsAddressesAreOpened) {
+    Log::SetQuiet(true);
+    for (const char* url : {"http://example.org/", "file:///etc/passwd", "javascript:alert(1)",
+                            "market://details?id=x", "mailto:someone@example.org",
+                            "https:", "https://", "https:///path", "ftp://example.org/",
+                            " https://example.org/", "https://example.org/ --flag",
+                            "https://example.org/\nsecond", "https://exa\tmple.org/"}) {
+        EXPECT_FALSE(Application::IsWebAddress(url)) << url;
+        EXPECT_FALSE(Application::OpenURL(url)) << url;
+        EXPECT_NE(Application::LastOpenedURL(), url);
+    }
+    Log::SetQuiet(false);
+    for (const char* url : {"https://example.org", "HTTPS://example.org/privacy?lang=en#top"}) {
+        EXPECT_TRUE(Application::IsWebAddress(url)) << url;
+        EXPECT_TRUE(Application::OpenURL(url)) << url;
+        EXPECT_EQ(Application::LastOpenedURL(), url);
+    }
+}
+
 TEST(ApplicationTest, QuitIsAskedOnceAndANewRunStartsWithoutIt) {
     Application::ResetQuit();
     EXPECT_FALSE(Application::QuitRequested());

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Runtime.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StateHash.h"
+#include "engine/core/Trace.h"
+#include "game/model/GameModel.h"
+#include "tests/scenarios/RunInkfire.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SECONDS = 6;
+constexpr unsigned SEED = 7;
+
+// A survival match played by the autopilot, hashed each simulated second as `--trace` does.
+std::vector<std::string> HashesInThisProcess() {
+    // The game model outlives a match on purpose (the water flag holds until the next level's
+    // settings apply, ammunition and health carry over until the match starts), so a repeat
+    // starts from the values of a fresh launch.
+    GameModel::ActiveWeapon = WeaponTypes::None;
+    GameModel::Ammo = 0.0f;
+    GameModel::GrenadeCount = 0;
+    GameModel::WaterLevel = true;
+    GameModel::DamageToPlayerFactor = 1.0f;
+    GameModel::SurvivalStarsCurrent = 0;
+    GameModel::EnemiesList = nullptr;
+    GameModel::Player = nullptr;
+    GameModel::SetHealth(0.0f);
+    GameModel::Kills = 0;
+    GameModel::TimeSurvived = 0.0f;
+    RuntimeConfig config;
+    config.headless = true;
+    config.contentDir = ink::Resources::FindDefaultRoot("").string();
+    config.inMemorySettings = true;
+    config.seed = SEED;
+    config.bot = true;
+    std::string error;
+    std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
+    EXPECT_TRUE(runtime) << error;
+    std::vector<std::string> hashes;
+    if (!runtime || !runtime->StartSurvival(0)) {
+        ADD_FAILURE() << "the survival match did not start";
+        return hashes;
+    }
+    ink::World& world = runtime->World();
+    long traced = 0;
+    for (int frame = 0; frame < SECONDS * 60; ++frame) {
+        world.Frame(1.0f / 60.0f);
+        const long second = long(world.Time().time + 1e-6);
+        if (second > traced) {
+            traced = second;
+            hashes.push_back(ink::Trace::State(world).Text());
+        }
+    }
+    return hashes;
+}
+
+std::vector<std::string> HashesOfAProcess(const fs::path& trace) {
+    const RunResult r =
+        RunInkfire("--headless --survival 0 --bot --seed " + std::to_string(SEED) + " --seconds " +
+                   std::to_string(SECONDS) + " --data-dir '' " + "--trace " + trace.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> hashes;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json snapshot = nlohmann::json::parse(line);
+        if (!snapshot.contains("end")) {
+            hashes.push_back(snapshot.at("state").get<std::string>());
+        }
+    }
+    return hashes;
+}
+
+// The state hash moves as the match moves, so equal lists mean equal matches.
+void ExpectAMatchThatMoved(const std::vector<std::string>& hashes) {
+    ASSERT_EQ(hashes.size(), size_t(SECONDS));
+    for (size_t i = 1; i < hashes.size(); ++i) {
+        EXPECT_NE(hashes[i], hashes[i - 1]) << "second " << i + 1;
+    }
+}
+
+TEST(Determinism, TheSameSeedAndInputGiveTheSameStateTwiceInOneProcess) {
+    const std::vector<std::string> first = HashesInThisProcess();
+    ExpectAMatchThatMoved(first);
+    EXPECT_EQ(HashesInThisProcess(), first);
+}
+
+TEST(Determinism, TheSameSeedAndInputGiveTheSameStateInTwoProcesses) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("inkfire-determinism-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::vector<std::string> first = HashesOfAProcess(folder / "first.jsonl");
+    ExpectAMatchThatMoved(first);
+    EXPECT_EQ(HashesOfAProcess(folder / "second.jsonl"), first);
+    fs::remove_all(folder);
+}
+
+TEST(Determinism, TheHashSeesOneBitOfDifference) {
+    ink::StateHash a;
+    ink::StateHash b;
+    a.Add(1.0f);
+    b.Add(std::nextafter(1.0f, 2.0f));
+    EXPECT_NE(a.Value(), b.Value());
+    EXPECT_EQ(a.Text().size(), 16u);
+}
+
+}  // namespace
