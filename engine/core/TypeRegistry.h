@@ -353,12 +353,16 @@ struct FieldCodec<std::vector<T>> {
             err = "expected an array, found " + JsonKindName(j);
             return false;
         }
-        std::vector<T> values(j.size());
+        std::vector<T> values;
+        values.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::Read(j[i], ctx, values[i], err)) {
+            // Read into a plain value: std::vector<bool> hands out no references.
+            T value{};
+            if (!FieldCodec<T>::Read(j[i], ctx, value, err)) {
                 err = "[" + std::to_string(i) + "]: " + err;
                 return false;
             }
+            values.push_back(std::move(value));
         }
         out = std::move(values);
         return true;

@@ -53,7 +53,10 @@ bool GameModel::RecordHighScore(float value) {
 }
 
 int32_t GameModel::LevelUnlocked() {
-    return ink::Settings::Current().GetInt(std::string(LEVEL_UNLOCKED), 1);
+    // A stored value from a damaged or edited store is read as the nearest real level, so the
+    // menu always has a playable level to offer.
+    return std::clamp(ink::Settings::Current().GetInt(std::string(LEVEL_UNLOCKED), 1), int32_t(1),
+                      LevelIndexMax);
 }
 
 void GameModel::SetLevelUnlocked(int32_t value) {

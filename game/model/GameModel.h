@@ -82,6 +82,7 @@ public:
     // one, which another copy of the game may have written meanwhile. True when `value` is now
     // the stored best.
     static bool RecordHighScore(float value);
+    // Always a real level, 1 to LevelIndexMax, whatever the store holds.
     static int32_t LevelUnlocked();
     static void SetLevelUnlocked(int32_t value);
     static std::string GameVersion();

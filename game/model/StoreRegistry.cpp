@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Settings.h"
+#include "game/model/GameModel.h"
 
 namespace {
 
@@ -80,4 +81,21 @@ void StoreRegistry::SetHatPurchased(int32_t hatNumber) {
 
 bool StoreRegistry::GetHatPurchased(int32_t hatNumber) {
     return GetFlag(IndexedKey(PLAYER_HAT, hatNumber));
+}
+
+bool StoreRegistry::Buy(Item item, int32_t index, int32_t price) {
+    const int32_t coins = GameModel::Coins();
+    if (price < 0 || coins < price) {
+        return false;
+    }
+    const bool color = item == Item::Color;
+    ink::Settings& store = ink::Settings::Current();
+    const bool written = store.SetInt(IndexedKey(color ? COLOR_PURCHASED : PLAYER_HAT, index), 1) &&
+                         store.SetInt(std::string(color ? PLAYER_MATERIAL : PLAYER_HAT), index) &&
+                         store.SetInt(std::string(GameModel::COINS), coins - price);
+    if (!written) {
+        ink::Log::Error("The purchase of ", color ? "colour " : "hat ", index,
+                        " could not be saved; nothing was bought.");
+    }
+    return written;
 }
