@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 
 namespace ink {
@@ -10,7 +11,8 @@ class TypeRegistry;
 }  // namespace ink
 
 // A window over the menu: hidden until opened, closed by its OK button, and closed by any
-// finished coin purchase. Opening it gives its first button the keyboard and gamepad focus.
+// finished coin purchase. While open it takes the keyboard and gamepad focus and keeps touches
+// and focus off the screens behind it.
 class MenuWindow : public ink::Component {
 public:
     void OnButtonOk();
@@ -21,6 +23,7 @@ public:
     static void AddFields(T& type) {
         type.Field("_visuals", &MenuWindow::_visuals)
             .Field("_focusOnOpen", &MenuWindow::_focusOnOpen)
+            .Field("_behind", &MenuWindow::_behind)
             .Method("OnButtonOk", &MenuWindow::OnButtonOk);
     }
 
@@ -34,4 +37,6 @@ private:
     ink::Handle<ink::Entity> _visuals;
     ink::Handle<ink::Selectable> _focusOnOpen;
     ink::Handle<ink::Selectable> _focusBefore;
+    // The screens under the window, unpressable and unfocusable while any window is open.
+    ink::Handle<ink::CanvasGroup> _behind;
 };

@@ -450,8 +450,8 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
     std::string slots;
     const glm::vec4 full = Hud("StarFull")->GetComponent<ink::Image>()->Color();
     for (const char* star : {"Star0", "Star1", "Star2"}) {
-        const ink::Image* image =
-            Hud(std::string("Locations/Location0/") + star)->GetComponent<ink::Image>();
+        const ink::Image* image = Hud(std::string("Screens/PanelMain/Locations/Location0/") + star)
+                                      ->GetComponent<ink::Image>();
         slots += image->Color() == full ? 'F' : 'E';
     }
     EXPECT_EQ(slots, "FFE");
@@ -491,25 +491,24 @@ TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
 }
 
 TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
+    GameModel::SetStarsSurvivalLevel(3, 1);  // a star in Hell reveals the last location
     for (int location : {0, 3, 5}) {
         SCOPED_TRACE(location);
         ASSERT_TRUE(World().LoadSceneNow("Menu"));
         Frame();
-        Tap("Locations/Location" + std::to_string(location));
+        Tap("Screens/PanelMain/Locations/Location" + std::to_string(location));
         EXPECT_EQ(World().ActiveSceneName(), "Survival");
         EXPECT_EQ(GameModel::LevelIndexSurvival, location);
     }
 
-    // Keys only: the first Submit finds the first button, the next presses it.
+    // Keys only: the menu opens with the first location focused, so Submit starts it.
     ASSERT_TRUE(World().LoadSceneNow("Menu"));
     GameModel::LevelIndexSurvival = 4;
     Frame();
-    for (int press = 0; press < 2; ++press) {
-        source.next.ButtonDown("Submit");
-        Frame();
-        source.next.ButtonUp("Submit");
-        Frame();
-    }
+    source.next.ButtonDown("Submit");
+    Frame();
+    source.next.ButtonUp("Submit");
+    Frame();
     EXPECT_EQ(World().ActiveSceneName(), "Survival");
     EXPECT_EQ(GameModel::LevelIndexSurvival, 0);
 }
