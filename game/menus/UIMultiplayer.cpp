@@ -52,6 +52,11 @@ int32_t UIMultiplayer::HatCount() const {
 void UIMultiplayer::OnEnable() {
     IAPIntegration::OnPurchaseEnd.Subscribe(this, &UIMultiplayer::UpdateCoinsText);
     UpdateCoinsText();
+    // Back in the store, the figure tries on again what the rows still show.
+    if (_shownOnce) {
+        UpdateColorSelectButton();
+        UpdateHatSelectButton();
+    }
 }
 
 void UIMultiplayer::OnDisable() {
@@ -76,6 +81,7 @@ void UIMultiplayer::Start() {
     }
     Invoke("UpdateColorSelectButton", UPDATE_DELAY);
     Invoke("UpdateHatSelectButton", UPDATE_DELAY);
+    _shownOnce = true;
 }
 
 void UIMultiplayer::UpdateCoinsText() {

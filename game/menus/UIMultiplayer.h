@@ -82,4 +82,5 @@ private:
 
     int32_t _colorSelectIndex = 0;
     int32_t _hatSelectIndex = 0;
+    bool _shownOnce = false;
 };
