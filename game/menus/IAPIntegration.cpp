@@ -1,7 +1,5 @@
 #include "game/menus/IAPIntegration.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -18,10 +16,7 @@ void IAPIntegration::OnBuyCoins(int iapIndex) {
     const std::string product(PRODUCT_IDS[size_t(iapIndex)]);
     ink::PurchaseService::Current().Purchase(product, [amount, product](bool granted) {
         if (granted) {
-            // A balance at the top of the range stays there rather than wrapping negative.
-            const int64_t total = int64_t(GameModel::Coins()) + amount;
-            GameModel::SetCoins(
-                int32_t(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())));
+            GameModel::AddCoins(amount);
         } else {
             ink::Log::Warning("The purchase of \"", product, "\" did not go through.");
         }

@@ -75,6 +75,9 @@ public:
 
     static int32_t Coins();
     static void SetCoins(int32_t value);
+    // Adds to the stored balance (another copy of the game's additions kept), stopping at the
+    // largest balance there is. False when the store refused or could not save it.
+    static bool AddCoins(int32_t amount);
     // Best time of the location in LevelIndexSurvival at the moment of the call.
     static float HighScore();
     static void SetHighScore(float value);

@@ -84,18 +84,20 @@ bool StoreRegistry::GetHatPurchased(int32_t hatNumber) {
 }
 
 bool StoreRegistry::Buy(Item item, int32_t index, int32_t price) {
-    const int32_t coins = GameModel::Coins();
-    if (price < 0 || coins < price) {
+    if (price < 0) {
         return false;
     }
     const bool color = item == Item::Color;
-    ink::Settings& store = ink::Settings::Current();
-    const bool written = store.SetInt(IndexedKey(color ? COLOR_PURCHASED : PLAYER_HAT, index), 1) &&
-                         store.SetInt(std::string(color ? PLAYER_MATERIAL : PLAYER_HAT), index) &&
-                         store.SetInt(std::string(GameModel::COINS), coins - price);
-    if (!written) {
-        ink::Log::Error("The purchase of ", color ? "colour " : "hat ", index,
-                        " could not be saved; nothing was bought.");
+    // The coins are taken from what the file holds, never below 0, in the same transaction
+    // that records the item: a crash or another copy of the game cannot split the two.
+    const bool bought = ink::Settings::Current().Apply(
+        ink::SettingsBatch()
+            .AddInt(std::string(GameModel::COINS), -price, 0)
+            .SetInt(IndexedKey(color ? COLOR_PURCHASED : PLAYER_HAT, index), 1)
+            .SetInt(std::string(color ? PLAYER_MATERIAL : PLAYER_HAT), index));
+    if (!bought) {
+        ink::Log::Warning("The ", color ? "colour " : "hat ", index, " for ", price,
+                          " coins was not bought.");
     }
-    return written;
+    return bought;
 }

@@ -41,8 +41,8 @@ public:
     static bool GetHatPurchased(int32_t hatNumber);
 
     // Takes `price` coins, makes the item owned and selects it, all in one write of the settings
-    // store: a crash leaves all of it done or none. False, with nothing changed, when the coins
-    // do not cover the price or the write did not reach the disk.
+    // store: a crash leaves all of it done or none. False, with nothing changed, when the stored
+    // coins do not cover the price or the write did not reach the disk.
     static bool Buy(Item item, int32_t index, int32_t price);
 
 private:
