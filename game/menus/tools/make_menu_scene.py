@@ -259,12 +259,14 @@ def backdrop():
 
 # ---- panels -----------------------------------------------------------------------------------
 
-RIGHT_CARD_W = 980
+RIGHT_CARD_W = 900
 
 
-def right_card(name, title, children, active=True, height=1000):
+def right_card(name, title, children, active=True, height=1000, title_x=0):
+    """A panel pinned to the right edge; its title sits `title_x` off the middle, clear of the
+    back button on its left and whatever the panel keeps on its right."""
     r = rect((1, 0.5), (RIGHT_CARD_W, height), (-36, 0), (1, 0.5))
-    return card(name, r, [label("Title", title, 64, rect((0.5, 1), (700, 100), (0, -36),
+    return card(name, r, [label("Title", title, 58, rect((0.5, 1), (520, 100), (title_x, -36),
                                                              (0.5, 1)))] + children,
                 active=active)
 
@@ -272,7 +274,7 @@ def right_card(name, title, children, active=True, height=1000):
 def location_card(i):
     name, color = LOCATIONS[i]
     col, row = i % 3, i // 3
-    r = rect((0.5, 1), (290, 200), ((col - 1) * 310, -150 - row * 220), (0.5, 1))
+    r = rect((0.5, 1), (270, 200), ((col - 1) * 288, -150 - row * 220), (0.5, 1))
     stars = [entity("Star%d" % k, [rect((0.5, 0), (56, 56), ((k - 1) * 66, 22)),
                                    image(shape="Star", color=[0.2, 0.2, 0.25, 0.6])])
              for k in range(3)]
@@ -283,7 +285,7 @@ def location_card(i):
                    "_starFull": "@/Canvas/StarFull:Image",
                    "_starEmpty": "@/Canvas/StarEmpty:Image"}]
     children = [label("Name", name, 40 if len(name) < 10 else 34,
-                      rect((0.5, 1), (270, 70), (0, -26), (0.5, 1))),
+                      rect((0.5, 1), (250, 70), (0, -26), (0.5, 1))),
                 entity("StarsBack", [rect((0.5, 0), (220, 76), (0, 12)),
                                      {"type": "Panel", "color": [0, 0, 0, 0.22],
                                       "cornerRadius": 38}])] + stars
@@ -316,16 +318,16 @@ def main_panel():
     loc_r = rect((1, 1), (RIGHT_CARD_W, 620), (-36, -36), (1, 1))
     locations = [location_card(i) for i in range(5)]
     locations.append(locked_card("Location5Locked",
-                                 rect((0.5, 1), (290, 200), (310, -370), (0.5, 1)),
+                                 rect((0.5, 1), (270, 200), (288, -370), (0.5, 1)),
                                  "A STAR IN HELL"))
     locations.append(location_card(5))
     survival = card("Locations", loc_r,
                     [label("Title", "SURVIVAL", 56, rect((0.5, 1), (700, 90), (0, -30),
                                                          (0.5, 1)))] + locations)
     row_y = 60
-    levels = glyph_button("Levels", "▶", rect((1, 0), (470, 150), (-36 - 510, row_y), (1, 0)),
+    levels = glyph_button("Levels", "▶", rect((1, 0), (430, 150), (-36 - 470, row_y), (1, 0)),
                           [0.15, 0.68, 0.32, 1], handler("OnButtonLevels"), 0.42, "LEVELS")
-    match_r = rect((1, 0), (470, 150), (-36, row_y), (1, 0))
+    match_r = rect((1, 0), (430, 150), (-36, row_y), (1, 0))
     match_locked = locked_card("CustomMatchLocked", match_r, "A STAR IN NORMAL")
     match = glyph_button("CustomMatch", "⚔", match_r, [0.55, 0.3, 0.9, 1],
                          handler("SetMultiplayerUICreateGame"), 0.42, "CUSTOM")
@@ -334,13 +336,13 @@ def main_panel():
                                      **CUSTOM_MATCH_GATE))
     match["children"].append(new_tag("New"))
     middle_row = glyph_button("Customise", "✦",
-                              rect((1, 0), (980, 150), (-36, row_y + 180), (1, 0)),
+                              rect((1, 0), (900, 150), (-36, row_y + 180), (1, 0)),
                               [0.95, 0.42, 0.1, 1], handler("SetMultiplayerUI"), 0.42,
                               "CUSTOMISE YOUR STICKMAN")
-    title = entity("Logo", [rect((0, 1), (760, 150), (44, -24), (0, 1))], [
-        label("Shadow", "INKFIRE", 130, rect((0, 0), (0, 0), (6, -6), (0.5, 0.5), (1, 1)),
+    title = entity("Logo", [rect((0, 1), (440, 120), (44, -30), (0, 1))], [
+        label("Shadow", "INKFIRE", 100, rect((0, 0), (0, 0), (5, -5), (0.5, 0.5), (1, 1)),
               (0.1, 0.05, 0.15, 0.85), "MiddleLeft"),
-        label("Ink", "INKFIRE", 130, fill(), (1, 0.62, 0.18, 1), "MiddleLeft"),
+        label("Ink", "INKFIRE", 100, fill(), (1, 0.62, 0.18, 1), "MiddleLeft"),
     ])
     quit_button = glyph_button("Quit", "✖", rect((0, 0), (120, 120), (36, 36), (0, 0)),
                                [0.3, 0.3, 0.36, 1], handler("Ask", target="@/Canvas"), 0.4)
@@ -368,11 +370,11 @@ def level_button(n):
          "cornerRadius": 40, "onClick": handler("OnButtonLoadLevel", n)},
         {"type": "LevelButton", "_levelIndex": n, "_lockedMark": path + "/Lock"},
     ], [
-        label("Number", str(n), 84, rect((0.5, 0.5), (LEVEL_SIZE, 110), (0, 14))),
+        label("Number", str(n), 76, rect((0.5, 0.5), (LEVEL_SIZE, 110), (0, 16))),
         label("Word", "LEVEL", 26, rect((0.5, 0), (LEVEL_SIZE, 40), (0, 18)),
               (1, 1, 1, 0.8)),
-        entity("Lock", [rect((1, 1), (60, 60), (-14, -14), (1, 1))],
-               [lock_mark("Mark", 56, fill(), hole=[0.5, 0.5, 0.52, 1])], active=False),
+        entity("Lock", [rect((1, 1), (44, 44), (-12, -12), (1, 1))],
+               [lock_mark("Mark", 44, fill(), hole=[0.5, 0.5, 0.52, 1])], active=False),
     ])
 
 
@@ -407,7 +409,7 @@ def choice_buttons(prefix, method):
 
 def item_row(name, title, y, prev_method, next_method, buy_method, swatch_path):
     store = "@/Canvas/Screens/PanelStore"
-    r = rect((0.5, 1), (900, 360), (0, y), (0.5, 1))
+    r = rect((0.5, 1), (840, 360), (0, y), (0.5, 1))
     return card(name, r, [
         label("Heading", title, 36, rect((0.5, 1), (400, 60), (0, -14), (0.5, 1)),
               (1, 1, 1, 0.7)),
@@ -441,7 +443,7 @@ def store_panel():
                  "OnButtonColor", p + "Color/Swatch"),
         item_row("Hat", "HAT", -540, "OnButtonPreviousHat", "OnButtonNextHat", "OnButtonHat",
                  p + "Hat/Swatch"),
-    ], active=False, height=1020)
+    ], active=False, height=1020, title_x=-60)
     panel["components"].append({
         "type": "UIMultiplayer",
         "_playerMaterials": [None] * len(COLORS),
@@ -467,7 +469,7 @@ def store_panel():
 
 
 def setting_row(name, caption, y, widget):
-    return entity(name, [rect((0.5, 1), (820, 120), (0, y), (0.5, 1))], [
+    return entity(name, [rect((0.5, 1), (780, 110), (0, y), (0.5, 1))], [
         label("Caption", caption, 44, rect((0, 0.5), (460, 100), (0, 0), (0, 0.5)),
               align="MiddleLeft"),
         widget,
@@ -477,34 +479,34 @@ def setting_row(name, caption, y, widget):
 def create_game_panel():
     p = "/Canvas/Screens/PanelCreateGame/"
     on_change = handler("OnInputSettings", target="@/Canvas/Screens/PanelCreateGame")
-    map_card = card("Map", rect((0.5, 1), (860, 330), (0, -150), (0.5, 1)), [
+    map_card = card("Map", rect((0.5, 1), (820, 300), (0, -150), (0.5, 1)), [
         glyph_button("Previous", "◀", rect((0, 0.5), (130, 130), (24, 0), (0, 0.5)),
                      [0.25, 0.27, 0.35, 1],
                      handler("OnButtonPreviousMap", target="@/Canvas/Screens/PanelCreateGame")),
         glyph_button("Next", "▶", rect((1, 0.5), (130, 130), (-24, 0), (1, 0.5)),
                      [0.25, 0.27, 0.35, 1],
                      handler("OnButtonNextMap", target="@/Canvas/Screens/PanelCreateGame")),
-        entity("Picture", [rect((0.5, 0.5), (520, 280)),
+        entity("Picture", [rect((0.5, 0.5), (500, 250)),
                            image(shape="RoundedRectangle", color=[1, 1, 1, 1], cornerRadius=36)],
                [label("Name", "", 56, fill())]),
     ], color=[1, 1, 1, 0.06], radius=40)
-    players = setting_row("Players", "MAX PLAYERS", -510, entity("Field", [
+    players = setting_row("Players", "MAX PLAYERS", -470, entity("Field", [
         rect((1, 0.5), (240, 100), (0, 0), (1, 0.5)),
         {"type": "InputField", "text": "4", "contentType": "IntegerNumber",
          "characterLimit": 3, "fontSize": 52, "onValueChanged": on_change}]))
-    cycle = setting_row("Cycle", "CYCLE MAPS", -650, entity("Toggle", [
+    cycle = setting_row("Cycle", "CYCLE MAPS", -590, entity("Toggle", [
         rect((1, 0.5), (180, 90), (-30, 0), (1, 0.5)),
         {"type": "Toggle", "isOn": True, "onValueChanged": on_change}]))
-    bots = setting_row("Bots", "ADD BOTS", -790, entity("Toggle", [
+    bots = setting_row("Bots", "ADD BOTS", -710, entity("Toggle", [
         rect((1, 0.5), (180, 90), (-30, 0), (1, 0.5)),
         {"type": "Toggle", "isOn": True, "onValueChanged": on_change}]))
-    start = glyph_button("Start", "▶", rect((0.5, 0), (560, 140), (0, 40), (0.5, 0)),
+    start = glyph_button("Start", "▶", rect((0.5, 0), (560, 140), (0, 36), (0.5, 0)),
                          [0.15, 0.68, 0.32, 1],
                          handler("OnButtonStartGame", target="@/Canvas/Screens/PanelCreateGame"),
                          0.42, "START MATCH")
     panel = right_card("PanelCreateGame", "CUSTOM MATCH",
                        [back_button(), map_card, players, cycle, bots, start], active=False,
-                       height=1040)
+                       height=1040, title_x=100)
     panel["components"].append({
         "type": "UIMultiplayerCreateGame",
         "_inputFieldMaxPlayers": "@" + p + "Players/Field:InputField",
