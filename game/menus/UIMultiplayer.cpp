@@ -90,24 +90,57 @@ void UIMultiplayer::UpdateCoinsText() {
     }
 }
 
+UIMultiplayer::Row UIMultiplayer::ColorRow() {
+    return {StoreRegistry::Item::Color,
+            _colorSelectIndex,
+            ColorCount(),
+            _colorSprites,
+            _colorNames,
+            _uiColorImage,
+            _colorNameText,
+            _colorPriceText,
+            Choice{&_buttonColorSelect, &_buttonColorSelected, &_buttonColorBuy}};
+}
+
+UIMultiplayer::Row UIMultiplayer::HatRow() {
+    return {StoreRegistry::Item::Hat,
+            _hatSelectIndex,
+            HatCount(),
+            _hatSprites,
+            _hatNames,
+            _uiHatImage,
+            _hatNameText,
+            _hatPriceText,
+            Choice{&_buttonHatSelect, &_buttonHatSelected, &_buttonHatBuy}};
+}
+
 void UIMultiplayer::OnButtonNextColor() {
-    _colorSelectIndex = Wrap(_colorSelectIndex + 1, ColorCount());
-    UpdateColorSelectButton();
+    Browse(ColorRow(), 1);
 }
 
 void UIMultiplayer::OnButtonPreviousColor() {
-    _colorSelectIndex = Wrap(_colorSelectIndex - 1, ColorCount());
-    UpdateColorSelectButton();
+    Browse(ColorRow(), -1);
 }
 
 void UIMultiplayer::OnButtonNextHat() {
-    _hatSelectIndex = Wrap(_hatSelectIndex + 1, HatCount());
-    UpdateHatSelectButton();
+    Browse(HatRow(), 1);
 }
 
 void UIMultiplayer::OnButtonPreviousHat() {
-    _hatSelectIndex = Wrap(_hatSelectIndex - 1, HatCount());
-    UpdateHatSelectButton();
+    Browse(HatRow(), -1);
+}
+
+void UIMultiplayer::OnButtonColor() {
+    SelectOrBuy(ColorRow());
+}
+
+void UIMultiplayer::OnButtonHat() {
+    SelectOrBuy(HatRow());
+}
+
+void UIMultiplayer::Browse(const Row& row, int32_t step) {
+    row.index = Wrap(row.index + step, row.count);
+    UpdateRow(row);
 }
 
 void UIMultiplayer::ShowChoice(const Choice& choice, size_t shown) {
@@ -127,89 +160,55 @@ void UIMultiplayer::ShowChoice(const Choice& choice, size_t shown) {
     }
 }
 
-void UIMultiplayer::ShowItem(const std::vector<ink::Handle<ink::Image>>& sprites,
-                             const std::vector<std::string>& names, int32_t index,
-                             ink::Handle<ink::Image>& image, ink::Handle<ink::Text>& nameText,
-                             ink::Handle<ink::Text>& priceText, int32_t price) {
-    if (const ink::Image* sprite = sprites[size_t(index)].Get(); sprite && image) {
-        image->CopyLook(*sprite);
-    }
-    if (nameText && size_t(index) < names.size()) {
-        nameText->SetText(names[size_t(index)]);
-    }
-    if (priceText) {
-        priceText->SetText(std::to_string(price));
-    }
-}
-
-void UIMultiplayer::UpdateColorSelectButton() {
-    if (ColorCount() == 0) {
+void UIMultiplayer::UpdateRow(const Row& row) {
+    if (row.count == 0) {
         return;
     }
-    const int32_t i = _colorSelectIndex = std::clamp(_colorSelectIndex, 0, ColorCount() - 1);
+    const int32_t i = row.index = std::clamp(row.index, 0, row.count - 1);
+    const bool color = row.item == StoreRegistry::Item::Color;
     if (StickmanCustomizationVisuals* figure = StickmanCustomizationVisuals::PlayerInstance.Get()) {
-        figure->SetPlayerMaterialVisuals(i);
+        if (color) {
+            figure->SetPlayerMaterialVisuals(i);
+        } else {
+            figure->SetHat(i);
+        }
     }
-    ShowItem(_colorSprites, _colorNames, i, _uiColorImage, _colorNameText, _colorPriceText,
-             StoreRegistry::GetColorPrice(i));
-    const Choice choice{&_buttonColorSelect, &_buttonColorSelected, &_buttonColorBuy};
-    if (StoreRegistry::GetColorPurchased(i)) {
-        ShowChoice(choice, StoreRegistry::PlayerMaterialIndex() == i ? 1 : 0);
-        ink::Log::Info(" StoreRegistry.PlayerMaterialIndex  = ",
-                       StoreRegistry::PlayerMaterialIndex(), ", _colorSelectIndex = ", i);
-    } else {
-        ShowChoice(choice, 2);
+    if (const ink::Image* sprite = row.sprites[size_t(i)].Get(); sprite && row.image) {
+        row.image->CopyLook(*sprite);
+    }
+    if (row.nameText && size_t(i) < row.names.size()) {
+        row.nameText->SetText(row.names[size_t(i)]);
+    }
+    if (row.priceText) {
+        row.priceText->SetText(std::to_string(StoreRegistry::Price(row.item, i)));
+    }
+    if (!StoreRegistry::Purchased(row.item, i)) {
+        ShowChoice(row.choice, 2);
+        return;
+    }
+    const int32_t selected = StoreRegistry::Selected(row.item);
+    ShowChoice(row.choice, selected == i ? 1 : 0);
+    if (color) {
+        ink::Log::Info(" StoreRegistry.PlayerMaterialIndex  = ", selected,
+                       ", _colorSelectIndex = ", i);
     }
 }
 
-void UIMultiplayer::UpdateHatSelectButton() {
-    if (HatCount() == 0) {
+void UIMultiplayer::SelectOrBuy(const Row& row) {
+    if (row.count == 0) {
         return;
     }
-    const int32_t i = _hatSelectIndex = std::clamp(_hatSelectIndex, 0, HatCount() - 1);
-    if (StickmanCustomizationVisuals* figure = StickmanCustomizationVisuals::PlayerInstance.Get()) {
-        figure->SetHat(i);
-    }
-    ShowItem(_hatSprites, _hatNames, i, _uiHatImage, _hatNameText, _hatPriceText,
-             StoreRegistry::GetHatPrice(i));
-    const Choice choice{&_buttonHatSelect, &_buttonHatSelected, &_buttonHatBuy};
-    if (StoreRegistry::GetHatPurchased(i)) {
-        ShowChoice(choice, StoreRegistry::PlayerHatlIndex() == i ? 1 : 0);
-    } else {
-        ShowChoice(choice, 2);
-    }
-}
-
-void UIMultiplayer::OnButtonColor() {
-    if (ColorCount() == 0) {
-        return;
-    }
-    const int32_t i = std::clamp(_colorSelectIndex, 0, ColorCount() - 1);
-    if (StoreRegistry::GetColorPurchased(i)) {
-        StoreRegistry::SetPlayerMaterialIndex(i);
-    } else if (GameModel::Coins() < StoreRegistry::GetColorPrice(i)) {
+    const int32_t i = std::clamp(row.index, 0, row.count - 1);
+    const int32_t price = StoreRegistry::Price(row.item, i);
+    if (StoreRegistry::Purchased(row.item, i)) {
+        StoreRegistry::Select(row.item, i);
+    } else if (GameModel::Coins() < price) {
         ShowNotEnoughCoins();
     } else {
-        StoreRegistry::Buy(StoreRegistry::Item::Color, i, StoreRegistry::GetColorPrice(i));
+        StoreRegistry::Buy(row.item, i, price);
     }
     UpdateCoinsText();
-    UpdateColorSelectButton();
-}
-
-void UIMultiplayer::OnButtonHat() {
-    if (HatCount() == 0) {
-        return;
-    }
-    const int32_t i = std::clamp(_hatSelectIndex, 0, HatCount() - 1);
-    if (StoreRegistry::GetHatPurchased(i)) {
-        StoreRegistry::SetPlayerHatlIndex(i);
-    } else if (GameModel::Coins() < StoreRegistry::GetHatPrice(i)) {
-        ShowNotEnoughCoins();
-    } else {
-        StoreRegistry::Buy(StoreRegistry::Item::Hat, i, StoreRegistry::GetHatPrice(i));
-    }
-    UpdateCoinsText();
-    UpdateHatSelectButton();
+    UpdateRow(row);
 }
 
 void UIMultiplayer::OnButtonIapCoinsPopup() {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Material.h"
+#include "game/model/StoreRegistry.h"
 
 namespace ink {
 class Entity;
@@ -47,19 +48,30 @@ protected:
 private:
     using Choice = std::array<ink::Handle<ink::Entity>*, 3>;  // select, selected, buy
 
+    // One of the store's two rows, colours or hats: what it browses and where it shows it.
+    struct Row {
+        StoreRegistry::Item item;
+        int32_t& index;
+        int32_t count;
+        const std::vector<ink::Handle<ink::Image>>& sprites;
+        const std::vector<std::string>& names;
+        ink::Handle<ink::Image>& image;
+        ink::Handle<ink::Text>& nameText;
+        ink::Handle<ink::Text>& priceText;
+        Choice choice;
+    };
+    Row ColorRow();
+    Row HatRow();
+
     void UpdateCoinsText();
-    void UpdateColorSelectButton();
-    void UpdateHatSelectButton();
+    void UpdateColorSelectButton() { UpdateRow(ColorRow()); }
+    void UpdateHatSelectButton() { UpdateRow(HatRow()); }
+    void UpdateRow(const Row& row);
+    void Browse(const Row& row, int32_t step);
+    // Selects the browsed item when it is owned, otherwise buys it when the coins cover it.
+    void SelectOrBuy(const Row& row);
     // Shows one of the three alternative buttons, moving the focus with it when it was on one.
     static void ShowChoice(const Choice& choice, size_t shown);
-    static void ShowItem(const std::vector<ink::Handle<ink::Image>>& sprites,
-                         const std::vector<std::string>& names, int32_t index,
-                         ink::Handle<ink::Image>& image, ink::Handle<ink::Text>& nameText,
-                         ink::Handle<ink::Text>& priceText, int32_t price);
-    // Takes the price and makes the item owned and worn in one write, so neither can happen
-    // without the other. False, with the message shown, when the coins do not cover it.
-    bool Buy(int32_t price, const std::string& ownedKey, const std::string& selectedKey,
-             int32_t index);
 
     std::vector<ink::MaterialRef> _playerMaterials;
     std::vector<ink::Handle<ink::Image>> _colorSprites;

@@ -83,6 +83,26 @@ bool StoreRegistry::GetHatPurchased(int32_t hatNumber) {
     return GetFlag(IndexedKey(PLAYER_HAT, hatNumber));
 }
 
+int32_t StoreRegistry::Price(Item item, int32_t index) {
+    return item == Item::Color ? GetColorPrice(index) : GetHatPrice(index);
+}
+
+bool StoreRegistry::Purchased(Item item, int32_t index) {
+    return item == Item::Color ? GetColorPurchased(index) : GetHatPurchased(index);
+}
+
+int32_t StoreRegistry::Selected(Item item) {
+    return item == Item::Color ? PlayerMaterialIndex() : PlayerHatlIndex();
+}
+
+void StoreRegistry::Select(Item item, int32_t index) {
+    if (item == Item::Color) {
+        SetPlayerMaterialIndex(index);
+    } else {
+        SetPlayerHatlIndex(index);
+    }
+}
+
 bool StoreRegistry::Buy(Item item, int32_t index, int32_t price) {
     if (price < 0) {
         return false;

@@ -40,6 +40,12 @@ public:
     static void SetHatPurchased(int32_t hatNumber);
     static bool GetHatPurchased(int32_t hatNumber);
 
+    // The operations above for either kind of item.
+    static int32_t Price(Item item, int32_t index);
+    static bool Purchased(Item item, int32_t index);
+    static int32_t Selected(Item item);
+    static void Select(Item item, int32_t index);
+
     // Takes `price` coins, makes the item owned and selects it, all in one write of the settings
     // store: a crash leaves all of it done or none. False, with nothing changed, when the stored
     // coins do not cover the price or the write did not reach the disk.
