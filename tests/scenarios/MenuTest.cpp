@@ -20,7 +20,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/IAPPopupWindow.h"
 #include "game/menus/MainMenuController.h"
+#include "game/menus/NotificationWindow.h"
 #include "game/menus/UIMultiplayerCreateGame.h"
 #include "game/model/StoreRegistry.h"
 #include "game/player/ScrollingUVs.h"
@@ -533,7 +535,11 @@ TEST_F(MenuTest, ThePlayerWearsTheOwnedLookInAMatch) {
     const glm::vec4 crimson = HeadColour();
     ASSERT_TRUE(runtime->StartSurvival(0));
     Run(0.6f);
+    EXPECT_FALSE(NotificationWindow::Instance) << "the menu's windows went with the menu";
+    EXPECT_FALSE(IAPPopupWindow::Instance);
     ink::Entity* player = World().FindWithTag("Player").front();
+    ASSERT_TRUE(StickmanCustomizationVisuals::PlayerInstance);
+    EXPECT_EQ(&StickmanCustomizationVisuals::PlayerInstance->GetEntity(), player);
     ink::Entity* socket = player->Find("Body/Hips/Spine/Neck/Head/HatSocket");
     ASSERT_EQ(socket->Children().size(), 1u);
     EXPECT_EQ(socket->Children().front()->Name(), "Halo");
