@@ -147,6 +147,10 @@ TEST_F(MenuTest, LevelButtonsLockWhatIsAheadAndMarkTheLevelToPlay) {
             Tap(LEVELS + "List/Content/Level" + std::to_string(c.green + 1));
             EXPECT_EQ(World().ActiveSceneName(), "Menu");
         }
+        // The level to play starts by touch.
+        Tap(LEVELS + "List/Content/Level" + std::to_string(c.green));
+        EXPECT_EQ(World().ActiveSceneName(), "GameLevels");
+        EXPECT_EQ(GameModel::LevelIndex, c.green);
     }
 }
 
@@ -176,6 +180,7 @@ TEST_F(MenuTest, MatchHandlersTakeTheNearestRealLevelOrLocation) {
         EXPECT_EQ(GameModel::LevelIndex, c.started);
         EXPECT_TRUE(GameModel::EnemiesList->empty()) << "the last level's threats are forgotten";
         Frame();
+        EXPECT_EQ(World().ActiveSceneName(), "GameLevels");
     }
     for (const LevelStartCase& c : {LevelStartCase{3, 3}, {-1, 0}, {6, 5}, {1000, 5}}) {
         SCOPED_TRACE(c.argument);
