@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/PurchaseService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -439,6 +440,11 @@ TEST_F(MenuTest, TheBackKeyClosesWhatIsOpenAndQuitsOnlyFromTheMainPanel) {
     PressButton("Cancel");
     EXPECT_TRUE(IsShown("Screens/PanelMain"));
     EXPECT_FALSE(ink::Application::QuitRequested());
+    // The main panel plays its "PanelMain" state from the start each time it comes back.
+    const ink::CanvasGroup* fade = Hud("Screens/PanelMain")->GetComponent<ink::CanvasGroup>();
+    EXPECT_LT(fade->Alpha(), 1.0f);
+    Run(0.5f);
+    EXPECT_EQ(fade->Alpha(), 1.0f);
     for (const char* panel : {"Levels"}) {
         Tap(MAIN + panel);
         PressKey(ink::Key::Escape);

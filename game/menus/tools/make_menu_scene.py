@@ -351,7 +351,9 @@ def main_panel():
                                    handler("Open", target="@/Canvas/Settings"), 0.5)
     version = label("Version", "", 28, rect((0, 0), (300, 50), (180, 70), (0, 0)),
                     (1, 1, 1, 0.7), "MiddleLeft", False)
-    return entity("PanelMain", [fill()],
+    # "PanelMain" fades the panel in and slides the survival card into place each time it opens.
+    return entity("PanelMain", [fill(), {"type": "CanvasGroup"},
+                                {"type": "Animator", "controller": "MainMenu"}],
                   [title, survival, middle_row, levels, match_locked, match, quit_button,
                    settings_button, version])
 
@@ -613,7 +615,7 @@ def controller():
         "_loadingUI": s + "PanelLoading",
         "_multiplayerUI": s + "PanelStore",
         "_multiplayerUICreateGame": s + "PanelCreateGame",
-        "_mainMenuAnimator": None,
+        "_mainMenuAnimator": s + "PanelMain:Animator",
         "_scrollRect": s + "PanelLevels/List:ScrollView",
         "_weaponsView": "@/MenuFigure/Body:StickmanWeaponsView",
         "_middleScreenPos": s + "PanelLevels/List/Middle",
