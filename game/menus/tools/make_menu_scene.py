@@ -338,7 +338,7 @@ def main_panel():
     middle_row = glyph_button("Customise", "✦",
                               rect((1, 0), (900, 150), (-36, row_y + 180), (1, 0)),
                               [0.95, 0.42, 0.1, 1], handler("SetMultiplayerUI"), 0.42,
-                              "CUSTOMISE YOUR STICKMAN")
+                              "CUSTOMISE")
     title = entity("Logo", [rect((0, 1), (440, 120), (44, -30), (0, 1))], [
         label("Shadow", "INKFIRE", 100, rect((0, 0), (0, 0), (5, -5), (0.5, 0.5), (1, 1)),
               (0.1, 0.05, 0.15, 0.85), "MiddleLeft"),
