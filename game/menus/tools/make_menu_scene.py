@@ -349,7 +349,7 @@ def main_panel():
     settings_button = glyph_button("Settings", "⚙", rect((0, 0), (120, 120), (176, 36), (0, 0)),
                                    [0.17, 0.48, 0.95, 1],
                                    handler("Open", target="@/Canvas/Settings"), 0.5)
-    version = label("Version", "", 28, rect((0, 0), (300, 50), (180, 70), (0, 0)),
+    version = label("Version", "", 26, rect((0, 0), (300, 40), (40, 170), (0, 0)),
                     (1, 1, 1, 0.7), "MiddleLeft", False)
     # "PanelMain" fades the panel in and slides the survival card into place each time it opens.
     return entity("PanelMain", [fill(), {"type": "CanvasGroup"},
