@@ -18,6 +18,7 @@
 #include "game/flow/SceneLoader.h"
 #include "game/menus/IAPPopupWindow.h"
 #include "game/menus/NotificationWindow.h"
+#include "game/menus/QuitPrompt.h"
 #include "game/model/GameModel.h"
 #include "game/model/StoreRegistry.h"
 #include "game/model/WeaponsModel.h"
@@ -39,10 +40,15 @@ void MainMenuController::Start() {
 }
 
 void MainMenuController::Update() {
+    AutoScroll();
+}
+
+void MainMenuController::LateUpdate() {
+    // After every Update, so the quit question judges the panels as they were when the key
+    // went down, not after this closed one.
     if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
         OnBack();
     }
-    AutoScroll();
 }
 
 void MainMenuController::AutoScroll() {
@@ -162,7 +168,10 @@ void MainMenuController::OnBack() {
                note && note->IsOpen()) {
         note->OnButtonOk();
     } else if (IsShown(_mainMenuUI)) {
-        ink::Application::Quit();
+        // Where the scene asks before quitting, the question has heard the key itself.
+        if (!GetWorld().FindObjectOfType<QuitPrompt>()) {
+            ink::Application::Quit();
+        }
     } else if (!IsShown(_loadingUI)) {
         SetUIMainMenu();
     }

@@ -34,8 +34,8 @@ public:
     void OnButtonVersion();
     void OnSelectLevelButton(int button);
     void StopAnimatorStart();
-    // Back, Escape or the gamepad's back button: closes the open window or panel first and
-    // quits only from the main panel.
+    // Back, Escape or the gamepad's back button: closes the open window or panel first; on the
+    // main panel it quits, or leaves it to the scene's quit question when there is one.
     void OnBack();
 
     static void RegisterType(ink::TypeRegistry& registry);
@@ -43,6 +43,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void HidePanels();

@@ -452,6 +452,12 @@ TEST_F(MenuTest, TheBackKeyClosesWhatIsOpenAndQuitsOnlyFromTheMainPanel) {
         EXPECT_FALSE(ink::Application::QuitRequested());
     }
     PressKey(ink::Key::Escape);
+    EXPECT_TRUE(IsShown("QuitPrompt")) << "the main panel asks first";
+    EXPECT_FALSE(ink::Application::QuitRequested());
+    PressKey(ink::Key::Escape);
+    EXPECT_FALSE(IsShown("QuitPrompt"));
+    Tap(MAIN + "Quit");
+    Tap("QuitPrompt/Card/Yes");
     EXPECT_TRUE(ink::Application::QuitRequested());
 }
 

@@ -382,7 +382,7 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
 TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
     ASSERT_TRUE(World().LoadSceneNow("Menu"));
     Frame();
-    Tap("SettingsButton");
+    Tap("Screens/PanelMain/Settings");
     ASSERT_TRUE(IsShown("Settings"));
     const float before = PlayerOptions::Get(PlayerOptions::Option::MusicVolume);
     // The panel opened on its first control, the music slider: Left steps it down.
@@ -403,7 +403,7 @@ TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
     Tap("QuitPrompt/Card/No");
     EXPECT_FALSE(IsShown("QuitPrompt"));
     EXPECT_FALSE(ink::Application::QuitRequested());
-    Tap("QuitButton");
+    Tap("Screens/PanelMain/Quit");
     Tap("QuitPrompt/Card/Yes");
     EXPECT_TRUE(ink::Application::QuitRequested());
     ink::Application::ResetQuit();
