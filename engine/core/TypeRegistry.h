@@ -359,9 +359,15 @@ struct FieldCodec<std::vector<T>> {
                      std::string& err) {
         std::vector<T> values;
         if (!ReadArray(
-                j, [&](size_t size) { values.resize(size); },
-                [&](const nlohmann::json& value, size_t i, std::string& error) {
-                    return FieldCodec<T>::Read(value, ctx, values[i], error);
+                j, [&](size_t size) { values.reserve(size); },
+                [&](const nlohmann::json& value, size_t, std::string& error) {
+                    // Read into a plain value: std::vector<bool> hands out no references.
+                    T item{};
+                    if (!FieldCodec<T>::Read(value, ctx, item, error)) {
+                        return false;
+                    }
+                    values.push_back(std::move(item));
+                    return true;
                 },
                 err)) {
             return false;

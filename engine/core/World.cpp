@@ -90,6 +90,22 @@ Entity* World::Instantiate(const std::string& path, const glm::vec3& position,
     return _content->Instantiate(*this, path, position, rotation, parent);
 }
 
+Entity* World::LoadData(const std::string& path) {
+    if (const auto found = _dataTemplates.find(path); found != _dataTemplates.end()) {
+        if (Entity* data = found->second.Get()) {
+            return data;
+        }
+    }
+    Entity* data = Instantiate(path);
+    if (!data) {
+        return nullptr;
+    }
+    data->SetActive(false);
+    DontDestroyOnLoad(data);
+    _dataTemplates[path] = data;
+    return data;
+}
+
 void World::Destroy(Entity* entity, float delay) {
     if (!entity) {
         return;

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ public:
     Entity* Instantiate(const std::string& path, Entity* parent = nullptr);
     Entity* Instantiate(const std::string& path, const glm::vec3& position,
                         const glm::quat& rotation, Entity* parent = nullptr);
+    // The instance of a data template (tables a component carries, never shown or run): made on
+    // first use, inactive, kept through scene loads and shared by every later caller. Null,
+    // logged, when the template cannot be made.
+    Entity* LoadData(const std::string& path);
     // Destroys at the end of this frame, or after `delay` seconds of scaled time.
     void Destroy(Entity* entity, float delay = 0.0f);
     void Destroy(Component* component);
@@ -161,6 +166,8 @@ private:
         std::string name;
         bool additive;
     };
+
+    std::map<std::string, Handle<Entity>, std::less<>> _dataTemplates;
 
     void OnComponentAttached(Component& c);
     void Wake(Component& c);              // Awake if due, then OnEnable if it should be live

@@ -142,6 +142,10 @@ Mesh Mesh::MakeCylinder(int segments) {
     return Revolve({{0.0f, 1.0f}, {0.5f, 1.0f}, {0.5f, -1.0f}, {0.0f, -1.0f}}, segments);
 }
 
+Mesh Mesh::MakeCone(int segments) {
+    return Revolve({{0.0f, 1.0f}, {0.5f, -1.0f}, {0.0f, -1.0f}}, segments);
+}
+
 Mesh Mesh::MakePlane() {
     Mesh m;
     AddBoxFace(m, glm::vec3(0), glm::vec3(0, 0, 0.5f), glm::vec3(0.5f, 0, 0));
@@ -194,6 +198,8 @@ std::shared_ptr<const Mesh> Mesh::Primitive(std::string_view name) {
         mesh = MakeCapsule(12, 4, 0.5f, 0.5f);
     } else if (key == "cylinder") {
         mesh = MakeCylinder(12);
+    } else if (key == "cone") {
+        mesh = MakeCone(12);
     } else if (key == "plane") {
         mesh = MakePlane();
     } else if (key == "ramp") {
@@ -306,7 +312,7 @@ std::shared_ptr<const Mesh> Mesh::Capsule(float halfLength) {
 }
 
 std::vector<std::string> Mesh::PrimitiveNames() {
-    return {"box", "sphere", "capsule", "cylinder", "plane", "ramp", "quad"};
+    return {"box", "sphere", "capsule", "cylinder", "cone", "plane", "ramp", "quad"};
 }
 
 }  // namespace ink

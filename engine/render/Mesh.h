@@ -33,6 +33,7 @@ public:
     //   "sphere"              diameter 1, centred
     //   "capsule"             height 2, diameter 1, along Y, centred
     //   "cylinder"            height 2, diameter 1, along Y, centred
+    //   "cone"                height 2, base diameter 1, tip up along Y, centred
     //   "plane"               1 x 1 in XZ at y = 0, facing +Y
     //   "ramp"                the unit box cut diagonally: the slope rises from the bottom at
     //                         z = -0.5 to the top at z = +0.5 (walk up it going forward)
@@ -66,6 +67,7 @@ public:
     static Mesh MakeSphere(int segments, int rings);
     static Mesh MakeCapsule(int segments, int capRings, float radius, float halfLength);
     static Mesh MakeCylinder(int segments);
+    static Mesh MakeCone(int segments);
     static Mesh MakePlane();
     static Mesh MakeRamp();
     static Mesh MakeQuad();

@@ -115,12 +115,14 @@ void UISystem::CollectTree(Entity& entity, const ScreenRect& parent, float scale
         if (walk.clipped) {
             hit = hit.Intersect(walk.clip);
         }
-        if (IsEmpty(hit)) {
-            continue;
-        }
         const Target t{target, rect, hit, walk.scroll};
-        _targets.push_back(t);
-        if (selectable && selectable->Navigable()) {
+        // Scrolled out of its view it takes no touch, but the focus can still go there: the
+        // view then scrolls it in.
+        const bool inView = !IsEmpty(hit);
+        if (inView) {
+            _targets.push_back(t);
+        }
+        if (selectable && selectable->Navigable() && (inView || walk.scroll)) {
             _selectables.push_back(t);
         }
     }
@@ -131,6 +133,27 @@ void UISystem::CollectTree(Entity& entity, const ScreenRect& parent, float scale
     }
     for (Entity* child : entity.Children()) {
         CollectTree(*child, rect, scale, walk);
+    }
+}
+
+void UISystem::ScrollIntoView(const Selectable& selectable) {
+    const Entity* parent = selectable.GetEntity().Parent();
+    ScrollView* view = parent ? parent->GetComponentInParent<ScrollView>() : nullptr;
+    if (!view || !view->Content()) {
+        return;
+    }
+    const ScreenRect widget = UIRect::RectOf(selectable.GetEntity());
+    const ScreenRect shown = UIRect::RectOf(view->GetEntity());
+    glm::vec2 move(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (widget.min[axis] < shown.min[axis]) {
+            move[axis] = shown.min[axis] - widget.min[axis];
+        } else if (widget.max[axis] > shown.max[axis]) {
+            move[axis] = shown.max[axis] - widget.max[axis];
+        }
+    }
+    if (move != glm::vec2(0.0f)) {
+        view->ScrollBy(move);
     }
 }
 
@@ -160,6 +183,9 @@ Selectable* UISystem::Focused() const {
 void UISystem::SetFocus(Selectable* selectable) {
     _focus = selectable;
     _focusVisible = selectable != nullptr;
+    if (selectable) {
+        ScrollIntoView(*selectable);
+    }
 }
 
 InputField* UISystem::Editing() const {

@@ -55,7 +55,8 @@ public:
     void Render(World& world) override;
 
     Selectable* Focused() const;
-    // Null clears the focus. The ring shows.
+    // Null clears the focus. The ring shows, and a scroll view around the widget scrolls it
+    // into sight.
     void SetFocus(Selectable* selectable);
     bool FocusVisible() const { return _focusVisible; }
 
@@ -97,6 +98,7 @@ private:
     void DrawTree(Entity& entity, const ScreenRect& parent, float scale, float opacity);
     std::vector<Entity*> CanvasRoots(World& world) const;
     const Target* FindTarget(const Component* widget) const;
+    static void ScrollIntoView(const Selectable& selectable);
     void HandleTouches();
     void HandleKeys(float unscaledDeltaTime, bool joystickLive);
     void Move(const glm::vec2& direction);

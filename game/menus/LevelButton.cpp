@@ -14,8 +14,11 @@ void LevelButton::OnEnable() {
     _dressed = true;
     const int32_t unlocked = GameModel::LevelUnlocked();
     ink::Image* face = GetComponent<ink::Image>();
-    if (unlocked < _levelIndex) {
+    const bool locked = unlocked < _levelIndex;
+    if (locked) {
         if (ink::Button* button = GetComponent<ink::Button>()) {
+            // Unpressable from now on, although the component itself goes at the frame's end.
+            button->SetInteractable(false);
             GetWorld().Destroy(button);
         }
         if (face) {
@@ -25,8 +28,13 @@ void LevelButton::OnEnable() {
     if (unlocked == _levelIndex && face) {
         face->SetColor(glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
     }
+    if (ink::Entity* mark = _lockedMark.Get()) {
+        mark->SetActive(locked);
+    }
 }
 
 void LevelButton::RegisterType(ink::TypeRegistry& registry) {
-    registry.Add<LevelButton>("LevelButton").Field("_levelIndex", &LevelButton::_levelIndex);
+    registry.Add<LevelButton>("LevelButton")
+        .Field("_levelIndex", &LevelButton::_levelIndex)
+        .Field("_lockedMark", &LevelButton::_lockedMark);
 }

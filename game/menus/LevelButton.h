@@ -3,14 +3,17 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace ink {
+class Entity;
 class TypeRegistry;
 }  // namespace ink
 
 // Dresses a level's button in the menu from the stored progress: a locked level cannot be
-// pressed and shows grey, the level to play next shows green, the ones already won keep their
-// own colour. The button's object carries the button and the image that is its face.
+// pressed and shows grey with its padlock, the level to play next shows green, the ones already
+// won keep their own colour. The button's object carries the button and the image that is its
+// face.
 class LevelButton : public ink::Component {
 public:
     static constexpr float LOCKED_GREY = 0.5f;
@@ -23,4 +26,6 @@ protected:
 private:
     bool _dressed = false;
     int32_t _levelIndex = 0;
+    // Shown over a locked level, optional.
+    ink::Handle<ink::Entity> _lockedMark;
 };

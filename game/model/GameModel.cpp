@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
@@ -37,6 +38,20 @@ void GameModel::SetCoins(int32_t value) {
     ink::Settings::Current().SetInt(std::string(COINS), value);
 }
 
+bool GameModel::AddCoins(int32_t amount) {
+    ink::Settings& store = ink::Settings::Current();
+    // Capped against the balance last read; a refusal means another copy of the game changed
+    // it, and the refused batch has read it afresh for the second try.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int64_t room = int64_t(std::numeric_limits<int32_t>::max()) - Coins();
+        const int32_t delta = int32_t(std::min<int64_t>(amount, room));
+        if (store.Apply(ink::SettingsBatch().AddInt(std::string(COINS), delta))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 float GameModel::HighScore() {
     return ink::Settings::Current().GetFloat(IndexedKey(HIGH_SCORE, LevelIndexSurvival), 0.0f);
 }
@@ -53,7 +68,10 @@ bool GameModel::RecordHighScore(float value) {
 }
 
 int32_t GameModel::LevelUnlocked() {
-    return ink::Settings::Current().GetInt(std::string(LEVEL_UNLOCKED), 1);
+    // A stored value from a damaged or edited store is read as the nearest real level, so the
+    // menu always has a playable level to offer.
+    return std::clamp(ink::Settings::Current().GetInt(std::string(LEVEL_UNLOCKED), 1), int32_t(1),
+                      LevelIndexMax);
 }
 
 void GameModel::SetLevelUnlocked(int32_t value) {

@@ -75,6 +75,9 @@ public:
 
     static int32_t Coins();
     static void SetCoins(int32_t value);
+    // Adds to the stored balance (another copy of the game's additions kept), stopping at the
+    // largest balance there is. False when the store refused or could not save it.
+    static bool AddCoins(int32_t amount);
     // Best time of the location in LevelIndexSurvival at the moment of the call.
     static float HighScore();
     static void SetHighScore(float value);
@@ -82,6 +85,7 @@ public:
     // one, which another copy of the game may have written meanwhile. True when `value` is now
     // the stored best.
     static bool RecordHighScore(float value);
+    // Always a real level, 1 to LevelIndexMax, whatever the store holds.
     static int32_t LevelUnlocked();
     static void SetLevelUnlocked(int32_t value);
     static std::string GameVersion();

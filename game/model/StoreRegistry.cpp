@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Settings.h"
+#include "game/model/GameModel.h"
 
 namespace {
 
@@ -80,4 +81,43 @@ void StoreRegistry::SetHatPurchased(int32_t hatNumber) {
 
 bool StoreRegistry::GetHatPurchased(int32_t hatNumber) {
     return GetFlag(IndexedKey(PLAYER_HAT, hatNumber));
+}
+
+int32_t StoreRegistry::Price(Item item, int32_t index) {
+    return item == Item::Color ? GetColorPrice(index) : GetHatPrice(index);
+}
+
+bool StoreRegistry::Purchased(Item item, int32_t index) {
+    return item == Item::Color ? GetColorPurchased(index) : GetHatPurchased(index);
+}
+
+int32_t StoreRegistry::Selected(Item item) {
+    return item == Item::Color ? PlayerMaterialIndex() : PlayerHatlIndex();
+}
+
+void StoreRegistry::Select(Item item, int32_t index) {
+    if (item == Item::Color) {
+        SetPlayerMaterialIndex(index);
+    } else {
+        SetPlayerHatlIndex(index);
+    }
+}
+
+bool StoreRegistry::Buy(Item item, int32_t index, int32_t price) {
+    if (price < 0) {
+        return false;
+    }
+    const bool color = item == Item::Color;
+    // The coins are taken from what the file holds, never below 0, in the same transaction
+    // that records the item: a crash or another copy of the game cannot split the two.
+    const bool bought = ink::Settings::Current().Apply(
+        ink::SettingsBatch()
+            .AddInt(std::string(GameModel::COINS), -price, 0)
+            .SetInt(IndexedKey(color ? COLOR_PURCHASED : PLAYER_HAT, index), 1)
+            .SetInt(std::string(color ? PLAYER_MATERIAL : PLAYER_HAT), index));
+    if (!bought) {
+        ink::Log::Warning("The ", color ? "colour " : "hat ", index, " for ", price,
+                          " coins was not bought.");
+    }
+    return bought;
 }

@@ -21,6 +21,8 @@ public:
     // The tables bound the store: no more colours or hats than this.
     static constexpr int32_t ITEM_COUNT = 14;
 
+    enum class Item { Color, Hat };
+
     static void Init();
 
     // Valid after Init, for indices 0 to ITEM_COUNT - 1.
@@ -37,6 +39,17 @@ public:
     static bool GetColorPurchased(int32_t colorNumber);
     static void SetHatPurchased(int32_t hatNumber);
     static bool GetHatPurchased(int32_t hatNumber);
+
+    // The operations above for either kind of item.
+    static int32_t Price(Item item, int32_t index);
+    static bool Purchased(Item item, int32_t index);
+    static int32_t Selected(Item item);
+    static void Select(Item item, int32_t index);
+
+    // Takes `price` coins, makes the item owned and selects it, all in one write of the settings
+    // store: a crash leaves all of it done or none. False, with nothing changed, when the stored
+    // coins do not cover the price or the write did not reach the disk.
+    static bool Buy(Item item, int32_t index, int32_t price);
 
 private:
     using PriceTable = std::array<int32_t, ITEM_COUNT>;

@@ -30,13 +30,13 @@
 #include "game/player/StickmanController.h"
 #include "game/ui/HudFormat.h"
 #include "game/world/EnemySpawner.h"
+#include "tests/scenarios/GameFixture.h"
 #include "tests/scenarios/RunInkfire.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float FRAME = 1.0f / 50.0f;
 // The match controller sets up 0.4 s after the host starts and applies the location's
 // settings 0.15 s later.
 constexpr float SET_UP = 0.6f;
@@ -44,88 +44,13 @@ constexpr float SET_UP = 0.6f;
 constexpr float STANDING_STILL_LIMIT = 120.0f;
 constexpr int STAR_DIVISOR_LOCATION_0 = 5;
 
-// Input written by the test; whatever is queued arrives at the next frame start.
-class QueuedSource : public ink::InputSource {
-public:
-    void Poll(double, ink::InputEvents& events) override { next.DeliverTo(events); }
-    ink::InputEventQueue next;
-};
-
-// The real game, headless, on the real content, with a settings store in a throw-away folder
-// that can be closed and opened again.
-class SurvivalTest : public ::testing::Test {
+// The real game in a survival match.
+class SurvivalTest : public GameFixture {
 protected:
-    void SetUp() override {
-        _dataDir = fs::temp_directory_path() /
-                   ("inkfire-survival-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dataDir);
-        Open();
-    }
-    void TearDown() override {
-        Close();
-        fs::remove_all(_dataDir);
-    }
-
-    void Open() {
-        // The model outlives every world; nothing of an earlier world may be taken for this one's.
-        GameModel::Player = nullptr;
-        GameModel::EnemiesList = nullptr;
-        GameModel::Kills = 0;
-        RuntimeConfig config;
-        config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
-        config.dataDir = _dataDir.string();
-        config.seed = 7;
-        std::string error;
-        runtime = Runtime::Create(config, error);
-        ASSERT_TRUE(runtime) << error;
-        runtime->Input().AddSource(&source);
-    }
-    void Close() {
-        if (runtime) {
-            runtime->Input().RemoveSource(&source);
-            runtime.reset();
-        }
-    }
-
-    ink::World& World() { return runtime->World(); }
-    void Frame() { World().Frame(FRAME); }
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
-            Frame();
-        }
-    }
-
     void StartAt(int location) {
         ASSERT_TRUE(runtime->StartSurvival(location));
         Run(SET_UP);
         ASSERT_TRUE(IsShown("InGame"));
-    }
-
-    // A HUD object by its path under the canvas, shown or hidden.
-    ink::Entity* Hud(const std::string& path) {
-        ink::Entity* canvas = World().Find("Canvas");
-        return canvas ? canvas->Find(path) : nullptr;
-    }
-    bool IsShown(const std::string& path) {
-        ink::Entity* e = Hud(path);
-        return e && e->ActiveInHierarchy();
-    }
-    // A finger taps the middle of a widget, as a player would.
-    void Tap(const std::string& path) {
-        ink::Entity* e = Hud(path);
-        ASSERT_TRUE(e && e->ActiveInHierarchy()) << path << " is not on the screen";
-        const glm::vec2 screen(ink::Input::ScreenWidth(), ink::Input::ScreenHeight());
-        source.next.TouchBegin(0, ink::UIRect::RectOf(*e).Centre() / screen);
-        Frame();
-        source.next.TouchEnd(0);
-        Frame();
-    }
-    void PressKey(ink::Key key) {
-        source.next.KeyDown(key);
-        Frame();
-        source.next.KeyUp(key);
-        Frame();
     }
 
     std::string Outcome() {
@@ -149,12 +74,6 @@ protected:
         Run(1.1f);
         ASSERT_TRUE(IsShown("GameOver"));
     }
-
-    std::unique_ptr<Runtime> runtime;
-    QueuedSource source;
-
-private:
-    fs::path _dataDir;
 };
 
 struct StoredCase {
@@ -450,8 +369,8 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
     std::string slots;
     const glm::vec4 full = Hud("StarFull")->GetComponent<ink::Image>()->Color();
     for (const char* star : {"Star0", "Star1", "Star2"}) {
-        const ink::Image* image =
-            Hud(std::string("Locations/Location0/") + star)->GetComponent<ink::Image>();
+        const ink::Image* image = Hud(std::string("Screens/PanelMain/Locations/Location0/") + star)
+                                      ->GetComponent<ink::Image>();
         slots += image->Color() == full ? 'F' : 'E';
     }
     EXPECT_EQ(slots, "FFE");
@@ -463,7 +382,7 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
 TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
     ASSERT_TRUE(World().LoadSceneNow("Menu"));
     Frame();
-    Tap("SettingsButton");
+    Tap("Screens/PanelMain/Settings");
     ASSERT_TRUE(IsShown("Settings"));
     const float before = PlayerOptions::Get(PlayerOptions::Option::MusicVolume);
     // The panel opened on its first control, the music slider: Left steps it down.
@@ -484,32 +403,28 @@ TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
     Tap("QuitPrompt/Card/No");
     EXPECT_FALSE(IsShown("QuitPrompt"));
     EXPECT_FALSE(ink::Application::QuitRequested());
-    Tap("QuitButton");
+    Tap("Screens/PanelMain/Quit");
     Tap("QuitPrompt/Card/Yes");
     EXPECT_TRUE(ink::Application::QuitRequested());
     ink::Application::ResetQuit();
 }
 
 TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
+    GameModel::SetStarsSurvivalLevel(3, 1);  // a star in Hell reveals the last location
     for (int location : {0, 3, 5}) {
         SCOPED_TRACE(location);
         ASSERT_TRUE(World().LoadSceneNow("Menu"));
         Frame();
-        Tap("Locations/Location" + std::to_string(location));
+        Tap("Screens/PanelMain/Locations/Location" + std::to_string(location));
         EXPECT_EQ(World().ActiveSceneName(), "Survival");
         EXPECT_EQ(GameModel::LevelIndexSurvival, location);
     }
 
-    // Keys only: the first Submit finds the first button, the next presses it.
+    // Keys only: the menu opens with the first location focused, so Submit starts it.
     ASSERT_TRUE(World().LoadSceneNow("Menu"));
     GameModel::LevelIndexSurvival = 4;
     Frame();
-    for (int press = 0; press < 2; ++press) {
-        source.next.ButtonDown("Submit");
-        Frame();
-        source.next.ButtonUp("Submit");
-        Frame();
-    }
+    PressButton("Submit");
     EXPECT_EQ(World().ActiveSceneName(), "Survival");
     EXPECT_EQ(GameModel::LevelIndexSurvival, 0);
 }

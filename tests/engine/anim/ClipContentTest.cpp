@@ -37,6 +37,7 @@ const std::map<std::string, std::set<std::string>>& TargetsByFolder() {
         {"Button", {"Cap"}},
         {"Gate", {"Door"}},
         {"Target", {"."}},
+        {"Menu", {".", "Locations"}},  // the main menu panel and its survival card
     };
     return targets;
 }
@@ -75,7 +76,7 @@ TEST(ClipContentTest, TheNamedClipsAndControllersExist) {
          {"Stickman/Run", "Stickman/Idle", "Stickman/JumpStart", "Stickman/JumpStop",
           "Stickman/ShootPistol", "Stickman/ShootRifle", "Stickman/ShootMachineGun",
           "Stickman/Attack", "Spider/Walk", "Spider/Idle", "Spider/Shoot", "Pickup/WeaponFloat",
-          "Button/Press", "Gate/Open", "Target/Start", "Target/Death"}) {
+          "Button/Press", "Gate/Open", "Target/Start", "Target/Death", "Menu/PanelMain"}) {
         ContentError error;
         EXPECT_TRUE(AnimationClip::Load(path, error)) << error.Text();
     }
@@ -83,7 +84,8 @@ TEST(ClipContentTest, TheNamedClipsAndControllersExist) {
         {"Pickup", {"WeaponFloat"}},
         {"Button", {"Press"}},
         {"Gate", {"Open"}},
-        {"TrainingTarget", {"Start", "Death"}}};
+        {"TrainingTarget", {"Start", "Death"}},
+        {"MainMenu", {"PanelMain"}}};
     for (const auto& entry : fs::directory_iterator(Resources::Path("Animators"))) {
         const std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);

@@ -20,6 +20,7 @@ TEST(MeshTest, PrimitivesHaveUnitSizesAndFacesPointingOut) {
         {"sphere", glm::vec3(-0.5f), glm::vec3(0.5f), glm::vec3(0.0f)},
         {"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, glm::vec3(0.0f)},
         {"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, glm::vec3(0.0f)},
+        {"cone", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0.0f, -0.5f, 0.0f}},
         {"ramp", glm::vec3(-0.5f), glm::vec3(0.5f), {0.0f, -0.3f, 0.3f}},
     };
     for (const PrimitiveCase& c : cases) {

@@ -1,5 +1,6 @@
 #include "UITestSupport.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 
 namespace ink::test {
 namespace {
@@ -132,6 +133,37 @@ TEST_F(FocusTest, WhileAnOnScreenJoystickIsLiveTheStickSteersAndTabStillMoves) {
     EXPECT_EQ(FocusedName(), "none");
     Press(Key::Tab);
     EXPECT_EQ(FocusedName(), "Left");
+}
+
+TEST_F(FocusTest, TheFocusReachesButtonsScrolledOutOfTheirListAndScrollsThemIn) {
+    // A 400-unit view over four 250-unit rows: the last two start below the view.
+    std::string rows;
+    for (int i = 0; i < 4; ++i) {
+        rows +=
+            std::string(i ? "," : "") + R"({"name": "Row)" + std::to_string(i) +
+            R"(", "components": [{"type": "UIRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+            "pivot": [0.5, 1], "size": [400, 200], "offset": [0, )" +
+            std::to_string(-250 * i) + R"(]}, {"type": "Button"}]})";
+    }
+    ASSERT_TRUE(Load(R"([{"name": "View", "components": [{"type": "UIRect", "size": [600, 400]},
+        {"type": "ScrollView", "content": "@/Canvas/View/Content:UIRect"}],
+        "children": [{"name": "Content", "components": [{"type": "UIRect", "anchorMin": [0, 1],
+            "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 1000]}], "children": [)" +
+                     rows + "]}]}]"))
+        << LastError();
+    const ScreenRect view = Widget<UIRect>("Canvas/View")->Rect();
+    for (const char* row : {"Row3", "Row0", "Row2"}) {
+        SCOPED_TRACE(row);
+        Widget<Button>(std::string("Canvas/View/Content/") + row)->Focus();
+        const ScreenRect shown = Widget<UIRect>(std::string("Canvas/View/Content/") + row)->Rect();
+        EXPECT_GE(shown.min.y, view.min.y - 1e-3f);
+        EXPECT_LE(shown.max.y, view.max.y + 1e-3f);
+        world.Frame(FRAME);
+        EXPECT_EQ(FocusedName(), row);
+    }
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedName(), "Row3") << "Tab goes on to the row below the view";
+    EXPECT_LE(Widget<UIRect>("Canvas/View/Content/Row3")->Rect().max.y, view.max.y + 1e-3f);
 }
 
 }  // namespace

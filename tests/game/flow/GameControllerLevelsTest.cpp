@@ -47,7 +47,10 @@ protected:
         }
         return shown;
     }
-    int Unlocked() const { return GameModel::LevelUnlocked(); }
+    // What the store holds: the model reads an out-of-range value as the nearest level.
+    int Unlocked() const {
+        return ink::Settings::Current().GetInt(std::string(GameModel::LEVEL_UNLOCKED), 1);
+    }
 };
 
 TEST_F(GameControllerLevelsTest, ALevelWithNothingToClearIsWonSevenSecondsIn) {

@@ -325,6 +325,16 @@ TEST_F(GameModelTest, CoinsAndUnlockedLevelLiveUnderTheirKeys) {
     EXPECT_EQ(GameModel::LevelUnlocked(), 20);
 }
 
+TEST_F(GameModelTest, AStoredUnlockedLevelOutOfRangeReadsAsTheNearestLevel) {
+    for (const auto& [stored, read] :
+         {std::pair{0, 1}, {-7, 1}, {21, 20}, {1 << 30, 20}, {13, 13}}) {
+        SCOPED_TRACE(stored);
+        Store().SetInt("LEVEL_UNLOCKED", stored);
+        EXPECT_EQ(GameModel::LevelUnlocked(), read);
+        EXPECT_EQ(Store().GetInt("LEVEL_UNLOCKED", 0), stored) << "reading repairs nothing";
+    }
+}
+
 TEST_F(GameModelTest, EveryLocationKeepsItsOwnBestTimeAndStars) {
     for (int32_t location = 0; location <= 5; ++location) {
         GameModel::LevelIndexSurvival = location;

@@ -1,11 +1,17 @@
 #include "game/model/StoreRegistry.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "engine/prefs/Settings.h"
+#include "game/model/GameModel.h"
 
 namespace {
 
@@ -163,6 +169,86 @@ TEST_F(StoreRegistryTest, ColourAndHatOfTheSameIndexAreOwnedSeparately) {
 
     StoreRegistry::SetHatPurchased(8);
     EXPECT_FALSE(StoreRegistry::GetColorPurchased(8));
+}
+
+}  // namespace
+
+namespace {
+
+// The real store in a throw-away file, for purchases that must survive the process dying.
+class StoreRegistryOnDiskTest : public testing::Test {
+protected:
+    void SetUp() override {
+        _path = (std::filesystem::temp_directory_path() /
+                 ("inkfire-store-" + std::to_string(::getpid()) + ".sqlite3"))
+                    .string();
+        RemoveFiles();
+        StoreRegistry::Init();
+    }
+    void TearDown() override {
+        ink::Settings::SetCurrent(nullptr);
+        RemoveFiles();
+    }
+    void Reopen() { ink::Settings::SetCurrent(ink::Settings::Open(_path)); }
+    void RemoveFiles() {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(_path + suffix);
+        }
+    }
+    std::string _path;
+};
+
+TEST_F(StoreRegistryOnDiskTest, BuyingTakesTheCoinsOnlyWithTheItemAndNeverBelowZero) {
+    Reopen();
+    GameModel::SetCoins(2500);
+    EXPECT_TRUE(StoreRegistry::Buy(StoreRegistry::Item::Hat, 8, 2000));
+    EXPECT_FALSE(StoreRegistry::Buy(StoreRegistry::Item::Color, 7, 1200)) << "500 left";
+    Reopen();
+    EXPECT_EQ(GameModel::Coins(), 500);
+    EXPECT_TRUE(StoreRegistry::GetHatPurchased(8));
+    EXPECT_EQ(StoreRegistry::PlayerHatlIndex(), 8);
+    EXPECT_FALSE(StoreRegistry::GetColorPurchased(7));
+    EXPECT_EQ(StoreRegistry::PlayerMaterialIndex(), 0);
+}
+
+// Killed at any moment while buying, each purchase is in the file whole or not at all: no coins
+// go without their item, no item comes free.
+TEST_F(StoreRegistryOnDiskTest, AKillWhileBuyingLeavesEveryPurchaseWholeOrAbsent) {
+    constexpr int32_t START = 1000000;
+    auto price = [](int32_t hat) { return 1000 + hat; };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        RemoveFiles();
+        Reopen();
+        GameModel::SetCoins(START);
+        ink::Settings::SetCurrent(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ink::Settings::SetCurrent(ink::Settings::Open(_path));
+            for (int32_t hat = 0; hat < StoreRegistry::ITEM_COUNT; ++hat) {
+                StoreRegistry::Buy(StoreRegistry::Item::Hat, hat, price(hat));
+            }
+            _exit(0);
+        }
+        usleep(useconds_t(3000 + 7000 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        Reopen();
+        int32_t spent = 0;
+        int32_t last = -1;
+        for (int32_t hat = 0; hat < StoreRegistry::ITEM_COUNT; ++hat) {
+            if (StoreRegistry::GetHatPurchased(hat)) {
+                EXPECT_EQ(last, hat - 1) << "bought in order, so owned in order";
+                spent += price(hat);
+                last = hat;
+            }
+        }
+        EXPECT_EQ(GameModel::Coins(), START - spent);
+        EXPECT_EQ(StoreRegistry::PlayerHatlIndex(), std::max(last, 0));
+    }
 }
 
 }  // namespace
