@@ -356,7 +356,11 @@ struct FieldCodec<std::vector<T>> {
         std::vector<T> values(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::Read(j[i], ctx, values[i], err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
+                // Built up in place: GCC 12 sees a false overlap in `"[" + to_string(i)`.
+                std::string where = "[";
+                where += std::to_string(i);
+                where += "]: ";
+                err = where + err;
                 return false;
             }
         }
