@@ -546,7 +546,8 @@ TEST_F(SurvivalTest, TheSurvivalFlagStartsThatLocationAndTheTraceFollowsTheMatch
     fs::remove(trace);
 
     const RunResult menu = RunInkfire("--headless --frames 2 " + data);
-    EXPECT_NE(menu.output.find("inkfire: scene Menu,"), std::string::npos) << menu.output;
+    // A new player (a fresh data folder) meets the privacy screen first.
+    EXPECT_NE(menu.output.find("inkfire: scene Privacy,"), std::string::npos) << menu.output;
     EXPECT_EQ(menu.output.find("outcome"), std::string::npos) << "no match, no match fields";
     fs::remove_all(dataDir);
 
