@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the privacy, interstitial and promotion widget templates and the "Privacy" scene.
+"""Writes the privacy, interstitial and promotion widget templates and the "Privacy" scene;
+run build/release/tools/jsonfmt/jsonfmt content afterwards.
 
 The layouts are easier to keep straight as code than as hand-edited JSON: run this after a
 change and commit what it writes under content/.
