@@ -45,9 +45,12 @@ LocalAnalyticsService::LocalAnalyticsService(const std::string& folder) {
 }
 
 void LocalAnalyticsService::SetSwitches(const AnalyticsSwitches& switches) {
-    if (switches == _switches) {
+    // The first setting of a run is written even when it changes nothing, so the log always
+    // says what the switches were.
+    if (_reported && switches == _switches) {
         return;
     }
+    _reported = true;
     _switches = switches;
     Record("switches: " + Describe(switches));
 }

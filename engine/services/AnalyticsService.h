@@ -56,6 +56,7 @@ private:
     void Record(const std::string& line);
 
     AnalyticsSwitches _switches;
+    bool _reported = false;
     std::ofstream _file;
 };
 
