@@ -1,4 +1,4 @@
-#include "ServicesFixture.h"
+#include "tests/game/services/ServicesFixture.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "ServicesFixture.h"
+#include "tests/game/services/ServicesFixture.h"
 
 class ReviewPromptTest : public ServicesFixture {
 protected:
