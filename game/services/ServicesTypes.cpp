@@ -6,6 +6,7 @@
 #include "game/services/InterstitialIntegration.h"
 #include "game/services/MerchButton.h"
 #include "game/services/MoreAppsButton.h"
+#include "game/services/PrivacyBanner.h"
 #include "game/services/PrivacyPolicy.h"
 #include "game/services/ScreenShotMaker.h"
 #include "game/services/SelectUIButton.h"
@@ -15,6 +16,7 @@ void RegisterServicesTypes(ink::TypeRegistry& registry) {
     InterstitialCard::RegisterType(registry);
     PrivacyPolicy::RegisterType(registry);
     FadeOutPrivacy::RegisterType(registry);
+    PrivacyBanner::RegisterType(registry);
     AskForReviewUI::RegisterType(registry);
     MoreAppsButton::RegisterType(registry);
     MerchButton::RegisterType(registry);
