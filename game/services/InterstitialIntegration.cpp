@@ -35,29 +35,27 @@ bool InterstitialIntegration::ShowOrLoad() {
     return ready;
 }
 
-void InterstitialIntegration::ShowInterstialGameOverSurvival() {
+bool InterstitialIntegration::GameOverDue(int32_t every) {
     if (!Allowed()) {
-        return;
+        return false;
     }
-    if (++_adCounter < GAME_OVER_SURVIVAL_EVERY) {
+    if (++_adCounter < every) {
         ink::Log::Info(NOT_THIS_TIME);
-        return;
+        return false;
     }
     _adCounter = 0;
-    ShowOrLoad();
+    return true;
+}
+
+void InterstitialIntegration::ShowInterstialGameOverSurvival() {
+    if (GameOverDue(GAME_OVER_SURVIVAL_EVERY)) {
+        ShowOrLoad();
+    }
 }
 
 void InterstitialIntegration::ShowInterstialGameOverLevels() {
-    if (!Allowed()) {
-        return;
-    }
-    if (++_adCounter < GAME_OVER_LEVELS_EVERY) {
-        ink::Log::Info(NOT_THIS_TIME);
-        return;
-    }
-    _adCounter = 0;
     // The next level start skips its own advert only when the player has just seen one.
-    if (ShowOrLoad()) {
+    if (GameOverDue(GAME_OVER_LEVELS_EVERY) && ShowOrLoad()) {
         GameModel::GameLevelsShowedAdOnDeath = true;
     }
 }

@@ -57,6 +57,9 @@ private:
     // True when one was shown.
     static bool ShowOrLoad();
     static bool Allowed();
+    // Counts a game over on the counter both game-over entry points share; true on every
+    // `every`th, which starts the count again.
+    static bool GameOverDue(int32_t every);
 
     inline static bool _inited = false;
     inline static std::string NAME;
