@@ -232,7 +232,7 @@ def promotions_template():
 
     def promo(name, label, offset, handler, pictures):
         return {"name": name, "components": [
-            rect([300, 110], offset, anchor=(0, 0)),
+            rect([300, 110], offset, anchor=(0, 1)),
             {"type": "Button", "color": [0.1, 0.1, 0.14, 0.85], "cornerRadius": 28,
              "onClick": {"target": "@/UIPromotions", "handler": handler}}],
             "children": [
@@ -249,8 +249,8 @@ def promotions_template():
     merch = [picture("MerchPicture0", "♥", [1, 0.3, 0.35, 1]),
              picture("MerchPicture1", "☠", WHITE)]
     return canvas("UIPromotions", 30, [
-        promo("MoreApps", "MORE GAMES", [190, 80], "MoreAppsButton.OnPressMoreApps", apps),
-        promo("Merch", "INKFIRE SHOP", [510, 80], "MerchButton.OnPressMerch", merch),
+        promo("MoreApps", "MORE GAMES", [40, -40], "MoreAppsButton.OnPressMoreApps", apps),
+        promo("Merch", "INKFIRE SHOP", [360, -40], "MerchButton.OnPressMerch", merch),
     ], components=[
         {"type": "MoreAppsButton", "_buttonGO": "@MoreApps", "_image": "@MoreApps/Picture:Image",
          "_sprites": ["@MoreApps/AppPicture0:Image", "@MoreApps/AppPicture1:Image"],
