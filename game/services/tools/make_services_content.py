@@ -107,7 +107,8 @@ PARTNERS = [button(f"Partner{i}", label, [560, 90], [(-300 if i % 2 == 0 else 30
                                        "ADVERT PARTNER 4", "ADVERT PARTNER 5",
                                        "ANALYTICS OPT-OUT"])]
 
-WINDOW = panel("Window", [1500, 900], active=False, children=[
+WINDOW = panel("Window", [1500, 900], active=False, extra=[
+    {"type": "SelectUIButton", "_button": "@Window/Close:Button"}], children=[
     text("Title", "PRIVACY", [1200, 100], [0, 370], font=72, color=ORANGE),
     panel("MainText", [1400, 600], color=[0, 0, 0, 0], offset=(0, 30), children=[
         text("Body", "Adverts are chosen for you only if you allow tracking below. Analytics "
@@ -205,7 +206,8 @@ def interstitial_template():
 
 
 def review_template():
-    window = panel("Window", [1100, 560], active=False, children=[
+    window = panel("Window", [1100, 560], active=False, extra=[
+        {"type": "SelectUIButton", "_button": "@Window/Rate:Button"}], children=[
         text("Title", "ENJOYING INKFIRE?", [1000, 120], [0, 170], font=72, color=ORANGE),
         text("Ask", "A rating in the store helps other players find the game.", [960, 140],
              [0, 30], font=40),
