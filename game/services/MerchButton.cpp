@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/Image.h"
-#include "game/services/PromotionPicture.h"
 
 void MerchButton::Start() {
     ++_levelLoadCounter;
@@ -15,12 +13,12 @@ void MerchButton::Start() {
                         " shop addresses; it needs an address for each picture, so it hides.");
         index = -1;
         IsActive = false;
-        ShowPromotionButton(_buttonGO, false);
+        SetButtonActive(false);
         return;
     }
-    index = DrawPromotionPicture(_image.Get(), _sprites);
+    index = DrawPicture();
     IsActive = true;
-    ShowPromotionButton(_buttonGO, true);
+    SetButtonActive(true);
 }
 
 void MerchButton::OnPressMerch() {
@@ -30,15 +28,9 @@ void MerchButton::OnPressMerch() {
     ink::Application::OpenURL(_storeLinks[static_cast<size_t>(index)]);
 }
 
-void MerchButton::SetButtonActive(bool isActive) {
-    ShowPromotionButton(_buttonGO, isActive);
-}
-
 void MerchButton::RegisterType(ink::TypeRegistry& registry) {
-    registry.Add<MerchButton>("MerchButton")
-        .Field("_buttonGO", &MerchButton::_buttonGO)
-        .Field("_image", &MerchButton::_image)
-        .Field("_sprites", &MerchButton::_sprites)
+    auto type = registry.Add<MerchButton>("MerchButton");
+    AddFields(type)
         .Field("_storeLinks", &MerchButton::_storeLinks)
         .Method("OnPressMerch", &MerchButton::OnPressMerch);
 }

@@ -4,18 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Entity.h"
 #include "engine/core/Handle.h"
+#include "game/services/PromotionButton.h"
 
 namespace ink {
-class Image;
 class TypeRegistry;
-}  // namespace ink
+}
 
 // Promotes another app of ours: hidden the first three times its scene loads in a run (unless
 // forced), then shown with a fresh random picture, opening that app's store page.
-class MoreAppsButton : public ink::Component {
+class MoreAppsButton : public PromotionButton {
 public:
     static constexpr int32_t SHOW_AFTER_LOADS = 3;
 
@@ -26,7 +24,6 @@ public:
     static void ResetRun() { _levelLoadCounter = 0; }
 
     void OnPressMoreApps();
-    void SetButtonActive(bool isActive);
 
     static void RegisterType(ink::TypeRegistry& registry);
 
@@ -36,9 +33,6 @@ protected:
 private:
     inline static int32_t _levelLoadCounter = 0;
 
-    ink::Handle<ink::Entity> _buttonGO;
-    ink::Handle<ink::Image> _image;
-    std::vector<ink::Handle<ink::Image>> _sprites;
     bool _forceShow = false;
     std::string _appId;
     std::string _storeWebPrefix;
