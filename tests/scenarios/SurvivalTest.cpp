@@ -111,6 +111,12 @@ protected:
         ink::Entity* e = Hud(path);
         return e && e->ActiveInHierarchy();
     }
+    // The menu as a player who has accepted the privacy policy sees it; a new player meets the
+    // policy over it first.
+    bool OpenMenu() {
+        ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+        return World().LoadSceneNow("Menu");
+    }
     // A finger taps the middle of a widget, as a player would.
     void Tap(const std::string& path) {
         ink::Entity* e = Hud(path);
@@ -445,7 +451,7 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
     GameModel::LevelIndexSurvival = 0;
     EXPECT_EQ(GameModel::GetStarsSurvivalLevel(0), 2);
     EXPECT_FLOAT_EQ(GameModel::HighScore(), best);
-    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    ASSERT_TRUE(OpenMenu());
     Frame();
     std::string slots;
     const glm::vec4 full = Hud("StarFull")->GetComponent<ink::Image>()->Color();
@@ -461,7 +467,7 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
 // and the engine at once; Esc closes it; Esc on the bare menu asks to quit, NO keeps playing and
 // YES quits.
 TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
-    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    ASSERT_TRUE(OpenMenu());
     Frame();
     Tap("SettingsButton");
     ASSERT_TRUE(IsShown("Settings"));
@@ -493,7 +499,7 @@ TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
 TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
     for (int location : {0, 3, 5}) {
         SCOPED_TRACE(location);
-        ASSERT_TRUE(World().LoadSceneNow("Menu"));
+        ASSERT_TRUE(OpenMenu());
         Frame();
         Tap("Locations/Location" + std::to_string(location));
         EXPECT_EQ(World().ActiveSceneName(), "Survival");
@@ -501,7 +507,7 @@ TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
     }
 
     // Keys only: the first Submit finds the first button, the next presses it.
-    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    ASSERT_TRUE(OpenMenu());
     GameModel::LevelIndexSurvival = 4;
     Frame();
     for (int press = 0; press < 2; ++press) {

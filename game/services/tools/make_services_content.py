@@ -57,11 +57,14 @@ def button(name, label, size, offset, handler, color=BLUE, argument=None, anchor
         *extra], "children": [text("Label", label, [size[0] - 24, size[1]], [0, 0], font)]}
 
 
-def panel(name, size, children, color=INK, offset=(0, 0), active=True, stretch=False, extra=()):
+def panel(name, size, children, color=INK, offset=(0, 0), active=True, stretch=False, extra=(),
+          modal=False):
+    look = {"type": "Panel", "color": color, "cornerRadius": 0 if stretch else 40}
+    if modal:
+        # A dialog: nothing drawn below it takes touches or the focus while it is up.
+        look["modal"] = True
     return {"name": name, "active": active,
-            "components": [rect(size, offset, stretch=stretch),
-                           {"type": "Panel", "color": color, "cornerRadius": 0 if stretch else 40},
-                           *extra],
+            "components": [rect(size, offset, stretch=stretch), look, *extra],
             "children": children}
 
 
@@ -84,7 +87,8 @@ def canvas(name, sort, children, components=()):
          "sortOrder": sort}, *components], "children": children}
 
 
-START_POLICY = panel("StartPolicy", [0, 0], stretch=True, color=[0.05, 0.06, 0.1, 1], children=[
+START_POLICY = panel("StartPolicy", [0, 0], stretch=True, color=[0.05, 0.06, 0.1, 1], modal=True,
+                     children=[
     text("Title", "BEFORE YOU PLAY", [1400, 120], [0, 380], font=84, color=ORANGE),
     text("Policy", "Inkfire shows adverts between some matches and can record how the game is "
          "played to make it better. Nothing starts until you agree. Read the full policy, "
@@ -107,8 +111,8 @@ PARTNERS = [button(f"Partner{i}", label, [560, 90], [(-300 if i % 2 == 0 else 30
                                        "ADVERT PARTNER 4", "ADVERT PARTNER 5",
                                        "ANALYTICS OPT-OUT"])]
 
-WINDOW = panel("Window", [1500, 900], active=False, extra=[
-    {"type": "SelectUIButton", "_button": "@Window/Close:Button"}], children=[
+WINDOW = panel("Window", [1500, 900], active=False, modal=True, extra=[
+    {"type": "SelectUIButton", "_button": "@Front/Window/Close:Button"}], children=[
     text("Title", "PRIVACY", [1200, 100], [0, 370], font=72, color=ORANGE),
     panel("MainText", [1400, 600], color=[0, 0, 0, 0], offset=(0, 30), children=[
         text("Body", "Adverts are chosen for you only if you allow tracking below. Analytics "
@@ -130,7 +134,8 @@ WINDOW = panel("Window", [1500, 900], active=False, extra=[
     button("Close", "CLOSE", [360, 100], [0, -380], "PrivacyPolicy.ClosePolicyGUI", font=40),
 ])
 
-DIALOG = panel("WithdrawDialog", [1100, 560], active=False, color=[0.1, 0.05, 0.05, 0.98], children=[
+DIALOG = panel("WithdrawDialog", [1100, 560], active=False, color=[0.1, 0.05, 0.05, 0.98], modal=True,
+               children=[
     text("Question", "Withdraw your consent? Adverts and analytics stop now, and you go back to "
          "the start screen.", [960, 260], [0, 100], font=40),
     button("Confirm", "WITHDRAW", [400, 110], [-230, -170], "PrivacyPolicy.OptOut2021Final",
@@ -140,40 +145,43 @@ DIALOG = panel("WithdrawDialog", [1100, 560], active=False, color=[0.1, 0.05, 0.
 
 FADE = {"name": "Fade", "active": False, "components": [
     rect([0, 0], stretch=True), {"type": "Panel", "color": [0, 0, 0, 1], "cornerRadius": 0},
-    {"type": "CanvasGroup", "alpha": 0}, {"type": "FadeOutPrivacy", "_canvasGroup": "@Fade:CanvasGroup"}]}
+    {"type": "CanvasGroup", "alpha": 0}, {"type": "FadeOutPrivacy", "_canvasGroup": "@Front/Fade:CanvasGroup"}]}
 GOODBYE = text("Goodbye", "Consent withdrawn. See you soon.", [1400, 200], [0, 0], font=64,
                active=False)
 
-BANNER = button("Banner", "PRIVACY", [260, 76], [-150, -60], "PrivacyPolicy.ActivatePolicyGUI",
+BANNER = button("Banner", "PRIVACY", [280, 90], [-40, -160], "PrivacyPolicy.ActivatePolicyGUI",
                 color=[0.1, 0.1, 0.14, 0.8], anchor=(1, 1), font=30)
 
 
 def privacy_template():
-    root = canvas("PrivacyPolicy", 50, [BANNER, START_POLICY, WINDOW, DIALOG, FADE, GOODBYE,
-                                        {"name": "Adverts", "active": False, "components": [
-                                            {"type": "InterstitialIntegration"}]}],
-                  components=[{
+    # The banner sits just above the scene's own widgets, so keys and pads still start on the
+    # scene's first button; the policy screens cover everything.
+    root = {"name": "PrivacyPolicy", "children": [
+        canvas("Back", 1, [BANNER]),
+        canvas("Front", 50, [START_POLICY, WINDOW, DIALOG, FADE, GOODBYE]),
+        {"name": "Adverts", "active": False, "components": [{"type": "InterstitialIntegration"}]}],
+        "components": [{
                       "type": "PrivacyPolicy",
-                      "_UI": "@Window",
-                      "_mainText": "@Window/MainText",
-                      "_policyLinks": "@Window/PolicyLinks",
-                      "_UIBanner": "@Banner",
-                      "_startPolicy": "@StartPolicy",
-                      "_startPolicyToggle": "@StartPolicy/AgreeToggle:Toggle",
-                      "_startPolicyArrowA": "@StartPolicy/ArrowA",
-                      "_startPolicyArrowB": "@StartPolicy/ArrowB",
-                      "_acceptStartPolicyButton": "@StartPolicy/Accept:Button",
-                      "_acceptStartPolicyButtonCanvasGroup": "@StartPolicy/Accept:CanvasGroup",
-                      "_optOutToggle": "@Window/MainText/OptOutToggle:Toggle",
+                      "_UI": "@Front/Window",
+                      "_mainText": "@Front/Window/MainText",
+                      "_policyLinks": "@Front/Window/PolicyLinks",
+                      "_UIBanner": "@Back/Banner",
+                      "_startPolicy": "@Front/StartPolicy",
+                      "_startPolicyToggle": "@Front/StartPolicy/AgreeToggle:Toggle",
+                      "_startPolicyArrowA": "@Front/StartPolicy/ArrowA",
+                      "_startPolicyArrowB": "@Front/StartPolicy/ArrowB",
+                      "_acceptStartPolicyButton": "@Front/StartPolicy/Accept:Button",
+                      "_acceptStartPolicyButtonCanvasGroup": "@Front/StartPolicy/Accept:CanvasGroup",
+                      "_optOutToggle": "@Front/Window/MainText/OptOutToggle:Toggle",
                       "_interstitialIntegrationGO": "@Adverts",
-                      "_optOutDialog2021": "@WithdrawDialog",
-                      "_buttonOpenOptOutDialog2021": "@Window/MainText/Withdraw",
-                      "_fadeOptOut2021": "@Fade",
-                      "_textGoodbye2021": "@Goodbye",
-                      "_switchesText": "@Window/MainText/Switches:Text",
+                      "_optOutDialog2021": "@Front/WithdrawDialog",
+                      "_buttonOpenOptOutDialog2021": "@Front/Window/MainText/Withdraw",
+                      "_fadeOptOut2021": "@Front/Fade",
+                      "_textGoodbye2021": "@Front/Goodbye",
+                      "_switchesText": "@Front/Window/MainText/Switches:Text",
                       "_privacyAddress": PRIVACY_ADDRESS,
                       "_partnerAddresses": PARTNER_ADDRESSES,
-                  }])
+                  }]}
     return root
 
 
@@ -194,7 +202,7 @@ def interstitial_template():
             {"type": "Text", "text": "Close in 3", "fontSize": 40, "color": [0.05, 0.05, 0.08, 1],
              "alignment": "MiddleCenter", "bold": True, "wrap": False}]}]}
     return canvas("UIInterstitial", 100, [
-        panel("Backdrop", [0, 0], stretch=True, color=[0.03, 0.03, 0.06, 0.98], children=[
+        panel("Backdrop", [0, 0], stretch=True, color=[0.03, 0.03, 0.06, 0.98], modal=True, children=[
             text("Title", "PLAY MORE INKFIRE", [1500, 140], [0, 360], font=96, color=ORANGE),
             *cards,
             text("Note", "A message from the makers of this game", [1200, 60], [0, -400],
@@ -206,7 +214,7 @@ def interstitial_template():
 
 
 def review_template():
-    window = panel("Window", [1100, 560], active=False, extra=[
+    window = panel("Window", [1100, 560], active=False, modal=True, extra=[
         {"type": "SelectUIButton", "_button": "@Window/Rate:Button"}], children=[
         text("Title", "ENJOYING INKFIRE?", [1000, 120], [0, 170], font=72, color=ORANGE),
         text("Ask", "A rating in the store helps other players find the game.", [960, 140],
@@ -232,11 +240,12 @@ def promotions_template():
         return {"name": name, "active": False, "components": [
             rect([10, 10]), {"type": "Image", "shape": "Glyph", "glyph": glyph, "color": color}]}
 
-    def promo(name, label, offset, handler, pictures):
+    def promo(name, label, offset, handler, pictures, component):
+        # The button carries its own component, so its handler needs no path into the scene.
         return {"name": name, "components": [
-            rect([300, 110], offset, anchor=(0, 1)),
+            rect([280, 100], offset, anchor=(0, 1)),
             {"type": "Button", "color": [0.1, 0.1, 0.14, 0.85], "cornerRadius": 28,
-             "onClick": {"target": "@/UIPromotions", "handler": handler}}],
+             "onClick": handler}, component],
             "children": [
                 {"name": "Picture", "components": [rect([80, 80], [-90, 0]),
                                                    {"type": "Image", "shape": "Glyph", "glyph": "★",
@@ -250,18 +259,22 @@ def promotions_template():
     apps = [picture("AppPicture0", "✦", [0.4, 0.8, 1, 1]), picture("AppPicture1", "✪", ORANGE)]
     merch = [picture("MerchPicture0", "♥", [1, 0.3, 0.35, 1]),
              picture("MerchPicture1", "☠", WHITE)]
-    return canvas("UIPromotions", 30, [
-        promo("MoreApps", "MORE GAMES", [40, -40], "MoreAppsButton.OnPressMoreApps", apps),
-        promo("Merch", "INKFIRE SHOP", [360, -40], "MerchButton.OnPressMerch", merch),
-    ], components=[
-        {"type": "MoreAppsButton", "_buttonGO": "@MoreApps", "_image": "@MoreApps/Picture:Image",
-         "_sprites": ["@MoreApps/AppPicture0:Image", "@MoreApps/AppPicture1:Image"],
-         "_appId": "com.inkfire.stickman.arena", "_storeWebPrefix": STORE_WEB_PREFIX,
-         "_storeAppPrefix": STORE_APP_PREFIX},
-        {"type": "MerchButton", "_buttonGO": "@Merch", "_image": "@Merch/Picture:Image",
-         "_sprites": ["@Merch/MerchPicture0:Image", "@Merch/MerchPicture1:Image"],
-         "_storeLinks": ["https://shop.inkfire.games/hearts", "https://shop.inkfire.games/skulls"]},
-    ])
+    more_apps = {"type": "MoreAppsButton", "_buttonGO": "@MoreApps",
+                 "_image": "@MoreApps/Picture:Image",
+                 "_sprites": ["@MoreApps/AppPicture0:Image", "@MoreApps/AppPicture1:Image"],
+                 "_appId": "com.inkfire.stickman.arena", "_storeWebPrefix": STORE_WEB_PREFIX,
+                 "_storeAppPrefix": STORE_APP_PREFIX}
+    merch_button = {"type": "MerchButton", "_buttonGO": "@Merch", "_image": "@Merch/Picture:Image",
+                    "_sprites": ["@Merch/MerchPicture0:Image", "@Merch/MerchPicture1:Image"],
+                    "_storeLinks": ["https://shop.inkfire.games/hearts",
+                                    "https://shop.inkfire.games/skulls"]}
+    # Placed inside the scene's own canvas, under its dialogs and after its first button.
+    return {"name": "UIPromotions", "children": [
+        promo("MoreApps", "MORE GAMES", [40, -160], "MoreAppsButton.OnPressMoreApps", apps,
+              more_apps),
+        promo("Merch", "INKFIRE SHOP", [340, -160], "MerchButton.OnPressMerch", merch,
+              merch_button),
+    ]}
 
 
 def privacy_scene():
