@@ -16,12 +16,15 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/services/AdvertService.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameTrace.h"
 #include "game/GameTypes.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
+#include "game/services/InterstitialCard.h"
 
 void RegisterAllTypes() {
     ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
@@ -39,6 +42,35 @@ std::string Runtime::FirstScene() {
     }
     return (*app)["firstScene"].get<std::string>();
 }
+
+namespace {
+
+// The services stand-ins, configured by content/services.json. Both keep everything on the
+// device: adverts are the game's own card, analytics lines go to a file in the data folder.
+void InstallServices(uint32_t seed, bool keepFiles) {
+    ink::LocalAdvertService::Config adverts;
+    std::string card = "Game/UIInterstitial";
+    const std::optional<nlohmann::json> config = ink::Resources::ReadJson("services.json");
+    if (config && config->is_object() && config->contains("adverts") &&
+        (*config)["adverts"].is_object()) {
+        const nlohmann::json& a = (*config)["adverts"];
+        adverts.loadSeconds = a.value("loadSeconds", adverts.loadSeconds);
+        adverts.failureRate = a.value("failureRate", adverts.failureRate);
+        card = a.value("card", card);
+    } else {
+        ink::Log::Warning(ink::Resources::Path("services.json").string(),
+                          ": /adverts: no advert settings; the defaults serve.");
+    }
+    auto local = std::make_unique<ink::LocalAdvertService>(adverts, seed);
+    local->SetPresenter([card](std::function<void()> closed) {
+        InterstitialCard::Present(card, std::move(closed));
+    });
+    ink::AdvertService::SetCurrent(std::move(local));
+    ink::AnalyticsService::SetCurrent(std::make_unique<ink::LocalAnalyticsService>(
+        keepFiles ? ink::Application::PersistentDataPath() : std::string()));
+}
+
+}  // namespace
 
 bool Runtime::StartSurvival(int location) {
     GameModel::LevelIndexSurvival = location;
@@ -83,6 +115,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         }
         ink::Settings::SetCurrent(std::move(store));
     }
+    InstallServices(config.seed.value_or(1), !config.inMemorySettings);
 
     std::unique_ptr<Runtime> rt(new Runtime());
     ink::WorldSystems systems;

@@ -7,6 +7,7 @@
 #include "game/menus/MenusTypes.h"
 #include "game/model/ModelTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/stickman/StickmanTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
@@ -21,4 +22,5 @@ void RegisterGameTypes(ink::TypeRegistry& registry) {
     RegisterWorldTypes(registry);
     RegisterUiTypes(registry);
     RegisterMenusTypes(registry);
+    RegisterServicesTypes(registry);
 }

@@ -17,6 +17,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/services/ServicesSystem.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
 
@@ -73,6 +74,9 @@ StandardWorld::StandardWorld(const WorldSystems& systems, TypeRegistry& types)
     }
     if (systems.ui) {
         _ui = &_world->AddSystem(std::make_unique<UISystem>());
+    }
+    if (systems.services) {
+        _world->AddSystem(std::make_unique<ServicesSystem>());
     }
 }
 

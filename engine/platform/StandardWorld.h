@@ -17,7 +17,8 @@ class World;
 // The engine systems a world is given. Whichever are chosen go in the engine's frame order:
 // input is sampled first; navigation agents move before colliders sync, so triggers see where
 // they went in the same step; then physics, animation and audio; the 3D picture is drawn, and
-// widgets come last: they take their touches right after input and draw over the picture.
+// widgets come next: they take their touches right after input and draw over the picture; the
+// outside services (an advert loading) get their share of real time last.
 struct WorldSystems {
     bool input = true;
     bool navigation = true;
@@ -27,10 +28,11 @@ struct WorldSystems {
     AudioOutput audioOutput = AudioOutput::Silent;
     bool render = true;
     bool ui = true;
+    bool services = true;
 
     // Nothing chosen: a fixture turns on what its behaviour needs.
     static WorldSystems None() {
-        return {false, false, false, false, false, AudioOutput::Silent, false, false};
+        return {false, false, false, false, false, AudioOutput::Silent, false, false, false};
     }
 };
 

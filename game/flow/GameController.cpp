@@ -16,6 +16,8 @@
 #include "game/flow/PlayerSpawnPositions.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
+#include "game/services/GameAnalytics.h"
+#include "game/services/InterstitialIntegration.h"
 #include "game/ui/GameUIView.h"
 #include "game/world/EnemySpawner.h"
 
@@ -140,6 +142,7 @@ void GameController::SetGameOver() {
     if (_action == &GameController::GameOverAction) {
         return;
     }
+    InterstitialIntegration::ShowInterstialGameOverSurvival();
     _action = &GameController::GameOverAction;
     LogSurvivalEvent("GameOverAction");
 
@@ -199,12 +202,9 @@ void GameController::OnLoadLevels() {
 }
 
 void GameController::LogSurvivalEvent(const std::string& eventName) {
-    // No analytics service is connected: the event is labelled with its location and goes no
-    // further.
     const int32_t location = GameModel::LevelIndexSurvival;
     const std::string_view label = IsLocation(location) ? ANALYTICS_LABELS[location] : "";
-    static_cast<void>(label);
-    static_cast<void>(eventName);
+    GameAnalytics::LogEvent(eventName, {{"mode", std::string(label)}});
 }
 
 void GameController::RegisterType(ink::TypeRegistry& registry) {

@@ -1,7 +1,7 @@
 #include "game/player/ScrollingUVs.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 
 void ScrollingUVs::Start() {

@@ -1,5 +1,133 @@
 #include "game/services/InterstitialIntegration.h"
 
-void InterstitialIntegration::ShowInterstialStartLevel() {}
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/platform/Application.h"
+#include "engine/services/AdvertService.h"
+#include "engine/services/AnalyticsService.h"
+#include "game/model/GameModel.h"
+#include "game/services/PrivacyPolicy.h"
 
-void InterstitialIntegration::ShowInterstialGameOverLevels() {}
+namespace {
+
+constexpr const char* NOT_THIS_TIME = "Don't display Interstitial";
+
+}  // namespace
+
+bool InterstitialIntegration::Allowed() {
+    return !GameModel::NoAds && PrivacyPolicy::IsAccepted();
+}
+
+void InterstitialIntegration::ApplyConsent() {
+    ink::AdvertService::Current().SetConsent(PrivacyPolicy::TrackingAllowed());
+}
+
+bool InterstitialIntegration::ShowOrLoad() {
+    ink::AdvertService& adverts = ink::AdvertService::Current();
+    const bool ready = adverts.IsInterstitialReady();
+    ink::Log::Info(NAME, " interstitial ready: ", ready ? "true" : "false");
+    if (ready) {
+        adverts.ShowInterstitial();
+    } else {
+        adverts.LoadInterstitial();
+    }
+    return ready;
+}
+
+bool InterstitialIntegration::GameOverDue(int32_t every) {
+    if (!Allowed()) {
+        return false;
+    }
+    if (++_adCounter < every) {
+        ink::Log::Info(NOT_THIS_TIME);
+        return false;
+    }
+    _adCounter = 0;
+    return true;
+}
+
+void InterstitialIntegration::ShowInterstialGameOverSurvival() {
+    if (GameOverDue(GAME_OVER_SURVIVAL_EVERY)) {
+        ShowOrLoad();
+    }
+}
+
+void InterstitialIntegration::ShowInterstialGameOverLevels() {
+    // The next level start skips its own advert only when the player has just seen one.
+    if (GameOverDue(GAME_OVER_LEVELS_EVERY) && ShowOrLoad()) {
+        GameModel::GameLevelsShowedAdOnDeath = true;
+    }
+}
+
+void InterstitialIntegration::ShowInterstialStartLevel() {
+    if (!Allowed()) {
+        return;
+    }
+    ++_adCounterGameStart;
+    if (GameModel::LevelIndex < START_LEVEL_FROM) {
+        return;
+    }
+    if (_adCounterGameStart < START_LEVEL_EVERY) {
+        ink::Log::Info(NOT_THIS_TIME);
+        return;
+    }
+    _adCounterGameStart = 0;
+    ShowOrLoad();
+}
+
+void InterstitialIntegration::ResetRun() {
+    _inited = false;
+    NAME.clear();
+    _adCounter = 0;
+    _adCounterGameStart = 0;
+}
+
+void InterstitialIntegration::OnEnable() {
+    ink::AdvertService::Current().InitializationCompleted().Subscribe(
+        this, &InterstitialIntegration::SdkInitializationCompletedEvent);
+    ink::Application::PauseChanged().Subscribe(this, &InterstitialIntegration::OnApplicationPause);
+}
+
+void InterstitialIntegration::OnDisable() {
+    ink::AdvertService::Current().InitializationCompleted().Unsubscribe(
+        this, &InterstitialIntegration::SdkInitializationCompletedEvent);
+    ink::Application::PauseChanged().Unsubscribe(this,
+                                                 &InterstitialIntegration::OnApplicationPause);
+}
+
+void InterstitialIntegration::Start() {
+    if (!Allowed()) {
+        return;
+    }
+    ink::AdvertService& adverts = ink::AdvertService::Current();
+    if (!_inited) {
+        const bool partner = ink::Random::Value() <= PARTNER_CHANCE;
+        NAME = partner ? PARTNER_NAME : PUBLISHER_NAME;
+        MEDIATION_APP_KEY = partner ? MEDIATION_APP_KEY_PARTNER : MEDIATION_APP_KEY_PUBLISHER;
+        adverts.ValidateIntegration();
+        ink::Log::Info("Advert service ", adverts.Version());
+        ApplyConsent();
+        adverts.Init(MEDIATION_APP_KEY);
+        _inited = true;
+        ink::Log::Info("ADS inited ", NAME);
+    }
+    if (!adverts.IsInterstitialReady()) {
+        ApplyConsent();
+        adverts.LoadInterstitial();
+    }
+}
+
+void InterstitialIntegration::SdkInitializationCompletedEvent() {
+    ink::Log::Info("Advert service initialised");
+}
+
+void InterstitialIntegration::OnApplicationPause(bool paused) {
+    ink::AdvertService::Current().OnApplicationPause(paused);
+}
+
+void InterstitialIntegration::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<InterstitialIntegration>("InterstitialIntegration")
+        .Field("MEDIATION_APP_KEY_PUBLISHER", &InterstitialIntegration::MEDIATION_APP_KEY_PUBLISHER)
+        .Field("MEDIATION_APP_KEY_PARTNER", &InterstitialIntegration::MEDIATION_APP_KEY_PARTNER);
+}

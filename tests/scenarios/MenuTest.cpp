@@ -28,6 +28,7 @@
 #include "game/model/StoreRegistry.h"
 #include "game/player/ScrollingUVs.h"
 #include "game/player/StickmanCustomizationVisuals.h"
+#include "game/services/MoreAppsButton.h"
 #include "tests/scenarios/GameFixture.h"
 
 namespace {
@@ -53,7 +54,10 @@ protected:
         GameFixture::TearDown();
     }
 
+    // The menu as a player who has accepted the privacy policy sees it; a new player meets the
+    // policy over it first.
     void OpenMenu() {
+        ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
         ASSERT_TRUE(World().LoadSceneNow("Menu"));
         Run(0.1f);
     }
@@ -232,7 +236,13 @@ TEST_F(MenuTest, TheFigureHoldsARestingGunThatTheSeedRepeats) {
     const std::set<std::string> resting = {"Pistol1", "Pistol2", "MachineGun", "Shotgun",
                                            "Ak47",    "Uzi",     "M16"};
     std::vector<std::string> first;
+    // The advert service starts once per run and draws on the generator as it does: start it
+    // before the passes so both see the menus of a run already under way.
+    OpenMenu();
     for (int pass = 0; pass < 2; ++pass) {
+        // Each pass plays as a fresh run: the more-games button joins the draws from the fourth
+        // menu of a run on, as it would in a second run's menus.
+        MoreAppsButton::ResetRun();
         std::vector<std::string> shown;
         for (uint32_t seed = 1; seed <= 12; ++seed) {
             ink::Random::Seed(seed);

@@ -53,6 +53,12 @@ protected:
         ASSERT_TRUE(IsShown("InGame"));
     }
 
+    // The menu as a player who has accepted the privacy policy sees it; a new player meets the
+    // policy over it first.
+    bool OpenMenu() {
+        ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+        return World().LoadSceneNow("Menu");
+    }
     std::string Outcome() {
         const nlohmann::json snapshot = ink::Trace::Snapshot(World());
         return snapshot.value("outcome", std::string("none"));
@@ -364,7 +370,7 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
     GameModel::LevelIndexSurvival = 0;
     EXPECT_EQ(GameModel::GetStarsSurvivalLevel(0), 2);
     EXPECT_FLOAT_EQ(GameModel::HighScore(), best);
-    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    ASSERT_TRUE(OpenMenu());
     Frame();
     std::string slots;
     const glm::vec4 full = Hud("StarFull")->GetComponent<ink::Image>()->Color();
@@ -380,7 +386,7 @@ TEST_F(SurvivalTest, TheResultsOutliveTheStoreAndTheMenuShowsThem) {
 // and the engine at once; Esc closes it; Esc on the bare menu asks to quit, NO keeps playing and
 // YES quits.
 TEST_F(SurvivalTest, TheMenuOpensSettingsThatApplyLiveAndAsksBeforeQuitting) {
-    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    ASSERT_TRUE(OpenMenu());
     Frame();
     Tap("Screens/PanelMain/Settings");
     ASSERT_TRUE(IsShown("Settings"));
@@ -413,7 +419,7 @@ TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
     GameModel::SetStarsSurvivalLevel(3, 1);  // a star in Hell reveals the last location
     for (int location : {0, 3, 5}) {
         SCOPED_TRACE(location);
-        ASSERT_TRUE(World().LoadSceneNow("Menu"));
+        ASSERT_TRUE(OpenMenu());
         Frame();
         Tap("Screens/PanelMain/Locations/Location" + std::to_string(location));
         EXPECT_EQ(World().ActiveSceneName(), "Survival");
@@ -421,7 +427,7 @@ TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
     }
 
     // Keys only: the menu opens with the first location focused, so Submit starts it.
-    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    ASSERT_TRUE(OpenMenu());
     GameModel::LevelIndexSurvival = 4;
     Frame();
     PressButton("Submit");
@@ -461,7 +467,8 @@ TEST_F(SurvivalTest, TheSurvivalFlagStartsThatLocationAndTheTraceFollowsTheMatch
     fs::remove(trace);
 
     const RunResult menu = RunInkfire("--headless --frames 2 " + data);
-    EXPECT_NE(menu.output.find("inkfire: scene Menu,"), std::string::npos) << menu.output;
+    // A new player (a fresh data folder) meets the privacy screen first.
+    EXPECT_NE(menu.output.find("inkfire: scene Privacy,"), std::string::npos) << menu.output;
     EXPECT_EQ(menu.output.find("outcome"), std::string::npos) << "no match, no match fields";
     fs::remove_all(dataDir);
 

@@ -745,11 +745,14 @@ def scene():
                         entity("Screens", [fill(), {"type": "CanvasGroup"}],
                                [main_panel(), levels_panel(), store_panel(),
                                 create_game_panel(), loading_panel()]),
-                    ] + windows() + shared_screens())
+                    ] + windows() + [{"template": "Game/UIPromotions"}] + shared_screens())
     return {"entities": backdrop() + [
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
         controller(),
         canvas,
+        # Consent and the review prompt draw over everything the menu shows.
+        {"template": "Game/UIPrivacy"},
+        {"template": "Game/UIReviewPrompt"},
     ]}
 
 

@@ -5,9 +5,9 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
+#include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/factory/Remains.h"

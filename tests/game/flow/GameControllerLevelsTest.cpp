@@ -11,7 +11,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "game/flow/GameFinishTrigger.h"
 #include "game/flow/SceneLoader.h"
+#include "game/services/InterstitialIntegration.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/game/services/RecordingServices.h"
 
 namespace {
 
@@ -267,6 +269,35 @@ TEST_F(GameControllerLevelsTest, LoadLevelStartsTheChosenLevelInTheLevelsHost) {
     EXPECT_EQ(GameModel::LevelIndex, 7);
     EXPECT_TRUE(GameModel::EnemiesList->empty());
     EXPECT_EQ(world.ActiveSceneName(), "GameLevels");
+}
+
+TEST_F(GameControllerLevelsTest, ADeathAdvertSparesTheNextLevelStartItsOwn) {
+    auto recording = std::make_unique<RecordingAdverts>();
+    RecordingAdverts& adverts = *recording;
+    ink::AdvertService::SetCurrent(std::move(recording));
+    InterstitialIntegration::ResetRun();
+    ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+
+    struct Step {
+        bool dies;  // else the level starts again
+        int shows;
+        int startsCounted;
+    };
+    StartLevel(5);
+    for (const Step& step : {Step{true, 0, 1}, Step{false, 0, 2}, Step{true, 1, 2},
+                             Step{false, 1, 2}, Step{false, 2, 0}}) {
+        if (step.dies) {
+            GameModel::OnGameOverInvoke();
+            GameModel::OnGameOverInvoke();  // a match ends once
+            Run(0.1f);
+        } else {
+            StartLevel(5);
+        }
+        EXPECT_EQ(adverts.Count("show"), step.shows);
+        EXPECT_EQ(InterstitialIntegration::AdCounterGameStart(), step.startsCounted);
+    }
+    EXPECT_FALSE(GameModel::GameLevelsShowedAdOnDeath);
+    ink::AdvertService::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,289 @@
+#include "game/services/PrivacyPolicy.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/Settings.h"
+#include "engine/services/AdvertService.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/flow/SceneNames.h"
+
+namespace {
+
+int32_t ReadInt(std::string_view key, int32_t defaultValue) {
+    return ink::Settings::Current().GetInt(std::string(key), defaultValue);
+}
+
+void WriteInt(std::string_view key, int32_t value) {
+    ink::Settings::Current().SetInt(std::string(key), value);
+}
+
+}  // namespace
+
+int32_t PrivacyPolicy::AgreedStartPolicy() {
+    return ReadInt(AGREED_START_POLICY, 0);
+}
+
+bool PrivacyPolicy::IsAccepted() {
+    return AgreedStartPolicy() == 1;
+}
+
+// A player who never touched the switch is opted out: tracking is something to turn on.
+int32_t PrivacyPolicy::OptOut() {
+    return ReadInt(OPT_OUT_TOGGLE, 1);
+}
+
+void PrivacyPolicy::SetOptOut(int32_t value) {
+    WriteInt(OPT_OUT_TOGGLE, value);
+}
+
+bool PrivacyPolicy::TrackingAllowed() {
+    return IsAccepted() && OptOut() == 0;
+}
+
+void PrivacyPolicy::ApplyConsent() {
+    ink::AnalyticsSwitches switches;  // all off, tracking limited
+    if (IsAccepted()) {
+        switches.initializeOnStartup = true;
+        switches.enabled = true;
+        switches.deviceStats = true;
+        switches.limitUserTracking = !TrackingAllowed();
+    }
+    ink::AnalyticsService::Current().SetSwitches(switches);
+    ink::AdvertService::Current().SetConsent(TrackingAllowed());
+}
+
+void PrivacyPolicy::AgreePolicyReset() {
+    WriteInt(AGREED_POLICY, 0);
+}
+
+void PrivacyPolicy::Show(const ink::Handle<ink::Entity>& object, bool shown) {
+    if (ink::Entity* entity = object.Get()) {
+        entity->SetActive(shown);
+    }
+}
+
+void PrivacyPolicy::Awake() {
+    ApplyConsent();
+}
+
+void PrivacyPolicy::Start() {
+    Instance = this;
+    Show(_startPolicy, false);
+    Show(_UI, false);
+    Show(_mainText, true);
+    Show(_policyLinks, false);
+    Show(_optOutDialog2021, false);
+    Show(_fadeOptOut2021, false);
+    Show(_textGoodbye2021, false);
+    if (IsAccepted()) {
+        if (GetWorld().ActiveSceneName() == PRIVACY_SCENE) {
+            GetWorld().LoadScene(std::string(SceneNames::MENU));
+        } else {
+            EnableGOs();
+        }
+    } else {
+        ActivateStartPolicy();
+    }
+    RefreshToggleTracking();
+}
+
+void PrivacyPolicy::OnDisable() {
+    if (Instance.Get() == this) {
+        Instance = nullptr;
+    }
+}
+
+void PrivacyPolicy::EnableGOs() {
+    Show(_interstitialIntegrationGO, true);
+}
+
+void PrivacyPolicy::ActivateStartPolicy() {
+    ApplyConsent();
+    Show(_startPolicy, true);
+    UpdateStartPolicyUI();
+}
+
+void PrivacyPolicy::UpdateStartPolicyUI() {
+    const bool on = _startPolicyToggle && _startPolicyToggle->IsOn();
+    Show(_startPolicyArrowA, !on);
+    Show(_startPolicyArrowB, on);
+    if (_acceptStartPolicyButton) {
+        _acceptStartPolicyButton->SetInteractable(on);
+    }
+    if (_acceptStartPolicyButtonCanvasGroup) {
+        _acceptStartPolicyButtonCanvasGroup->SetAlpha(on ? 1.0f : BUTTON_DIMMED);
+    }
+}
+
+void PrivacyPolicy::OnClickAcceptStartPolicy() {
+    // The button is the way in, but a binding or a key press must not skip the agree switch.
+    if (_startPolicyToggle && !_startPolicyToggle->IsOn()) {
+        return;
+    }
+    WriteInt(AGREED_START_POLICY, 1);
+    ink::Log::Info("Start policy accepted");
+    EnableGOs();
+    RefreshToggleTracking();
+    if (GetWorld().ActiveSceneName() == PRIVACY_SCENE) {
+        GetWorld().LoadScene(std::string(SceneNames::MENU));
+    }
+    Show(_startPolicy, false);
+}
+
+void PrivacyPolicy::OnToggleTrackingOptOut() {
+    if (_optOutToggle) {
+        SetOptOut(_optOutToggle->IsOn() ? 1 : 0);
+    }
+    RefreshToggleTracking();
+}
+
+void PrivacyPolicy::RefreshToggleTracking() {
+    if (_optOutToggle) {
+        _optOutToggle->SetIsOnWithoutNotify(OptOut() != 0);
+    }
+    ApplyConsent();
+    ShowSwitches();
+}
+
+void PrivacyPolicy::ShowSwitches() {
+    const ink::AnalyticsSwitches& switches = ink::AnalyticsService::Current().Switches();
+    const std::string line = ink::AnalyticsService::Describe(switches) + ", personalised adverts " +
+                             (TrackingAllowed() ? "on" : "off");
+    ink::Log::Info("Privacy: ", line);
+    if (_switchesText) {
+        _switchesText->SetText("Now: " + line);
+    }
+}
+
+void PrivacyPolicy::ActivatePolicyGUI() {
+    Show(_fadeOptOut2021, false);
+    ink::Log::Info("AgreedStartPolicy = ", AgreedStartPolicy());
+    Show(_buttonOpenOptOutDialog2021, IsAccepted());
+    GetEntity().SetActive(true);
+    Show(_UI, true);
+    Show(_mainText, true);
+    Show(_policyLinks, false);
+    Show(_UIBanner, false);
+    ShowSwitches();
+}
+
+void PrivacyPolicy::ClosePolicyGUI() {
+    Show(_UI, false);
+    Show(_UIBanner, true);
+}
+
+void PrivacyPolicy::ClosePolicyBannerGUI() {
+    Show(_UIBanner, false);
+}
+
+void PrivacyPolicy::ShowPolicyLinks() {
+    Show(_mainText, false);
+    Show(_policyLinks, true);
+}
+
+void PrivacyPolicy::OnButtonLinks() {
+    ink::Application::OpenURL(_privacyAddress);
+}
+
+void PrivacyPolicy::OnButtonPartnerLink(int index) {
+    if (index < 0 || index >= static_cast<int>(_partnerAddresses.size())) {
+        ink::Log::Error("PrivacyPolicy has no partner address ", index, "; nothing opened.");
+        return;
+    }
+    ink::Application::OpenURL(_partnerAddresses[static_cast<size_t>(index)]);
+}
+
+void PrivacyPolicy::OnButtonOptOut2021() {
+    Show(_optOutDialog2021, true);
+}
+
+void PrivacyPolicy::CloseOptOut2021() {
+    Show(_optOutDialog2021, false);
+}
+
+void PrivacyPolicy::OptOut2021Final() {
+    WriteInt(AGREED_START_POLICY, 0);
+    WriteInt(AGREED_POLICY, 0);
+    // Withdrawal stops everything now, not at the next scene.
+    ApplyConsent();
+    Show(_interstitialIntegrationGO, false);
+    ink::Log::Info("Consent withdrawn");
+    Show(_fadeOptOut2021, true);
+    ink::Time::SetTimeScale(1.0f);
+    Invoke("ShowTextGoodbye", GOODBYE_DELAY);
+    Invoke("ReloadLevel", RELOAD_DELAY);
+}
+
+void PrivacyPolicy::ShowTextGoodbye() {
+    Show(_textGoodbye2021, true);
+}
+
+void PrivacyPolicy::ReloadLevel() {
+    GetWorld().LoadScene(std::string(SceneNames::MENU));
+}
+
+void PrivacyPolicy::OnButtonOptOutQuit() {
+    ink::Application::Quit();
+}
+
+void PrivacyPolicy::AgreePolicy() {
+    WriteInt(AGREED_POLICY, 1);
+    GetWorld().LoadScene(std::string(SceneNames::MENU));
+}
+
+bool PrivacyPolicy::IsUIActive() const {
+    const ink::Entity* ui = _UI.Get();
+    return ui && ui->ActiveSelf();
+}
+
+bool PrivacyPolicy::IsPolicyActive() const {
+    const ink::Entity* start = _startPolicy.Get();
+    return IsUIActive() || (start && start->ActiveSelf());
+}
+
+void PrivacyPolicy::RegisterType(ink::TypeRegistry& registry) {
+    registry.Add<PrivacyPolicy>("PrivacyPolicy")
+        .Field("_UI", &PrivacyPolicy::_UI)
+        .Field("_mainText", &PrivacyPolicy::_mainText)
+        .Field("_policyLinks", &PrivacyPolicy::_policyLinks)
+        .Field("_UIBanner", &PrivacyPolicy::_UIBanner)
+        .Field("_startPolicy", &PrivacyPolicy::_startPolicy)
+        .Field("_startPolicyToggle", &PrivacyPolicy::_startPolicyToggle)
+        .Field("_startPolicyArrowA", &PrivacyPolicy::_startPolicyArrowA)
+        .Field("_startPolicyArrowB", &PrivacyPolicy::_startPolicyArrowB)
+        .Field("_acceptStartPolicyButton", &PrivacyPolicy::_acceptStartPolicyButton)
+        .Field("_acceptStartPolicyButtonCanvasGroup",
+               &PrivacyPolicy::_acceptStartPolicyButtonCanvasGroup)
+        .Field("_optOutToggle", &PrivacyPolicy::_optOutToggle)
+        .Field("_interstitialIntegrationGO", &PrivacyPolicy::_interstitialIntegrationGO)
+        .Field("_optOutDialog2021", &PrivacyPolicy::_optOutDialog2021)
+        .Field("_buttonOpenOptOutDialog2021", &PrivacyPolicy::_buttonOpenOptOutDialog2021)
+        .Field("_fadeOptOut2021", &PrivacyPolicy::_fadeOptOut2021)
+        .Field("_textGoodbye2021", &PrivacyPolicy::_textGoodbye2021)
+        .Field("_switchesText", &PrivacyPolicy::_switchesText)
+        .Field("_privacyAddress", &PrivacyPolicy::_privacyAddress)
+        .Field("_partnerAddresses", &PrivacyPolicy::_partnerAddresses)
+        .Method("OnClickAcceptStartPolicy", &PrivacyPolicy::OnClickAcceptStartPolicy)
+        .Method("UpdateStartPolicyUI", &PrivacyPolicy::UpdateStartPolicyUI)
+        .Method("OnToggleTrackingOptOut", &PrivacyPolicy::OnToggleTrackingOptOut)
+        .Method("ActivatePolicyGUI", &PrivacyPolicy::ActivatePolicyGUI)
+        .Method("ClosePolicyGUI", &PrivacyPolicy::ClosePolicyGUI)
+        .Method("ClosePolicyBannerGUI", &PrivacyPolicy::ClosePolicyBannerGUI)
+        .Method("ShowPolicyLinks", &PrivacyPolicy::ShowPolicyLinks)
+        .Method("OnButtonLinks", &PrivacyPolicy::OnButtonLinks)
+        .Method("OnButtonPartnerLink", &PrivacyPolicy::OnButtonPartnerLink)
+        .Method("OnButtonOptOut2021", &PrivacyPolicy::OnButtonOptOut2021)
+        .Method("CloseOptOut2021", &PrivacyPolicy::CloseOptOut2021)
+        .Method("OptOut2021Final", &PrivacyPolicy::OptOut2021Final)
+        .Method("OnButtonOptOutQuit", &PrivacyPolicy::OnButtonOptOutQuit)
+        .Method("AgreePolicy", &PrivacyPolicy::AgreePolicy)
+        .Method("ShowTextGoodbye", &PrivacyPolicy::ShowTextGoodbye)
+        .Method("ReloadLevel", &PrivacyPolicy::ReloadLevel);
+}

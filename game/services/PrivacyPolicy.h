@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Handle.h"
+
+namespace ink {
+class Button;
+class CanvasGroup;
+class Text;
+class Toggle;
+class TypeRegistry;
+}  // namespace ink
+
+// The player's consent. A new player meets the start policy and must accept it before adverts,
+// analytics or performance reporting start; the privacy window shows the policy, its links, the
+// tracking opt-out and the switches' state, and offers to withdraw consent, which sends the
+// player back to the start policy.
+//
+// One rule everywhere: consent is given when "AGREED_START_POLICY" is 1, and every service
+// switch follows from it and the opt-out at every moment, in every run alike.
+class PrivacyPolicy : public ink::Component {
+public:
+    static constexpr std::string_view AGREED_START_POLICY = "AGREED_START_POLICY";
+    static constexpr std::string_view AGREED_POLICY = "AGREED_POLICY";
+    static constexpr std::string_view OPT_OUT_TOGGLE = "OPT_OUT_TOGGLE";
+    static constexpr std::string_view PRIVACY_SCENE = "Privacy";
+    static constexpr float GOODBYE_DELAY = 1.5f;
+    static constexpr float RELOAD_DELAY = 1.6f;
+    static constexpr float BUTTON_DIMMED = 0.3f;
+
+    inline static ink::Handle<PrivacyPolicy> Instance;
+
+    static int32_t AgreedStartPolicy();
+    static bool IsAccepted();
+    // Accepted and not opted out of tracking.
+    static bool TrackingAllowed();
+    // Sets every analytics, reporting and advert-consent switch from the stored consent.
+    static void ApplyConsent();
+    static void AgreePolicyReset();
+
+    void OnClickAcceptStartPolicy();
+    void UpdateStartPolicyUI();
+    void OnToggleTrackingOptOut();
+    void ActivatePolicyGUI();
+    void ClosePolicyGUI();
+    void ClosePolicyBannerGUI();
+    // Swaps the policy text for the partner links inside the window.
+    void ShowPolicyLinks();
+    void OnButtonLinks();
+    // The partner pages, numbered from 0 in the order of `_partnerAddresses`.
+    void OnButtonPartnerLink(int index);
+    void OnButtonOptOut2021();
+    void CloseOptOut2021();
+    void OptOut2021Final();
+    void OnButtonOptOutQuit();
+    void AgreePolicy();
+    bool IsUIActive() const;
+    bool IsPolicyActive() const;
+
+    static void RegisterType(ink::TypeRegistry& registry);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    static int32_t OptOut();
+    static void SetOptOut(int32_t value);
+    void EnableGOs();
+    void ActivateStartPolicy();
+    void RefreshToggleTracking();
+    void ShowSwitches();
+    void ShowTextGoodbye();
+    void ReloadLevel();
+    static void Show(const ink::Handle<ink::Entity>& object, bool shown);
+
+    ink::Handle<ink::Entity> _UI;
+    ink::Handle<ink::Entity> _mainText;
+    ink::Handle<ink::Entity> _policyLinks;
+    ink::Handle<ink::Entity> _UIBanner;
+    ink::Handle<ink::Entity> _startPolicy;
+    ink::Handle<ink::Toggle> _startPolicyToggle;
+    ink::Handle<ink::Entity> _startPolicyArrowA;
+    ink::Handle<ink::Entity> _startPolicyArrowB;
+    ink::Handle<ink::Button> _acceptStartPolicyButton;
+    ink::Handle<ink::CanvasGroup> _acceptStartPolicyButtonCanvasGroup;
+    ink::Handle<ink::Toggle> _optOutToggle;
+    ink::Handle<ink::Entity> _interstitialIntegrationGO;
+    ink::Handle<ink::Entity> _optOutDialog2021;
+    ink::Handle<ink::Entity> _buttonOpenOptOutDialog2021;
+    ink::Handle<ink::Entity> _fadeOptOut2021;
+    ink::Handle<ink::Entity> _textGoodbye2021;
+    // The switches' state, so a player can see what is on.
+    ink::Handle<ink::Text> _switchesText;
+    std::string _privacyAddress;
+    std::vector<std::string> _partnerAddresses;
+};

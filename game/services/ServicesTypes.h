@@ -1,0 +1,7 @@
+#pragma once
+
+namespace ink {
+class TypeRegistry;
+}
+
+void RegisterServicesTypes(ink::TypeRegistry& registry);

@@ -1,0 +1,187 @@
+#include "tests/game/services/ServicesFixture.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Toggle.h"
+#include "game/services/GameAnalytics.h"
+#include "game/services/PrivacyPolicy.h"
+
+namespace {
+
+PrivacyPolicy& Policy() {
+    return *ink::World::Current().FindObjectOfType<PrivacyPolicy>();
+}
+
+}  // namespace
+
+class ConsentTest : public ServicesFixture {
+protected:
+    ink::Toggle& ToggleAt(const std::string& path) {
+        ink::Entity* entity = At(path);
+        EXPECT_NE(entity, nullptr) << path;
+        return *entity->GetComponent<ink::Toggle>();
+    }
+    // Loads the menu and accepts the start policy the way a player does.
+    void AcceptInMenu() {
+        Load("Menu");
+        ToggleAt("PrivacyPolicy/StartPolicy/Agree").SetIsOn(true);
+        Policy().OnClickAcceptStartPolicy();
+        Frames(2);
+    }
+    // Closes the app and starts it again on the same store.
+    void Restart() {
+        world.LoadSceneNow("Empty");
+        ReopenStore();
+        NewRun();
+    }
+    void EveryEntryPoint() {
+        for (int i = 0; i < 6; ++i) {
+            GameModel::LevelIndex = 5;
+            InterstitialIntegration::ShowInterstialGameOverSurvival();
+            InterstitialIntegration::ShowInterstialGameOverLevels();
+            InterstitialIntegration::ShowInterstialStartLevel();
+            GameAnalytics::LogEvent("StartGame");
+        }
+    }
+    // No advert, analytics or reporting call that does anything reached a service.
+    void ExpectNothingReachedTheServices() {
+        for (const char* call : {"init", "load", "show", "consent:on"}) {
+            EXPECT_EQ(adverts->Count(call), 0) << call;
+        }
+        EXPECT_TRUE(analytics->events.empty());
+        EXPECT_FALSE(analytics->everEnabled);
+    }
+};
+
+TEST_F(ConsentTest, NewPlayerMeetsTheStartPolicyWithTheAcceptButtonAsleepUntilAgreeing) {
+    Load("Privacy");
+    EXPECT_EQ(world.ActiveSceneName(), "Privacy");
+    EXPECT_TRUE(Active("PrivacyPolicy/StartPolicy"));
+    EXPECT_TRUE(Active("PrivacyPolicy/StartPolicy/ArrowA"));
+    EXPECT_FALSE(Active("PrivacyPolicy/StartPolicy/ArrowB"));
+    ink::Entity* accept = At("PrivacyPolicy/StartPolicy/Accept");
+    EXPECT_FALSE(accept->GetComponent<ink::Button>()->Interactable());
+    EXPECT_FLOAT_EQ(accept->GetComponent<ink::CanvasGroup>()->Alpha(), 0.3f);
+    EXPECT_FALSE(Active("PrivacyPolicy/Adverts"));
+
+    // The button's handler without the switch on changes nothing.
+    Policy().OnClickAcceptStartPolicy();
+    EXPECT_EQ(Stored("AGREED_START_POLICY"), -99);
+
+    ToggleAt("PrivacyPolicy/StartPolicy/Agree").SetIsOn(true);
+    EXPECT_FALSE(Active("PrivacyPolicy/StartPolicy/ArrowA"));
+    EXPECT_TRUE(Active("PrivacyPolicy/StartPolicy/ArrowB"));
+    EXPECT_TRUE(accept->GetComponent<ink::Button>()->Interactable());
+    EXPECT_FLOAT_EQ(accept->GetComponent<ink::CanvasGroup>()->Alpha(), 1.0f);
+
+    Policy().OnClickAcceptStartPolicy();
+    Frames(2);
+    EXPECT_EQ(Stored("AGREED_START_POLICY"), 1);
+    EXPECT_EQ(world.ActiveSceneName(), "Menu");
+    EXPECT_FALSE(Active("PrivacyPolicy/StartPolicy"));
+    EXPECT_TRUE(Active("PrivacyPolicy/Adverts"));
+    EXPECT_EQ(adverts->Count("init"), 1);
+}
+
+TEST_F(ConsentTest, WithoutConsentNoServiceCallDoesAnything) {
+    Load("Privacy");
+    Load("Menu");
+    Run(1.0f);
+    EveryEntryPoint();
+    ExpectNothingReachedTheServices();
+    EXPECT_FALSE(adverts->consent);
+    EXPECT_EQ(analytics->switches, ink::AnalyticsSwitches{});
+}
+
+TEST_F(ConsentTest, EveryRunAfterAcceptingStartsTheSameAndKeepsTheOptOutChoice) {
+    AcceptInMenu();
+    // The player allows tracking.
+    ToggleAt("PrivacyPolicy/Window/MainText/OptOut").SetIsOn(false);
+    EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 0);
+    EXPECT_FALSE(analytics->switches.limitUserTracking);
+    EXPECT_TRUE(adverts->consent);
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Restart();
+        Load("Privacy");
+        Frames(2);
+        EXPECT_EQ(world.ActiveSceneName(), "Menu") << "a player who accepted goes on at once";
+        EXPECT_FALSE(Active("PrivacyPolicy/StartPolicy"));
+        EXPECT_TRUE(Active("PrivacyPolicy/Adverts"));
+        EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 0);
+        EXPECT_FALSE(ToggleAt("PrivacyPolicy/Window/MainText/OptOut").IsOn());
+        EXPECT_TRUE(analytics->switches.enabled);
+        EXPECT_TRUE(analytics->switches.deviceStats);
+        EXPECT_FALSE(analytics->switches.performanceReporting);
+        EXPECT_FALSE(analytics->switches.limitUserTracking);
+        EXPECT_TRUE(adverts->consent);
+        EXPECT_EQ(adverts->Count("init"), 1);
+    }
+
+    // Opting out again is kept just the same.
+    ToggleAt("PrivacyPolicy/Window/MainText/OptOut").SetIsOn(true);
+    Restart();
+    Load("Menu");
+    EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 1);
+    EXPECT_TRUE(analytics->switches.enabled);
+    EXPECT_TRUE(analytics->switches.limitUserTracking);
+    EXPECT_FALSE(adverts->consent);
+}
+
+TEST_F(ConsentTest, WithdrawingStopsEverythingAtOnceAndReturnsToTheStartPolicy) {
+    AcceptInMenu();
+    Policy().ActivatePolicyGUI();
+    EXPECT_TRUE(Active("PrivacyPolicy/Window/MainText/Withdraw"));
+    Policy().OnButtonOptOut2021();
+    EXPECT_TRUE(Active("PrivacyPolicy/Dialog"));
+
+    // Withdrawn from a paused match: the fade and the way back still run.
+    ink::Time::SetTimeScale(0.0f);
+    const int shownBefore = adverts->Count("show");
+    const int loadsBefore = adverts->Count("load");
+    Policy().OptOut2021Final();
+    EXPECT_EQ(Stored("AGREED_START_POLICY"), 0);
+    EXPECT_EQ(Stored("AGREED_POLICY"), 0);
+    EXPECT_FALSE(adverts->consent);
+    EXPECT_EQ(analytics->switches, ink::AnalyticsSwitches{});
+    EXPECT_FALSE(Active("PrivacyPolicy/Adverts"));
+    analytics->events.clear();
+    EveryEntryPoint();
+    EXPECT_EQ(adverts->Count("show"), shownBefore);
+    EXPECT_EQ(adverts->Count("load"), loadsBefore);
+    EXPECT_TRUE(analytics->events.empty());
+
+    EXPECT_TRUE(Active("PrivacyPolicy/Fade"));
+    Run(1.45f);
+    EXPECT_FALSE(Active("PrivacyPolicy/Goodbye"));
+    Run(0.1f);
+    EXPECT_TRUE(Active("PrivacyPolicy/Goodbye"));
+    Run(0.2f);
+    EXPECT_EQ(world.ActiveSceneName(), "Menu");
+    EXPECT_TRUE(Active("PrivacyPolicy/StartPolicy"));
+    EXPECT_FALSE(Active("PrivacyPolicy/Adverts"));
+}
+
+TEST_F(ConsentTest, ThePrivacyWindowOffersWithdrawalOnlyAfterAcceptingAndOpensItsLinks) {
+    Load("Menu");
+    Policy().ActivatePolicyGUI();
+    EXPECT_TRUE(Active("PrivacyPolicy/Window"));
+    EXPECT_FALSE(Active("PrivacyPolicy/Window/MainText/Withdraw"));
+    EXPECT_FALSE(Active("PrivacyPolicy/Banner"));
+
+    Policy().OnButtonLinks();
+    EXPECT_EQ(ink::Application::LastOpenedURL(), "https://example.test/privacy");
+    Policy().ShowPolicyLinks();
+    EXPECT_TRUE(Active("PrivacyPolicy/Window/Links"));
+    EXPECT_FALSE(Active("PrivacyPolicy/Window/MainText"));
+    Policy().OnButtonPartnerLink(1);
+    EXPECT_EQ(ink::Application::LastOpenedURL(), "https://example.test/p1");
+    Policy().OnButtonPartnerLink(2);
+    EXPECT_EQ(ink::Application::LastOpenedURL(), "https://example.test/p1") << "no such partner";
+
+    Policy().ClosePolicyGUI();
+    EXPECT_FALSE(Active("PrivacyPolicy/Window"));
+    EXPECT_TRUE(Active("PrivacyPolicy/Banner"));
+}
