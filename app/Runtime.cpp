@@ -91,6 +91,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         error = "the content folder " + ink::Resources::Root().string() + " does not exist";
         return nullptr;
     }
+    ink::Log::Info("Content from ", ink::Resources::Root().string());
     RegisterAllTypes();
     GameTrace::Install();
     if (config.seed) {

@@ -10,9 +10,17 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Settings.h"
 #include "game/model/PlayerOptions.h"
 
 namespace {
+
+constexpr int LOG_RUNS_KEPT = 5;
+
+std::filesystem::path DataFolder(const Options& options) {
+    return std::filesystem::path(ink::Settings::DefaultPath(options.dataDir.value_or("")))
+        .parent_path();
+}
 
 // The headless demo and test runs: fixed-rate frames with no window.
 int RunHeadless(const Options& options, Runtime& runtime) {
@@ -55,8 +63,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     ink::Log::SetVerbose(options.verbose);
-    if (!options.log.empty() && !ink::Log::OpenFile(options.log)) {
-        return 1;
+    if (!options.log.empty()) {
+        if (!ink::Log::OpenFile(options.log)) {
+            return 1;
+        }
+    } else {
+        // The last few runs' logs stay in the data folder, for a player to attach to a report.
+        ink::Log::OpenRotating(DataFolder(options) / "logs", LOG_RUNS_KEPT);
     }
 
     bool headless = options.headless;

@@ -90,16 +90,36 @@ void Log::Flush() {
 }
 
 bool Log::OpenFile(const std::string& path) {
+    return Open(path, std::ios::app);
+}
+
+bool Log::Open(const std::string& path, std::ios::openmode mode) {
     LogState& state = State();
     state.Flush();
     state.file.close();
-    state.file.open(path, std::ios::app);
+    state.file.open(path, mode);
     if (!state.file.is_open()) {
         const int cause = errno;
         Error("Cannot open the log file ", path, " for writing (", std::strerror(cause), ").");
         return false;
     }
     return true;
+}
+
+bool Log::OpenRotating(const std::filesystem::path& folder, int runs) {
+    namespace fs = std::filesystem;
+    auto name = [&](int age) {
+        return folder / (age == 0 ? "inkfire.log" : "inkfire." + std::to_string(age) + ".log");
+    };
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::remove(name(runs - 1), ec);
+    for (int age = runs - 2; age >= 0; --age) {
+        if (fs::exists(name(age), ec)) {
+            fs::rename(name(age), name(age + 1), ec);
+        }
+    }
+    return Open(name(0).string(), std::ios::trunc);
 }
 
 void Log::CloseFile() {

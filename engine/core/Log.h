@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <ios>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -41,6 +43,10 @@ public:
     // Also writes every following line to `path` (appending). Returns false, and logs why,
     // when the file cannot be opened.
     static bool OpenFile(const std::string& path);
+    // Starts a new log of this run in `folder` as `inkfire.log`, keeping the logs of the
+    // `runs - 1` runs before it as `inkfire.1.log` (the last) and up; older ones are deleted.
+    // False, logged, when the folder cannot be written: the run then logs to stderr only.
+    static bool OpenRotating(const std::filesystem::path& folder, int runs);
     static void CloseFile();
 
     // Silences stderr (the file, when open, still gets every line). Tests use it to keep
@@ -55,6 +61,8 @@ public:
     static const std::string& LastLine();
 
 private:
+    static bool Open(const std::string& path, std::ios::openmode mode);
+
     template <class... Args>
     static std::string Join(const Args&... args) {
         std::ostringstream out;

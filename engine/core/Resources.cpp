@@ -22,6 +22,13 @@ std::filesystem::path Resources::FindDefaultRoot(const std::filesystem::path& ex
         return env;
     }
     if (!executableDir.empty()) {
+#ifdef INKFIRE_INSTALLED_CONTENT_DIR
+        const std::filesystem::path installed =
+            (executableDir / INKFIRE_INSTALLED_CONTENT_DIR).lexically_normal();
+        if (std::filesystem::is_directory(installed / "scenes")) {
+            return installed;
+        }
+#endif
         for (auto dir = executableDir; !dir.empty(); dir = dir.parent_path()) {
             if (std::filesystem::is_directory(dir / "content" / "scenes")) {
                 return dir / "content";

@@ -10,7 +10,8 @@
 namespace ink {
 
 // Where content files live. The root is the `content/` folder: `--content DIR`, else
-// $INKFIRE_CONTENT_DIR, else `content/` beside the executable, else the source tree's.
+// $INKFIRE_CONTENT_DIR, else where an install put it (`../share/inkfire/content` from the
+// executable's folder), else `content/` beside the executable or above it, else the source tree's.
 class Resources {
 public:
     static const std::filesystem::path& Root();

@@ -170,6 +170,11 @@ void UIPainter::CircleOutline(const glm::vec2& centre, float radius, const glm::
     _backend->list->AddCircle(_backend->Point(centre), radius, Color(color), 0, thickness);
 }
 
+void UIPainter::Line(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color,
+                     float thickness) {
+    _backend->list->AddLine(_backend->Point(from), _backend->Point(to), Color(color), thickness);
+}
+
 void UIPainter::Star(const ScreenRect& r, const glm::vec4& color) {
     ImDrawList& list = *_backend->list;
     const float outer = 0.5f * std::min(r.Size().x, r.Size().y);

@@ -52,6 +52,7 @@ public:
     void Circle(const glm::vec2& centre, float radius, const glm::vec4& color);
     void CircleOutline(const glm::vec2& centre, float radius, const glm::vec4& color,
                        float thickness);
+    void Line(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, float thickness);
     // A five-pointed star filling the largest square in `r`.
     void Star(const ScreenRect& r, const glm::vec4& color);
     // Triangles, three vertices each, every vertex with its own colour.

@@ -69,5 +69,44 @@ TEST_F(LogTest, HeldLinesComeOutInOrderOnFlushAndOnClose) {
     EXPECT_EQ(Written(), expected + "last words\n");
 }
 
+std::string FirstLine(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+TEST(LogTest, EachRunStartsAFreshLogAndOnlyTheLastFiveRunsAreKept) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("inkfire-logs-" + std::to_string(::getpid())) / "logs";
+    std::filesystem::remove_all(folder.parent_path());
+    Log::SetQuiet(true);
+    for (int run = 1; run <= 7; ++run) {
+        ASSERT_TRUE(Log::OpenRotating(folder, 5));
+        Log::Info("run ", run);
+    }
+    Log::CloseFile();
+    Log::SetQuiet(false);
+
+    EXPECT_EQ(FirstLine(folder / "inkfire.log"), "run 7");
+    EXPECT_EQ(FirstLine(folder / "inkfire.1.log"), "run 6");
+    EXPECT_EQ(FirstLine(folder / "inkfire.4.log"), "run 3");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              5);
+    std::filesystem::remove_all(folder.parent_path());
+}
+
+TEST(LogTest, AnUnwritableFolderLeavesStderrOnly) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("inkfire-logs-file-" + std::to_string(::getpid()));
+    std::ofstream(file) << "a file where the folder should be";
+    Log::SetQuiet(true);
+    EXPECT_FALSE(Log::OpenRotating(file / "logs", 5));
+    Log::SetQuiet(false);
+    EXPECT_NE(Log::LastLine().find("logging to stderr only"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace ink::test
