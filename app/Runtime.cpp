@@ -173,10 +173,21 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, std::string& error) 
         _window.reset();
         return false;
     }
-    _devices = std::make_unique<ink::SdlInputSource>(std::move(bindings));
-    Input().AddSource(_devices.get());
+    AttachDevices(std::move(bindings));
     _window->TextTyped().Subscribe(&UI(), &ink::UISystem::TypeText);
     return true;
+}
+
+ink::SdlInputSource& Runtime::AttachDevices(ink::InputBindings bindings) {
+    _devices = std::make_unique<ink::SdlInputSource>(std::move(bindings));
+    Input().AddSource(_devices.get());
+    _devices->ControllerLost().Subscribe(this, &Runtime::OnControllerLost);
+    return *_devices;
+}
+
+void Runtime::OnControllerLost() {
+    // A player whose pad went flat would otherwise watch their stickman die; the match waits.
+    ink::Application::RequestPause();
 }
 
 long Runtime::RunWindowed(const ink::MainLoop::Limits& limits) {

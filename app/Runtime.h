@@ -46,6 +46,9 @@ public:
     // Opens the window and starts drawing and the live devices. False, with `error`, when no
     // window or no graphics can be had; the runtime then stays headless.
     bool OpenWindow(const ink::Window::Config& window, std::string& error);
+    // Starts reading the keyboard, mouse, touch screen and game controllers from SDL's events
+    // (OpenWindow does; tests that feed SDL events themselves call it with no window).
+    ink::SdlInputSource& AttachDevices(ink::InputBindings bindings);
     // Runs windowed frames until the player quits or a limit is reached.
     long RunWindowed(const ink::MainLoop::Limits& limits);
 
@@ -64,6 +67,7 @@ public:
 
 private:
     Runtime() = default;
+    void OnControllerLost();
 
     std::unique_ptr<ink::Window> _window;  // outlives the world: the context goes last
     std::unique_ptr<ink::StandardWorld> _engine;

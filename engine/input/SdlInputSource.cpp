@@ -390,13 +390,17 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
                 break;
             }
             ReleasePad(*it);
-            if (it->controller) {
+            const bool opened = it->controller != nullptr;
+            if (opened) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(it->controller));
                 Log::Info("Game controller disconnected.");
             }
             _pads.erase(it);
             // Values from the pad that is gone must not linger.
             UpdateAxes();
+            if (opened) {
+                _controllerLost.Raise();
+            }
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputEventQueue.h"
@@ -45,6 +46,8 @@ public:
     void ReleaseAll();
 
     const InputBindings& Bindings() const { return _bindings; }
+    // Raised when a game controller this source opened is unplugged.
+    Event<>& ControllerLost() { return _controllerLost; }
 
 private:
     struct Pad {
@@ -74,6 +77,7 @@ private:
     glm::ivec2 _window{InputSystem::DEFAULT_SCREEN_WIDTH, InputSystem::DEFAULT_SCREEN_HEIGHT};
     bool _mouseDown = false;
     std::map<std::pair<int64_t, int64_t>, int> _fingers;  // (device, finger) -> finger id
+    Event<> _controllerLost;
 };
 
 }  // namespace ink

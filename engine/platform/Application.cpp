@@ -18,6 +18,7 @@ struct State {
     std::string dataPath;
     std::string lastUrl;
     Event<bool> pauseChanged;
+    Event<> pauseRequested;
 };
 State& Get() {
     static State state;
@@ -121,6 +122,17 @@ void Application::SetPaused(bool paused) {
     Get().paused = paused;
     Log::Info(paused ? "App paused" : "App resumed");
     Get().pauseChanged.Raise(paused);
+    if (paused) {
+        RequestPause();
+    }
+}
+
+void Application::RequestPause() {
+    Get().pauseRequested.Raise();
+}
+
+Event<>& Application::PauseRequested() {
+    return Get().pauseRequested;
 }
 
 Event<bool>& Application::PauseChanged() {

@@ -47,6 +47,10 @@ public:
     static bool IsPaused();
     static void SetPaused(bool paused);
     static Event<bool>& PauseChanged();
+    // Asks a running match to open its pause menu, so the player comes back to a stopped game:
+    // raised when the app pauses and when the game controller in use is unplugged.
+    static void RequestPause();
+    static Event<>& PauseRequested();
 };
 
 }  // namespace ink

@@ -1,5 +1,7 @@
 #include "engine/ui/JoystickMover.h"
 
+#include <algorithm>
+
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -22,7 +24,9 @@ void JoystickMover::Update() {
     if (dt <= 0.0f) {
         return;
     }
-    const float turn = Input::GetAxis(_horizontalAxis);
+    const float turn = std::clamp(
+        Input::GetAxis(_horizontalAxis) + (_lookAxis.empty() ? 0.0f : Input::GetAxis(_lookAxis)),
+        -1.0f, 1.0f);
     const float drive = Input::GetAxis(_verticalAxis);
     Transform& body = mover->GetTransform();
     body.Rotate(glm::vec3(0.0f, turn * _turnSpeed * dt, 0.0f), Space::World);
@@ -44,7 +48,8 @@ void JoystickMover::RegisterType(TypeRegistry& registry) {
         .Field("turnSpeed", &JoystickMover::_turnSpeed)
         .Field("gravity", &JoystickMover::_gravity)
         .Field("horizontalAxis", &JoystickMover::_horizontalAxis)
-        .Field("verticalAxis", &JoystickMover::_verticalAxis);
+        .Field("verticalAxis", &JoystickMover::_verticalAxis)
+        .Field("lookAxis", &JoystickMover::_lookAxis);
 }
 
 }  // namespace ink

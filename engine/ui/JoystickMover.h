@@ -16,7 +16,8 @@ class TypeRegistry;
 // last move gave it, less gravity: a lift from elsewhere (the player's jump) carries it up and a
 // ceiling stops the rise. Disabling the component stops it. Content fields: `mover` (default:
 // the mover on this entity), `forwardSpeed` (m/s), `backwardSpeed` (m/s), `turnSpeed`
-// (degrees/s), `gravity` (m/s²), `horizontalAxis`, `verticalAxis`.
+// (degrees/s), `gravity` (m/s²), `horizontalAxis`, `verticalAxis`, `lookAxis` (turns too, as a
+// pad's right stick does; empty: none).
 class JoystickMover : public Component {
 public:
     float VerticalSpeed() const { return _verticalSpeed; }
@@ -35,6 +36,7 @@ private:
     float _gravity = 20.0f;
     std::string _horizontalAxis = "Horizontal";
     std::string _verticalAxis = "Vertical";
+    std::string _lookAxis;
     float _verticalSpeed = 0.0f;
 };
 

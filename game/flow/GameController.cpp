@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/factory/GameFactory.h"
@@ -39,10 +40,18 @@ int32_t GameController::StarsFor(int32_t location, int32_t kills) {
 
 void GameController::OnEnable() {
     GameModel::OnGameOver.Subscribe(this, &GameController::SetGameOver);
+    ink::Application::PauseRequested().Subscribe(this, &GameController::PauseMatch);
 }
 
 void GameController::OnDisable() {
     GameModel::OnGameOver.Unsubscribe(this, &GameController::SetGameOver);
+    ink::Application::PauseRequested().Unsubscribe(this, &GameController::PauseMatch);
+}
+
+void GameController::PauseMatch() {
+    if (_action == &GameController::GameAction && ink::Time::TimeScale() != 0.0f) {
+        OnPauseGame();
+    }
 }
 
 void GameController::Start() {
@@ -64,6 +73,14 @@ void GameController::Start() {
 void GameController::Update() {
     if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
         OnLoadLevels();
+    }
+    // A pad's Start pauses and resumes, as the HUD's pause button does.
+    if (ink::Input::GetButtonDown("Submit") && _action == &GameController::GameAction) {
+        if (ink::Time::TimeScale() != 0.0f) {
+            OnPauseGame();
+        } else {
+            OnUnPauseGame();
+        }
     }
     if (_action) {
         (this->*_action)();

@@ -60,6 +60,8 @@ protected:
 
 private:
     void Init();
+    // The app paused or the pad was unplugged: a match in play opens its pause menu.
+    void PauseMatch();
     void ApplySettings();
     void GameAction();
     void GameOverAction();

@@ -24,11 +24,19 @@ int32_t GameControllerLevels::NextUnlocked(int32_t level) {
 void GameControllerLevels::OnEnable() {
     GameModel::OnGameWin.Subscribe(this, &GameControllerLevels::SetGameWin);
     GameModel::OnGameOver.Subscribe(this, &GameControllerLevels::SetGameOver);
+    ink::Application::PauseRequested().Subscribe(this, &GameControllerLevels::PauseMatch);
 }
 
 void GameControllerLevels::OnDisable() {
     GameModel::OnGameWin.Unsubscribe(this, &GameControllerLevels::SetGameWin);
     GameModel::OnGameOver.Unsubscribe(this, &GameControllerLevels::SetGameOver);
+    ink::Application::PauseRequested().Unsubscribe(this, &GameControllerLevels::PauseMatch);
+}
+
+void GameControllerLevels::PauseMatch() {
+    if (_action == &GameControllerLevels::GameAction && ink::Time::TimeScale() != 0.0f) {
+        OnPauseGame();
+    }
 }
 
 void GameControllerLevels::Start() {
@@ -72,8 +80,11 @@ void GameControllerLevels::Update() {
             OnLoadMenu();
         }
     }
-    if (ink::Input::GetButtonDown("Submit") || ink::Input::GetButtonDown("Fire1") ||
-        ink::Input::GetButtonDown("Fire2")) {
+    if (ink::Input::GetButtonDown("Submit") && _action == &GameControllerLevels::GameAction &&
+        ink::Time::TimeScale() != 0.0f) {
+        OnPauseGame();  // a pad's Start; the same button resumes through Confirm
+    } else if (ink::Input::GetButtonDown("Submit") || ink::Input::GetButtonDown("Fire1") ||
+               ink::Input::GetButtonDown("Fire2")) {
         Confirm();
     }
     if (_action) {

@@ -54,6 +54,8 @@ protected:
     void Update() override;
 
 private:
+    // The app paused or the pad was unplugged: a match in play opens its pause menu.
+    void PauseMatch();
     void ApplySettings();
     void GameAction();
     void GameOverAction();

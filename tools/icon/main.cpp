@@ -29,8 +29,8 @@ void DrawIcon(ink::UIPainter& painter, float size) {
     const glm::vec2 hip = at(0.47f, 0.42f);
     const glm::vec2 neck = at(0.53f, 0.68f);
     painter.Line(hip, neck, INK, limb);
-    painter.Line(hip, at(0.30f, 0.14f), INK, limb);   // back leg
-    painter.Line(hip, at(0.62f, 0.24f), INK, limb);   // front knee
+    painter.Line(hip, at(0.30f, 0.14f), INK, limb);  // back leg
+    painter.Line(hip, at(0.62f, 0.24f), INK, limb);  // front knee
     painter.Line(at(0.62f, 0.24f), at(0.70f, 0.10f), INK, limb);
     painter.Line(neck, at(0.33f, 0.55f), INK, limb);  // back arm
     painter.Line(neck, at(0.78f, 0.70f), INK, limb);  // arm out, throwing

@@ -1,0 +1,184 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/gtx/vector_angle.hpp>
+#include <string>
+
+#include "app/Runtime.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputBindings.h"
+#include "game/model/GameModel.h"
+#include "game/player/StickmanController.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr float SET_UP = 0.6f;  // the match controller starts the match after this
+constexpr Sint16 FULL = SDL_JOYSTICK_AXIS_MAX;
+
+// The real game, headless, read through the same SDL device source a windowed run uses, with
+// a virtual game controller plugged into SDL: every press travels SDL's own event path.
+class GamepadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        GameModel::Player = nullptr;
+        GameModel::EnemiesList = nullptr;
+        RuntimeConfig config;
+        config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
+        config.inMemorySettings = true;
+        config.seed = 3;
+        std::string error;
+        runtime = Runtime::Create(config, error);
+        ASSERT_TRUE(runtime) << error;
+        ink::InputBindings bindings;
+        ASSERT_TRUE(bindings.LoadContent(error)) << error;
+        devices = &runtime->AttachDevices(std::move(bindings));
+        Plug();
+    }
+    void TearDown() override {
+        runtime.reset();
+        if (pad) {
+            SDL_JoystickClose(pad);
+        }
+        SDL_Quit();
+    }
+
+    void Plug() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Inkfire test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        padIndex = index;
+        pad = SDL_JoystickOpen(index);
+        ASSERT_TRUE(pad) << SDL_GetError();
+        Frame();  // the device-added event opens it as a game controller
+    }
+    void Unplug() {
+        SDL_JoystickClose(pad);
+        pad = nullptr;
+        ASSERT_EQ(SDL_JoystickDetachVirtual(padIndex), 0) << SDL_GetError();
+    }
+
+    // One frame as the windowed loop runs it: SDL's events reach the source, then the world steps.
+    void Frame() {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            devices->HandleEvent(event);
+        }
+        runtime->World().Frame(FRAME);
+    }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
+            Frame();
+        }
+    }
+    void Axis(SDL_GameControllerAxis axis, Sint16 value) {
+        ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, axis, value), 0) << SDL_GetError();
+    }
+    void Hold(SDL_GameControllerButton button, bool down) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, button, down ? 1 : 0), 0) << SDL_GetError();
+    }
+    void Press(SDL_GameControllerButton button) {
+        Hold(button, true);
+        Frame();
+        Hold(button, false);
+        Frame();
+    }
+
+    void StartMatch() {
+        ASSERT_TRUE(runtime->StartSurvival(0));
+        Run(SET_UP);
+        ASSERT_TRUE(GameModel::Player);
+    }
+    ink::Transform& Player() { return GameModel::Player->GetTransform(); }
+    bool Paused() { return ink::Time::TimeScale() == 0.0f; }
+
+    std::unique_ptr<Runtime> runtime;
+    ink::SdlInputSource* devices = nullptr;
+    SDL_Joystick* pad = nullptr;
+    int padIndex = -1;
+};
+
+TEST_F(GamepadTest, TheLeftStickWalksAndTheRightStickTurns) {
+    StartMatch();
+    const glm::vec3 start = Player().Position();
+    const glm::vec3 facing = Player().Forward();
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, -FULL);  // pushed away from the player: forward
+    Run(1.0f);
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    const glm::vec3 walked = Player().Position() - start;
+    EXPECT_GT(glm::dot(glm::vec3(walked.x, 0, walked.z), facing), 2.0f)
+        << "walked " << walked.x << ", " << walked.z;
+
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, FULL);
+    Run(0.5f);
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    const float turned =
+        glm::degrees(std::acos(std::clamp(glm::dot(facing, Player().Forward()), -1.0f, 1.0f)));
+    EXPECT_GT(turned, 30.0f);
+}
+
+TEST_F(GamepadTest, AStickRestingInsideItsDeadZoneLeavesThePlayerStill) {
+    StartMatch();
+    const glm::vec3 start = Player().Position();
+    const glm::vec3 facing = Player().Forward();
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, Sint16(-0.15f * FULL));  // a worn stick's drift
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, Sint16(0.15f * FULL));
+    Run(1.0f);
+    EXPECT_LT(glm::length(Player().Position() - start), 0.05f);
+    EXPECT_GT(glm::dot(facing, Player().Forward()), 0.9999f);
+}
+
+TEST_F(GamepadTest, TheTriggerFiresAndBThrowsAGrenade) {
+    StartMatch();
+    GameModel::ActiveWeapon = WeaponTypes::Pistol1;  // as if picked up
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, FULL);
+    Frame();
+    Frame();
+    EXPECT_TRUE(GameModel::Player->IsShooting());
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    Run(0.2f);
+    EXPECT_FALSE(GameModel::Player->IsShooting());
+
+    GameModel::GrenadeCount = 2;
+    Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(GameModel::GrenadeCount, 1);
+}
+
+TEST_F(GamepadTest, StartPausesAndResumesTheMatch) {
+    StartMatch();
+    Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(Paused());
+    Run(0.5f);
+    EXPECT_TRUE(Paused()) << "the pause lasts until asked to end";
+    Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(Paused());
+}
+
+TEST_F(GamepadTest, UnpluggingThePadMidMatchPausesIt) {
+    StartMatch();
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, -FULL);
+    Run(0.3f);
+    ASSERT_FALSE(Paused());
+    Unplug();
+    Frame();
+    EXPECT_TRUE(Paused());
+    // Nothing the pad held is still held: resuming does not walk off on its own.
+    Plug();
+    Press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_FALSE(Paused());
+    const glm::vec3 resumed = Player().Position();
+    Run(0.5f);
+    const glm::vec3 moved = Player().Position() - resumed;
+    EXPECT_LT(glm::length(glm::vec2(moved.x, moved.z)), 0.05f);
+}
+
+}  // namespace
