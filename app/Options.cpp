@@ -33,6 +33,7 @@ const char* Options::Usage() {
            "  --data-dir DIR       keep the settings store in DIR (\"\": in memory only)\n"
            "  --content DIR        read content from DIR\n"
            "  --input-script FILE  feed input from a timeline file (see README)\n"
+           "  --replay FILE        watch a recorded run again, to the same end\n"
            "  --trace FILE         write one JSON line of match state per simulated second\n"
            "  --log FILE           also write the log to FILE, debug lines included\n"
            "  --verbose            show the whole log on the console, debug lines included\n"
@@ -153,6 +154,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             if (!value(o.inputScript)) {
                 return std::nullopt;
             }
+        } else if (flag == "--replay") {
+            if (!value(o.replay)) {
+                return std::nullopt;
+            }
         } else if (flag == "--trace") {
             if (!value(o.trace)) {
                 return std::nullopt;
@@ -172,6 +177,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     }
     if (int(o.survival.has_value()) + int(o.level.has_value()) + int(!o.scene.empty()) > 1) {
         error = "--survival, --level and --scene each choose where to start; give one";
+        return std::nullopt;
+    }
+    if (!o.replay.empty() && (o.survival || o.level || !o.scene.empty() || o.seed || o.bot ||
+                              !o.inputScript.empty() || o.frames || o.seconds)) {
+        error =
+            "--replay brings its own start, seed and input; it cannot be combined with "
+            "--survival, --level, --scene, --seed, --bot, --input-script, --frames or --seconds";
         return std::nullopt;
     }
     if (o.headless && (o.windowed || o.fullscreen)) {

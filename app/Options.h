@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::string> dataDir;  // empty text: the store is kept in memory only
     std::string contentDir;
     std::string inputScript;
+    std::string replay;  // a replay to play back instead of playing
     std::string trace;
     std::string log;
     std::string screenshot;

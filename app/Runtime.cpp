@@ -157,7 +157,7 @@ void Runtime::ApplyOptions() {
     }
 }
 
-bool Runtime::OpenWindow(const ink::Window::Config& window, std::string& error) {
+bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std::string& error) {
     ink::InputBindings bindings;
     if (!bindings.LoadContent(error)) {
         return false;
@@ -172,6 +172,9 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, std::string& error) 
         UI().ShutdownGraphics();
         _window.reset();
         return false;
+    }
+    if (!liveInput) {
+        return true;
     }
     AttachDevices(std::move(bindings));
     _window->TextTyped().Subscribe(&UI(), &ink::UISystem::TypeText);

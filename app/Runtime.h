@@ -45,7 +45,8 @@ public:
 
     // Opens the window and starts drawing and the live devices. False, with `error`, when no
     // window or no graphics can be had; the runtime then stays headless.
-    bool OpenWindow(const ink::Window::Config& window, std::string& error);
+    // Without `liveInput` (a replay plays) the devices are not read.
+    bool OpenWindow(const ink::Window::Config& window, bool liveInput, std::string& error);
     // Starts reading the keyboard, mouse, touch screen and game controllers from SDL's events
     // (OpenWindow does; tests that feed SDL events themselves call it with no window).
     ink::SdlInputSource& AttachDevices(ink::InputBindings bindings);

@@ -1,16 +1,24 @@
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
 
 #include "app/Options.h"
+#include "app/ReplayLibrary.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Replay.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Settings.h"
+#include "game/flow/GameController.h"
+#include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 
 namespace {
@@ -22,8 +30,9 @@ std::filesystem::path DataFolder(const Options& options) {
         .parent_path();
 }
 
-// The headless demo and test runs: fixed-rate frames with no window.
-int RunHeadless(const Options& options, Runtime& runtime) {
+// The headless demo and test runs: fixed-rate frames with no window, or a replay's frames.
+int RunHeadless(const Options& options, Runtime& runtime,
+                std::function<bool(float&)> clock = nullptr) {
     std::ofstream trace;
     if (!options.trace.empty()) {
         trace.open(options.trace, std::ios::trunc);
@@ -36,7 +45,8 @@ int RunHeadless(const Options& options, Runtime& runtime) {
     limits.frameTime = 1.0f / float(options.fps);
     limits.frames = options.frames;
     // A headless run with no end set would never return; ten seconds is the demo.
-    limits.seconds = options.frames || options.seconds ? options.seconds : 10.0;
+    limits.seconds = options.frames || options.seconds || clock ? options.seconds : 10.0;
+    limits.clock = std::move(clock);
     ink::HeadlessLoop::Run(runtime.World(), limits, trace.is_open() ? &trace : nullptr);
     if (!options.screenshot.empty()) {
         ink::Log::Warning("No screenshot saved to ", options.screenshot,
@@ -45,6 +55,76 @@ int RunHeadless(const Options& options, Runtime& runtime) {
     std::printf("inkfire: %s\n",
                 ink::Trace::Summary(ink::Trace::Snapshot(runtime.World())).c_str());
     return 0;
+}
+
+// How a run began, as its replay keeps it: "level N", "survival N" or "scene NAME".
+std::string StartOf(const Options& options) {
+    if (options.level) {
+        return "level " + std::to_string(*options.level);
+    }
+    if (options.survival) {
+        return "survival " + std::to_string(*options.survival);
+    }
+    return "scene " + (options.scene.empty() ? Runtime::FirstScene() : options.scene);
+}
+
+// The start of a replay back into the options; false for one this game cannot start.
+bool ApplyStart(const std::string& start, Options& options) {
+    std::istringstream words(start);
+    std::string what;
+    words >> what;
+    if (what == "scene") {
+        return static_cast<bool>(words >> options.scene);
+    }
+    int index = 0;
+    if (!(words >> index)) {
+        return false;
+    }
+    if (what == "level" && index >= 1 && index <= GameModel::LevelIndexMax) {
+        options.level = index;
+        return true;
+    }
+    if (what == "survival" && index >= 0 && index < GameController::LOCATION_COUNT) {
+        options.survival = index;
+        return true;
+    }
+    return false;
+}
+
+bool Start(Runtime& runtime, const Options& options) {
+    if (options.level) {
+        if (!runtime.StartLevel(*options.level)) {
+            std::fprintf(stderr, "inkfire: cannot start: the levels host scene did not load\n");
+            return false;
+        }
+    } else if (options.survival) {
+        if (!runtime.StartSurvival(*options.survival)) {
+            std::fprintf(stderr, "inkfire: cannot start: the survival host scene did not load\n");
+            return false;
+        }
+    } else {
+        const std::string scene = options.scene.empty() ? Runtime::FirstScene() : options.scene;
+        if (scene.empty() || !runtime.World().LoadSceneNow(scene)) {
+            std::fprintf(stderr, "inkfire: cannot start: the scene \"%s\" did not load\n",
+                         scene.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// A replay's frames as the clock of a run, with the recorded pauses raised where they were.
+std::function<bool(float&)> ReplayClock(ink::ReplayPlayer& player, ink::InputSystem& input) {
+    return [&player, &input](float& dt) {
+        bool pause = false;
+        if (!player.BeginFrame(input, dt, pause)) {
+            return false;
+        }
+        if (pause) {
+            ink::Application::RequestPause();
+        }
+        return true;
+    };
 }
 
 }  // namespace
@@ -81,6 +161,24 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<ink::Replay> replay;
+    if (!options.replay.empty()) {
+        replay = ink::Replay::Load(options.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "inkfire: %s\n", error.c_str());
+            return 1;
+        }
+        if (!ApplyStart(replay->start, options)) {
+            std::fprintf(stderr, "inkfire: %s: cannot start \"%s\"\n", options.replay.c_str(),
+                         replay->start.c_str());
+            return 1;
+        }
+        options.seed = replay->seed;
+    } else if (!options.seed) {
+        // Every run is seeded, so its replay can repeat it.
+        options.seed = std::random_device()();
+    }
+
     RuntimeConfig config;
     config.headless = headless;
     config.dev = options.dev;
@@ -99,24 +197,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "inkfire: %s\n", error.c_str());
         return 1;
     }
-    if (options.level) {
-        if (!runtime->StartLevel(*options.level)) {
-            std::fprintf(stderr, "inkfire: cannot start: the levels host scene did not load\n");
-            return 1;
-        }
-    } else if (options.survival) {
-        if (!runtime->StartSurvival(*options.survival)) {
-            std::fprintf(stderr, "inkfire: cannot start: the survival host scene did not load\n");
-            return 1;
-        }
-    } else {
-        const std::string scene = options.scene.empty() ? Runtime::FirstScene() : options.scene;
-        if (scene.empty() || !runtime->World().LoadSceneNow(scene)) {
-            std::fprintf(stderr, "inkfire: cannot start: the scene \"%s\" did not load\n",
-                         scene.c_str());
-            return 1;
-        }
+    const std::string contentVersion = ink::Resources::ContentVersion();
+    if (replay && replay->contentVersion != contentVersion) {
+        std::fprintf(stderr,
+                     "inkfire: %s was recorded with other content (version %s; this game has "
+                     "%s), so it cannot be played\n",
+                     options.replay.c_str(), replay->contentVersion.c_str(),
+                     contentVersion.c_str());
+        return 1;
     }
+    if (!Start(*runtime, options)) {
+        return 1;
+    }
+
+    std::unique_ptr<ink::ReplayPlayer> player;
+    ink::Replay recording;
+    ink::ReplayRecorder recorder(recording);
+    if (replay) {
+        ink::Application::SetReplaying(true);
+        player = std::make_unique<ink::ReplayPlayer>(*replay);
+        player->AddSourcesTo(runtime->Input());
+    } else {
+        recording.seed = *options.seed;
+        recording.contentVersion = contentVersion;
+        recording.start = StartOf(options);
+        runtime->Input().SetRecorder(&recorder);
+        ink::Application::PauseRequested().Subscribe(&recorder,
+                                                     &ink::ReplayRecorder::PauseRequested);
+    }
+
+    int result = -1;
     if (!headless) {
         // The window opens as the player left it, unless the command line says otherwise.
         using Option = PlayerOptions::Option;
@@ -125,18 +235,34 @@ int main(int argc, char** argv) {
             options.fullscreen || (!options.windowed && PlayerOptions::IsOn(Option::FullScreen));
         window.width = int(PlayerOptions::Get(Option::WindowWidth));
         window.height = int(PlayerOptions::Get(Option::WindowHeight));
-        if (runtime->OpenWindow(window, error)) {
+        if (runtime->OpenWindow(window, !replay, error)) {
             ink::MainLoop::Limits limits;
             if (options.frames) {
                 limits.frames = *options.frames;
             }
             limits.seconds = options.seconds;
             limits.screenshot = options.screenshot;
+            if (player) {
+                limits.frameTime = ReplayClock(*player, runtime->Input());
+            }
             runtime->RunWindowed(limits);
-            return 0;
+            result = 0;
+        } else {
+            std::printf("inkfire: cannot open a window (%s), running the headless demo\n",
+                        error.c_str());
         }
-        std::printf("inkfire: cannot open a window (%s), running the headless demo\n",
-                    error.c_str());
     }
-    return RunHeadless(options, *runtime);
+    if (result < 0) {
+        result = RunHeadless(options, *runtime,
+                             player ? ReplayClock(*player, runtime->Input()) : nullptr);
+    }
+    if (!replay) {
+        runtime->Input().SetRecorder(nullptr);
+        ink::Application::PauseRequested().Unsubscribe(&recorder,
+                                                       &ink::ReplayRecorder::PauseRequested);
+        // Written once the run is over, so recording never costs a frame.
+        ReplayLibrary(DataFolder(options) / "replays")
+            .Save(std::move(recording), ink::Trace::Snapshot(runtime->World()));
+    }
+    return result;
 }

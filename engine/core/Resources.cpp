@@ -1,9 +1,13 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -43,6 +47,38 @@ std::filesystem::path Resources::FindDefaultRoot(const std::filesystem::path& ex
 #else
     return "content";
 #endif
+}
+
+std::string Resources::ContentVersion() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(Root(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file()) {
+            files.push_back(it->path().lexically_relative(Root()));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    // FNV-1a, 64 bits: a change of content is what it must notice, not an attacker.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](const char* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            hash = (hash ^ uint64_t(uint8_t(data[i]))) * 1099511628211ull;
+        }
+    };
+    for (const fs::path& file : files) {
+        const std::string name = file.generic_string();
+        mix(name.c_str(), name.size() + 1);
+        std::ifstream in(Root() / file, std::ios::binary);
+        char buffer[1 << 14];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            mix(buffer, size_t(in.gcount()));
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 const std::filesystem::path& Resources::Root() {

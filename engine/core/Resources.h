@@ -15,6 +15,9 @@ namespace ink {
 class Resources {
 public:
     static const std::filesystem::path& Root();
+    // A digest of every file under the root (names and bytes), as 16 hex digits: two runs
+    // with the same version read the same content.
+    static std::string ContentVersion();
     static void SetRoot(std::filesystem::path root);
     // Finds the default root as described above; `executableDir` may be empty.
     static std::filesystem::path FindDefaultRoot(const std::filesystem::path& executableDir);

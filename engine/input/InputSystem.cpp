@@ -138,10 +138,21 @@ void InputSystem::BeginFrame(World& world) {
 
     // Unscaled, so a script or the autopilot can still act while the game is paused.
     const double time = world.Time().unscaledTime - world.Time().unscaledDeltaTime;
+    if (_recorder) {
+        _recorder->BeginFrame(world.Time().unscaledDeltaTime, _screen);
+    }
     // By index: a source may add another while it is polled; the newcomer is polled too.
     for (size_t i = 0; i < _sources.size(); ++i) {
         _polling = i;
-        _sources[i].source->Poll(time, *this);
+        if (!_recorder) {
+            _sources[i].source->Poll(time, *this);
+            continue;
+        }
+        _sources[i].source->Poll(time, _recorded);
+        for (const InputEvent& e : _recorded.Events()) {
+            _recorder->Record(i, time, e);
+        }
+        _recorded.DeliverTo(*this);
     }
     _polling = SIZE_MAX;
 }

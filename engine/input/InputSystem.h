@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
+#include "engine/input/InputEventQueue.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/Key.h"
@@ -31,6 +32,16 @@ namespace ink {
 // presses it and up when the last one lets go. A source repeating a down it already holds, or
 // an up for something it does not hold, changes nothing. A down and an up in the same frame
 // read as down and up of that frame, so a tap shorter than a frame is never lost.
+// Sees every frame's input as the sources reported it (replays are written from it).
+class InputRecorder {
+public:
+    virtual ~InputRecorder() = default;
+    // A frame of `frameTime` seconds (real, clamped) on a screen of `screen` pixels begins.
+    virtual void BeginFrame(float frameTime, glm::ivec2 screen) = 0;
+    // The source at `source` (in the order added) reported `event` at scaled time `time`.
+    virtual void Record(size_t source, double time, const InputEvent& event) = 0;
+};
+
 class InputSystem : public WorldSystem, private InputEvents {
 public:
     static constexpr int DEFAULT_SCREEN_WIDTH = 1280;
@@ -47,6 +58,8 @@ public:
     void AddSource(InputSource* source);
     void RemoveSource(InputSource* source);
     void SetScreenSize(int width, int height) { _screen = {width, height}; }
+    // Null stops recording. Not owned; it must outlive the recording.
+    void SetRecorder(InputRecorder* recorder) { _recorder = recorder; }
 
     void BeginFrame(World& world) override;
     void FixedStep(World& world, float dt) override;
@@ -99,6 +112,9 @@ private:
         std::map<std::string, float, std::less<>> axes;
         std::set<int> fingers;
     };
+
+    InputRecorder* _recorder = nullptr;
+    InputEventQueue _recorded;
 
     SourceState& Polling();
     void ReleaseRemoved();

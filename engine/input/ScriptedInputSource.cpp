@@ -150,7 +150,7 @@ struct Parsed {
 };
 
 // One non-blank line into its events; false with the reader's error on a bad line.
-bool ParseLine(LineReader& r, const Names& buttons, const Names& axes, Parsed& out) {
+bool ReadLine(LineReader& r, const Names& buttons, const Names& axes, Parsed& out) {
     auto known = [&r](const Names& names, std::string_view name, const char* what) {
         if (names && !names->contains(name)) {
             r.Fail(std::string("unknown ")
@@ -287,6 +287,60 @@ void ScriptedInputSource::CheckNamesAgainst(const InputBindings& bindings) {
     }
 }
 
+bool ScriptedInputSource::ParseLine(std::string_view line, double& time,
+                                    std::vector<std::pair<double, InputEvent>>& events,
+                                    std::string& error) {
+    LineReader reader(line);
+    Parsed parsed;
+    if (reader.Empty()) {
+        error = "an empty line";
+        return false;
+    }
+    if (!ReadLine(reader, std::nullopt, std::nullopt, parsed)) {
+        error = reader.Error();
+        return false;
+    }
+    time = parsed.time;
+    events = std::move(parsed.events);
+    return true;
+}
+
+std::string ScriptedInputSource::FormatLine(double time, const InputEvent& e) {
+    std::ostringstream out;
+    out.precision(9);
+    out << time << ' ';
+    switch (e.type) {
+        case Type::KeyDown:
+            out << "key down " << KeyName(e.key);
+            break;
+        case Type::KeyUp:
+            out << "key up " << KeyName(e.key);
+            break;
+        case Type::ButtonDown:
+            out << "down " << e.name;
+            break;
+        case Type::ButtonUp:
+            out << "up " << e.name;
+            break;
+        case Type::SetAxis:
+            out << "axis " << e.name << ' ' << e.value;
+            break;
+        case Type::TouchBegin:
+            out << "touch " << e.finger << " begin " << e.position.x << ' ' << e.position.y;
+            break;
+        case Type::TouchMove:
+            out << "touch " << e.finger << " move " << e.position.x << ' ' << e.position.y;
+            break;
+        case Type::TouchEnd:
+            out << "touch " << e.finger << " end";
+            break;
+        case Type::PointerMove:
+            out << "pointer " << e.position.x << ' ' << e.position.y;
+            break;
+    }
+    return out.str();
+}
+
 bool ScriptedInputSource::Parse(std::string_view text, std::string_view sourceName,
                                 std::string& error) {
     _events.clear();
@@ -309,7 +363,7 @@ bool ScriptedInputSource::Parse(std::string_view text, std::string_view sourceNa
             continue;
         }
         Parsed parsed;
-        bool ok = ParseLine(reader, _buttons, _axes, parsed);
+        bool ok = ReadLine(reader, _buttons, _axes, parsed);
         if (ok && parsed.time < previous) {
             std::ostringstream out;
             out << "time " << parsed.time << " goes backwards (an earlier line is at " << previous

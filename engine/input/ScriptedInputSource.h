@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -67,6 +68,14 @@ public:
     bool LoadFile(const std::filesystem::path& path, std::string& error);
 
     void Poll(double time, InputEvents& events) override;
+
+    // One line of the format above, for files that carry script lines of their own (replays).
+    // A press adds its down and up, the up `DEFAULT_PRESS_SECONDS` or its duration later.
+    // False with `error` (no file or line number) on a bad line.
+    static bool ParseLine(std::string_view line, double& time,
+                          std::vector<std::pair<double, InputEvent>>& events, std::string& error);
+    // The line that reads back as `event` at `time` (never a press).
+    static std::string FormatLine(double time, const InputEvent& event);
 
     // Every event has been delivered.
     bool Finished() const { return _next >= _events.size(); }

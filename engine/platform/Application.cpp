@@ -19,6 +19,7 @@ struct State {
     std::string lastUrl;
     Event<bool> pauseChanged;
     Event<> pauseRequested;
+    bool replaying = false;
 };
 State& Get() {
     static State state;
@@ -122,9 +123,13 @@ void Application::SetPaused(bool paused) {
     Get().paused = paused;
     Log::Info(paused ? "App paused" : "App resumed");
     Get().pauseChanged.Raise(paused);
-    if (paused) {
+    if (paused && !Get().replaying) {
         RequestPause();
     }
+}
+
+void Application::SetReplaying(bool replaying) {
+    Get().replaying = replaying;
 }
 
 void Application::RequestPause() {

@@ -50,6 +50,9 @@ public:
     // Asks a running match to open its pause menu, so the player comes back to a stopped game:
     // raised when the app pauses and when the game controller in use is unplugged.
     static void RequestPause();
+    // While a replay plays, the pauses are the recorded run's: the watcher's focus leaves the
+    // match alone.
+    static void SetReplaying(bool replaying);
     static Event<>& PauseRequested();
 };
 

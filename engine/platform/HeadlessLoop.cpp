@@ -14,11 +14,12 @@ long HeadlessLoop::Run(World& world, const Limits& limits, std::ostream* trace) 
     long frame = 0;
     double simulated = 0.0;
     long lastTracedSecond = 0;
+    float frameTime = limits.frameTime;
     while ((frames < 0 || frame < frames) && simulated < seconds - 1e-9 &&
-           !Application::QuitRequested()) {
-        world.Frame(limits.frameTime);
+           !Application::QuitRequested() && (!limits.clock || limits.clock(frameTime))) {
+        world.Frame(frameTime);
         ++frame;
-        simulated += limits.frameTime;
+        simulated += frameTime;
         const long second = long(world.Time().time + 1e-6);
         if (trace && second > lastTracedSecond) {
             lastTracedSecond = second;

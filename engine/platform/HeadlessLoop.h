@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -16,6 +17,8 @@ public:
         float frameTime = 1.0f / 60.0f;
         std::optional<long> frames;     // stop after this many frames
         std::optional<double> seconds;  // stop once this much frame time has run
+        // Gives each frame's time in place of `frameTime` (a replay), false to stop.
+        std::function<bool(float&)> clock;
     };
 
     // With `trace`, writes a snapshot of the world (a JSON line) after each simulated second

@@ -37,8 +37,11 @@ long MainLoop::Run(World& world, Window& window, SdlInputSource* input, const Li
             inputSystem->SetScreenSize(size.x, size.y);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = float(double(now - last) / frequency);
+        float dt = float(double(now - last) / frequency);
         last = now;
+        if (limits.frameTime && !limits.frameTime(dt)) {
+            break;
+        }
         world.Frame(dt);
         ++frames;
         elapsed += std::min(dt, World::MAX_FRAME_TIME);

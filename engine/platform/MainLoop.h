@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
         std::optional<long> frames;     // stop after this many frames
         std::optional<double> seconds;  // stop once this much frame time has run
         std::string screenshot;         // PNG of the last frame, when a limit ends the run
+        // Gives each frame's time in place of the clock (a replay), false to stop.
+        std::function<bool(float&)> frameTime;
     };
 
     // Runs until the app quits or a limit is reached; returns the number of frames run.

@@ -1,0 +1,122 @@
+#include "app/ReplayLibrary.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* RUN_PREFIX = "run-";
+constexpr const char* EXTENSION = ".replay";
+
+}  // namespace
+
+std::string ReplayLibrary::PlaceOf(const nlohmann::json& snapshot) {
+    const std::string mode = snapshot.value("mode", std::string());
+    if (mode == "survival" && snapshot.contains("location")) {
+        return "survival-" + std::to_string(snapshot["location"].get<int>());
+    }
+    if (mode == "levels" && snapshot.contains("level")) {
+        return "level-" + std::to_string(snapshot["level"].get<int>());
+    }
+    return {};
+}
+
+bool ReplayLibrary::Better(const nlohmann::json& a, const nlohmann::json& b) {
+    auto key = [](const nlohmann::json& s) {
+        return std::tuple(s.value("outcome", std::string()) == "won", s.value("kills", 0),
+                          s.value("survived", 0.0));
+    };
+    return key(a) > key(b);
+}
+
+std::optional<fs::path> ReplayLibrary::BestRun(const std::string& place) const {
+    const fs::path path = _folder / ("best-" + place + EXTENSION);
+    std::error_code ec;
+    if (place.empty() || !fs::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool ReplayLibrary::Write(const ink::Replay& replay, const fs::path& path) const {
+    const fs::path partial = path.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << replay.Text();
+        out.flush();
+        if (!out) {
+            ink::Log::Error("Cannot save the replay ", path.string(),
+                            " (the disk may be full or read-only); the game is not affected.");
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(partial, path, ec);
+    if (ec) {
+        ink::Log::Error("Cannot save the replay ", path.string(), ": ", ec.message(),
+                        "; the game is not affected.");
+        fs::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
+bool ReplayLibrary::Save(ink::Replay replay, const nlohmann::json& end) {
+    replay.result = end.dump();
+    std::error_code ec;
+    fs::create_directories(_folder, ec);
+    if (ec) {
+        ink::Log::Error("Cannot save the replay in ", _folder.string(), ": ", ec.message(),
+                        "; the game is not affected.");
+        return false;
+    }
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%015lld%s", RUN_PREFIX, static_cast<long long>(now),
+                  EXTENSION);
+    bool ok = Write(replay, _folder / name);
+
+    std::vector<fs::path> runs;
+    for (const auto& entry : fs::directory_iterator(_folder, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.starts_with(RUN_PREFIX) && file.ends_with(EXTENSION)) {
+            runs.push_back(entry.path());
+        }
+    }
+    std::sort(runs.begin(), runs.end());
+    for (size_t i = 0; i + LAST_KEPT < runs.size(); ++i) {
+        fs::remove(runs[i], ec);
+    }
+
+    const std::string place = PlaceOf(end);
+    if (place.empty()) {
+        return ok;
+    }
+    if (std::optional<fs::path> best = BestRun(place)) {
+        std::string error;
+        std::optional<ink::Replay> old = ink::Replay::Load(*best, error);
+        const nlohmann::json oldEnd =
+            old ? nlohmann::json::parse(old->result, nullptr, false) : nlohmann::json();
+        if (!oldEnd.is_discarded() && oldEnd.is_object() && !Better(end, oldEnd)) {
+            return ok;
+        }
+    }
+    if (Write(replay, _folder / ("best-" + place + EXTENSION))) {
+        ink::Log::Info("A new best run at ", place, " is kept for watching again.");
+    } else {
+        ok = false;
+    }
+    return ok;
+}

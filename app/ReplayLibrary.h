@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/input/Replay.h"
+
+// The replays kept in the data folder's replays/: the last LAST_KEPT runs, and the best run of
+// each place and level. A file is written whole and then renamed into place, so a failed
+// write never leaves a broken replay where a good one was.
+class ReplayLibrary {
+public:
+    static constexpr int LAST_KEPT = 10;
+
+    explicit ReplayLibrary(std::filesystem::path folder) : _folder(std::move(folder)) {}
+
+    // Keeps `replay`, which ended in the trace snapshot `end`, as the newest run and, when it
+    // beats the stored best of its place, as that place's best. False, logged, when it could
+    // not be written; nothing else in the game depends on it.
+    bool Save(ink::Replay replay, const nlohmann::json& end);
+    // The best run of a place ("survival-0", "level-3"), if one is kept.
+    std::optional<std::filesystem::path> BestRun(const std::string& place) const;
+
+    // The place a trace snapshot's match was at; empty outside a match.
+    static std::string PlaceOf(const nlohmann::json& snapshot);
+    // Whether the match ending in `a` was a better run than the one ending in `b`: a won level
+    // first, then more kills, then longer survived.
+    static bool Better(const nlohmann::json& a, const nlohmann::json& b);
+
+private:
+    bool Write(const ink::Replay& replay, const std::filesystem::path& path) const;
+
+    std::filesystem::path _folder;
+};
