@@ -281,6 +281,14 @@ bool InputBindings::LoadFile(const std::filesystem::path& path, std::string& err
     return Parse(json, path.string(), error);
 }
 
+void InputBindings::SetStickDeadZone(float deadZone) {
+    for (AxisBinding& axis : _axes) {
+        if (axis.stick != GamepadStick::None) {
+            axis.deadZone = deadZone;
+        }
+    }
+}
+
 bool InputBindings::LoadContent(std::string& error) {
     return LoadFile(Resources::Path(CONTENT_FILE), error);
 }

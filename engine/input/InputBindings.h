@@ -96,6 +96,8 @@ public:
     const std::vector<ButtonBinding>& Buttons() const { return _buttons; }
     const std::vector<AxisBinding>& Axes() const { return _axes; }
     float TriggerThreshold() const { return _triggerThreshold; }
+    // The player's own dead zone for every axis a stick drives.
+    void SetStickDeadZone(float deadZone);
 
     // Buttons that this key or pad button presses.
     const std::vector<std::string>& ButtonsFor(Key key) const;

@@ -29,7 +29,7 @@ void JoystickMover::Update() {
         -1.0f, 1.0f);
     const float drive = Input::GetAxis(_verticalAxis);
     Transform& body = mover->GetTransform();
-    body.Rotate(glm::vec3(0.0f, turn * _turnSpeed * dt, 0.0f), Space::World);
+    body.Rotate(glm::vec3(0.0f, turn * _turnSpeed * _turnScale * dt, 0.0f), Space::World);
 
     _verticalSpeed =
         mover->IsGrounded() ? -GROUND_STICK_SPEED : mover->Velocity().y - _gravity * dt;

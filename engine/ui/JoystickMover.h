@@ -21,6 +21,8 @@ class TypeRegistry;
 class JoystickMover : public Component {
 public:
     float VerticalSpeed() const { return _verticalSpeed; }
+    // The player's turning speed, as a multiple of `turnSpeed`.
+    void SetTurnScale(float scale) { _turnScale = scale; }
 
     static void RegisterType(TypeRegistry& registry);
 
@@ -37,6 +39,7 @@ private:
     std::string _horizontalAxis = "Horizontal";
     std::string _verticalAxis = "Vertical";
     std::string _lookAxis;
+    float _turnScale = 1.0f;
     float _verticalSpeed = 0.0f;
 };
 

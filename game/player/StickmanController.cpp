@@ -16,8 +16,10 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/JoystickMover.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/factory/GameFactory.h"
+#include "game/model/ControlSettings.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 #include "game/stickman/StickmanSounds.h"
@@ -65,6 +67,9 @@ void StickmanController::OnDisable() {
 
 void StickmanController::Start() {
     cc = GetComponentInChildren<ink::CharacterMover>();
+    if (ink::JoystickMover* mover = GetComponent<ink::JoystickMover>()) {
+        mover->SetTurnScale(ControlSettings::TurnSpeed());
+    }
     GameModel::Player = this;
     // The ranges and damages are read on every shot.
     WeaponsModel::Init();

@@ -1,14 +1,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/vector_angle.hpp>
+#include <optional>
 #include <string>
 
 #include "app/Runtime.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputBindings.h"
+#include "engine/prefs/Settings.h"
+#include "game/model/ControlSettings.h"
 #include "game/model/GameModel.h"
 #include "game/player/StickmanController.h"
 
@@ -33,6 +37,10 @@ protected:
         std::string error;
         runtime = Runtime::Create(config, error);
         ASSERT_TRUE(runtime) << error;
+    }
+    // The devices are read from here on; the settings they take are the ones stored by then.
+    void Connect() {
+        std::string error;
         ink::InputBindings bindings;
         ASSERT_TRUE(bindings.LoadContent(error)) << error;
         devices = &runtime->AttachDevices(std::move(bindings));
@@ -40,8 +48,10 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
+        devices = nullptr;
         if (pad) {
             SDL_JoystickClose(pad);
+            pad = nullptr;
         }
         SDL_Quit();
     }
@@ -94,11 +104,24 @@ protected:
     }
 
     void StartMatch() {
+        if (!devices) {
+            Connect();
+        }
         ASSERT_TRUE(runtime->StartSurvival(0));
         Run(SET_UP);
         ASSERT_TRUE(GameModel::Player);
     }
     ink::Transform& Player() { return GameModel::Player->GetTransform(); }
+    // Degrees the player turns in `seconds` with the right stick at `push` of its travel.
+    float TurnWith(float push, float seconds) {
+        const glm::vec3 facing = Player().Forward();
+        Axis(SDL_CONTROLLER_AXIS_RIGHTX, Sint16(push * FULL));
+        Run(seconds);
+        Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+        Frame();
+        return glm::degrees(
+            std::acos(std::clamp(glm::dot(facing, Player().Forward()), -1.0f, 1.0f)));
+    }
     bool Paused() { return ink::Time::TimeScale() == 0.0f; }
 
     std::unique_ptr<Runtime> runtime;
@@ -135,6 +158,41 @@ TEST_F(GamepadTest, AStickRestingInsideItsDeadZoneLeavesThePlayerStill) {
     Run(1.0f);
     EXPECT_LT(glm::length(Player().Position() - start), 0.05f);
     EXPECT_GT(glm::dot(facing, Player().Forward()), 0.9999f);
+}
+
+struct ControlCase {
+    const char* name;
+    std::optional<float> deadZone;  // stored by the player, or the content's
+    std::optional<float> turnSpeed;
+    float push;     // of the right stick's travel
+    float degrees;  // turned in a quarter second, about
+};
+
+TEST_F(GamepadTest, DeadZoneAndTurningSpeedComeFromTheSettings) {
+    // The player's turnSpeed in content is 150 degrees a second: 37.5 in a quarter second.
+    const ControlCase cases[] = {
+        {"content's dead zone swallows a light push", {}, {}, 0.15f, 0.0f},
+        // Past the dead zone the travel is rescaled: (0.3 - 0.1) / 0.9 of full speed...
+        {"a smaller dead zone lets more through", 0.1f, {}, 0.3f, 37.5f * 0.2f / 0.9f},
+        // ... and (0.3 - 0.2) / 0.8 with the content's.
+        {"the content's dead zone", {}, {}, 0.3f, 37.5f * 0.1f / 0.8f},
+        {"full push at the content's speed", {}, {}, 1.0f, 37.5f},
+        {"twice the turning speed", {}, 2.0f, 1.0f, 75.0f},
+        {"a stored speed beyond the range is held to it", {}, 50.0f, 1.0f, 75.0f},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.deadZone) {
+            ink::Settings::Current().SetFloat(ControlSettings::STICK_DEAD_ZONE, *c.deadZone);
+        }
+        if (c.turnSpeed) {
+            ink::Settings::Current().SetFloat(ControlSettings::TURN_SPEED, *c.turnSpeed);
+        }
+        StartMatch();
+        EXPECT_NEAR(TurnWith(c.push, 0.25f), c.degrees, 1.0f);
+    }
 }
 
 TEST_F(GamepadTest, TheTriggerFiresAndBThrowsAGrenade) {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ReplayLibrary.h"
@@ -128,8 +128,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     static nlohmann::json End(int kills, double survived, const char* outcome = "game over") {
-        return {{"mode", "survival"}, {"location", 2}, {"kills", kills},
-                {"survived", survived}, {"outcome", outcome}};
+        return {{"mode", "survival"},
+                {"location", 2},
+                {"kills", kills},
+                {"survived", survived},
+                {"outcome", outcome}};
     }
     size_t Runs() const {
         size_t n = 0;
@@ -148,9 +151,9 @@ TEST_F(ReplayLibraryTest, KeepsTheLastTenRunsAndTheBestOfEachPlace) {
         double survived;
         bool best;  // becomes the place's best
     };
-    const Run runs[] = {{3, 40.0, true},  {2, 90.0, false}, {3, 50.0, true},  {3, 45.0, false},
-                        {5, 10.0, true},  {0, 1.0, false},  {1, 1.0, false},  {1, 2.0, false},
-                        {1, 3.0, false},  {1, 4.0, false},  {1, 5.0, false},  {1, 6.0, false}};
+    const Run runs[] = {{3, 40.0, true}, {2, 90.0, false}, {3, 50.0, true}, {3, 45.0, false},
+                        {5, 10.0, true}, {0, 1.0, false},  {1, 1.0, false}, {1, 2.0, false},
+                        {1, 3.0, false}, {1, 4.0, false},  {1, 5.0, false}, {1, 6.0, false}};
     int bestKills = -1;
     for (const Run& run : runs) {
         ink::Replay replay;

@@ -18,12 +18,16 @@ Replay Sample() {
     r.start = "survival 3";
     r.result = R"({"kills":2})";
     r.frames.push_back({1.0f / 60.0f, {1280, 720}, false, {}});
-    r.frames.push_back({0.0213f, {1920, 1080}, true,
+    r.frames.push_back({0.0213f,
+                        {1920, 1080},
+                        true,
                         {{0, InputEvent::OfKey(Type::KeyDown, ink::Key::Escape)},
                          {0, InputEvent::Named(Type::ButtonDown, "Fire1")},
                          {1, InputEvent::Named(Type::SetAxis, "Vertical", -0.123456789f)},
                          {1, InputEvent::OfFinger(Type::TouchBegin, 2, {0.1f / 3.0f, 0.75f})}}});
-    r.frames.push_back({0.0071f, {1920, 1080}, false,
+    r.frames.push_back({0.0071f,
+                        {1920, 1080},
+                        false,
                         {{1, InputEvent::OfFinger(Type::TouchMove, 2, {0.5f, 1.0f / 7.0f})},
                          {1, InputEvent::OfFinger(Type::TouchEnd, 2)},
                          {0, InputEvent::Pointer({0.2f, 0.3f})},
