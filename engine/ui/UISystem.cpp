@@ -366,6 +366,11 @@ void UISystem::HandleKeys(float unscaledDeltaTime, bool joystickLive) {
         } else {
             Step(1);
         }
+    } else if (Input::GetButtonDown("Accept") && _focusVisible) {
+        // A pad's A also jumps: it presses only a focus the player is steering.
+        if (Selectable* f = Focused()) {
+            f->Submit();
+        }
     }
 }
 

@@ -27,7 +27,8 @@ class UIPainter;
 // canvases are drawn, when a painter exists, over the 3D picture.
 //
 // Focus: "Horizontal" / "Vertical" (arrows, WASD, d-pad, left stick) move it to the nearest
-// selectable that way, Tab / Shift+Tab through all of them in order, "Submit" presses. While an
+// selectable that way, Tab / Shift+Tab through all of them in order, "Submit" presses, and so
+// does "Accept" while the focus ring shows. While an
 // on-screen joystick is live those axes steer the player instead, and only Tab moves the focus.
 // The first move with nothing focused focuses the first selectable. A touch hides the focus
 // ring; a move or a component's Focus() shows it. A modal panel shown on top keeps touches and

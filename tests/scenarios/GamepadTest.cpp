@@ -10,8 +10,10 @@
 #include "app/Runtime.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/input/InputBindings.h"
 #include "engine/prefs/Settings.h"
+#include "engine/ui/Selectable.h"
 #include "game/model/ControlSettings.h"
 #include "game/model/GameModel.h"
 #include "game/player/StickmanController.h"
@@ -193,6 +195,28 @@ TEST_F(GamepadTest, DeadZoneAndTurningSpeedComeFromTheSettings) {
         StartMatch();
         EXPECT_NEAR(TurnWith(c.push, 0.25f), c.degrees, 1.0f);
     }
+}
+
+TEST_F(GamepadTest, TheDPadWalksTheMenuAndAStartsTheFocusedLocation) {
+    Connect();
+    ASSERT_TRUE(runtime->World().LoadSceneNow("Menu"));
+    Run(0.2f);
+    ink::UISystem& ui = runtime->UI();
+    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // nothing focused yet: the first button takes it
+    ASSERT_TRUE(ui.Focused());
+    const std::string first = ui.Focused()->GetEntity().Name();
+    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_TRUE(ui.Focused());
+    EXPECT_NE(ui.Focused()->GetEntity().Name(), first);
+    Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(ui.Focused()->GetEntity().Name(), first);
+    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    const std::string chosen = ui.Focused()->GetEntity().Name();
+    Press(SDL_CONTROLLER_BUTTON_A);
+    Run(0.5f);
+    const nlohmann::json state = ink::Trace::Snapshot(runtime->World());
+    EXPECT_EQ(state["scene"], "Survival");
+    EXPECT_EQ("Location" + std::to_string(state.value("location", -1)), chosen);
 }
 
 TEST_F(GamepadTest, TheTriggerFiresAndBThrowsAGrenade) {
