@@ -74,17 +74,16 @@ void GameController::Update() {
     if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
         OnLoadLevels();
     }
-    // A pad's Start pauses and resumes, as the HUD's pause button does.
-    if (ink::Input::GetButtonDown("Submit") && _action == &GameController::GameAction) {
-        if (ink::Time::TimeScale() != 0.0f) {
-            OnPauseGame();
-        } else {
-            OnUnPauseGame();
-        }
+    // A pad's Start pauses, as the HUD's pause button does. The next one presses the pause
+    // panel's Resume before this runs, so a match paused last frame is not paused again.
+    if (ink::Input::GetButtonDown("Submit") && _action == &GameController::GameAction &&
+        !_pausedLastFrame && ink::Time::TimeScale() != 0.0f) {
+        OnPauseGame();
     }
     if (_action) {
         (this->*_action)();
     }
+    _pausedLastFrame = ink::Time::TimeScale() == 0.0f;
 }
 
 void GameController::Init() {

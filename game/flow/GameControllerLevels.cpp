@@ -81,7 +81,7 @@ void GameControllerLevels::Update() {
         }
     }
     if (ink::Input::GetButtonDown("Submit") && _action == &GameControllerLevels::GameAction &&
-        ink::Time::TimeScale() != 0.0f) {
+        !_pausedLastFrame && ink::Time::TimeScale() != 0.0f) {
         OnPauseGame();  // a pad's Start; the same button resumes through Confirm
     } else if (ink::Input::GetButtonDown("Submit") || ink::Input::GetButtonDown("Fire1") ||
                ink::Input::GetButtonDown("Fire2")) {
@@ -90,6 +90,7 @@ void GameControllerLevels::Update() {
     if (_action) {
         (this->*_action)();
     }
+    _pausedLastFrame = ink::Time::TimeScale() == 0.0f;
 }
 
 void GameControllerLevels::Confirm() {

@@ -64,6 +64,7 @@ private:
     void Confirm();
 
     void (GameControllerLevels::*_action)() = nullptr;
+    bool _pausedLastFrame = false;
     ink::Handle<GameUIViewLevels> _gameView;
     std::string _musicPrefab;
     ink::Handle<ApplyLevelSettings> _applyLevelSettings;

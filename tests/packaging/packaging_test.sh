@@ -17,7 +17,7 @@ install)
   # content of its own prefix.
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
-  out=$(cd / && env -u INKFIRE_CONTENT_DIR "$prefix/bin/inkfire" --headless --frames 30 \
+  out=$(cd / && env -u INKFIRE_CONTENT_DIR "$prefix/bin/inkfire" --headless --frames 30 --verbose \
         --data-dir "$data" 2>&1) || { echo "$out"; exit 1; }
   echo "$out"
   grep -qF "Content from $prefix/share/inkfire/content" <<<"$out" ||
