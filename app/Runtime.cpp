@@ -22,7 +22,6 @@
 #include "game/GameTrace.h"
 #include "game/GameTypes.h"
 #include "game/flow/SceneNames.h"
-#include "game/model/ControlSettings.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 #include "game/services/InterstitialCard.h"
@@ -183,9 +182,7 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std:
 }
 
 ink::SdlInputSource& Runtime::AttachDevices(ink::InputBindings bindings) {
-    if (std::optional<float> deadZone = ControlSettings::StickDeadZone()) {
-        bindings.SetStickDeadZone(*deadZone);
-    }
+    bindings.SetStickDeadZone(PlayerOptions::Get(PlayerOptions::Option::StickDeadZone));
     _devices = std::make_unique<ink::SdlInputSource>(std::move(bindings));
     Input().AddSource(_devices.get());
     _devices->ControllerLost().Subscribe(this, &Runtime::OnControllerLost);

@@ -24,12 +24,13 @@ void JoystickMover::Update() {
     if (dt <= 0.0f) {
         return;
     }
-    const float turn = std::clamp(
-        Input::GetAxis(_horizontalAxis) + (_lookAxis.empty() ? 0.0f : Input::GetAxis(_lookAxis)),
-        -1.0f, 1.0f);
+    const float look = _lookAxis.empty() ? 0.0f : Input::GetAxis(_lookAxis) * _lookScale;
+    // A raised sensitivity turns faster than full stick at `turnSpeed`.
+    const float limit = std::max(1.0f, std::abs(_lookScale));
+    const float turn = std::clamp(Input::GetAxis(_horizontalAxis) + look, -limit, limit);
     const float drive = Input::GetAxis(_verticalAxis);
     Transform& body = mover->GetTransform();
-    body.Rotate(glm::vec3(0.0f, turn * _turnSpeed * _turnScale * dt, 0.0f), Space::World);
+    body.Rotate(glm::vec3(0.0f, turn * _turnSpeed * dt, 0.0f), Space::World);
 
     _verticalSpeed =
         mover->IsGrounded() ? -GROUND_STICK_SPEED : mover->Velocity().y - _gravity * dt;

@@ -21,8 +21,8 @@ class TypeRegistry;
 class JoystickMover : public Component {
 public:
     float VerticalSpeed() const { return _verticalSpeed; }
-    // The player's turning speed, as a multiple of `turnSpeed`.
-    void SetTurnScale(float scale) { _turnScale = scale; }
+    // Scales (and, negative, flips) turning by `lookAxis`: the player's look sensitivity.
+    void SetLookScale(float scale) { _lookScale = scale; }
 
     static void RegisterType(TypeRegistry& registry);
 
@@ -39,7 +39,7 @@ private:
     std::string _horizontalAxis = "Horizontal";
     std::string _verticalAxis = "Vertical";
     std::string _lookAxis;
-    float _turnScale = 1.0f;
+    float _lookScale = 1.0f;
     float _verticalSpeed = 0.0f;
 };
 

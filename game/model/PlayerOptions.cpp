@@ -26,6 +26,7 @@ constexpr std::array<PlayerOptions::Spec, PlayerOptions::COUNT> SPECS{{
     {Option::HowToPlaySeen, "OptionHowToPlaySeen", 0.0f, 1.0f, 0.0f, true},
     {Option::WindowWidth, "OptionWindowWidth", 320.0f, 16384.0f, 1280.0f, true},
     {Option::WindowHeight, "OptionWindowHeight", 240.0f, 16384.0f, 720.0f, true},
+    {Option::StickDeadZone, "OptionStickDeadZone", 0.0f, 0.9f, 0.2f, false},
 }};
 
 float Clamp(const PlayerOptions::Spec& spec, float value) {

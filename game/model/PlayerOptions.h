@@ -28,8 +28,9 @@ public:
         HowToPlaySeen,
         WindowWidth,
         WindowHeight,
+        StickDeadZone,  // of a pad's sticks; read when the pads are first opened
     };
-    static constexpr int COUNT = int(Option::WindowHeight) + 1;
+    static constexpr int COUNT = int(Option::StickDeadZone) + 1;
 
     struct Spec {
         Option option;

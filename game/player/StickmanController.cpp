@@ -19,7 +19,6 @@
 #include "engine/ui/JoystickMover.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/factory/GameFactory.h"
-#include "game/model/ControlSettings.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 #include "game/stickman/StickmanSounds.h"
@@ -67,9 +66,8 @@ void StickmanController::OnDisable() {
 
 void StickmanController::Start() {
     cc = GetComponentInChildren<ink::CharacterMover>();
-    if (ink::JoystickMover* mover = GetComponent<ink::JoystickMover>()) {
-        mover->SetTurnScale(ControlSettings::TurnSpeed());
-    }
+    ApplyLookOptions();
+    PlayerOptions::Changed.Subscribe(this, &StickmanController::ApplyLookOptions);
     GameModel::Player = this;
     // The ranges and damages are read on every shot.
     WeaponsModel::Init();
@@ -82,6 +80,22 @@ void StickmanController::Start() {
         if (ink::ClipState* state = _characterAnimationLegs->GetState(jump)) {
             state->speed = JUMP_CLIP_SPEED;
         }
+    }
+}
+
+void StickmanController::OnDestroy() {
+    PlayerOptions::Changed.Unsubscribe(this, &StickmanController::ApplyLookOptions);
+}
+
+float StickmanController::LookScale() {
+    return PlayerOptions::Get(PlayerOptions::Option::LookSensitivity) *
+           (PlayerOptions::IsOn(PlayerOptions::Option::InvertTurning) ? -1.0f : 1.0f);
+}
+
+void StickmanController::ApplyLookOptions() {
+    // A pad's right stick turns as the drag does.
+    if (ink::JoystickMover* mover = GetComponent<ink::JoystickMover>()) {
+        mover->SetLookScale(LookScale());
     }
 }
 
@@ -104,11 +118,8 @@ void StickmanController::LateUpdate() {
     if (_pressLR) {
         const float x = GetFingerXForLR();
         // The player's look options scale and may flip the drag.
-        const float sensitivity =
-            PlayerOptions::Get(PlayerOptions::Option::LookSensitivity) *
-            (PlayerOptions::IsOn(PlayerOptions::Option::InvertTurning) ? -1.0f : 1.0f);
         GetTransform().Rotate(glm::vec3(0, 1, 0),
-                              (x - _mouseOldLRPosX) * DRAG_DEGREES_PER_SCREEN * sensitivity);
+                              (x - _mouseOldLRPosX) * DRAG_DEGREES_PER_SCREEN * LookScale());
         _mouseOldLRPosX = x;
     }
 

@@ -65,10 +65,14 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
     void LateUpdate() override;
 
 private:
+    // The look sensitivity, negative when turning is inverted.
+    static float LookScale();
+    void ApplyLookOptions();
     static float GetFingerXForLR();
     void UpdateJumpAnimation();
     void UpdateFiring();

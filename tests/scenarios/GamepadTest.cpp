@@ -14,8 +14,8 @@
 #include "engine/input/InputBindings.h"
 #include "engine/prefs/Settings.h"
 #include "engine/ui/Selectable.h"
-#include "game/model/ControlSettings.h"
 #include "game/model/GameModel.h"
+#include "game/model/PlayerOptions.h"
 #include "game/player/StickmanController.h"
 
 namespace {
@@ -114,15 +114,17 @@ protected:
         ASSERT_TRUE(GameModel::Player);
     }
     ink::Transform& Player() { return GameModel::Player->GetTransform(); }
-    // Degrees the player turns in `seconds` with the right stick at `push` of its travel.
+    // Degrees the player turns in `seconds` with the right stick at `push` of its travel,
+    // positive the way a push to the right turns.
     float TurnWith(float push, float seconds) {
         const glm::vec3 facing = Player().Forward();
         Axis(SDL_CONTROLLER_AXIS_RIGHTX, Sint16(push * FULL));
         Run(seconds);
         Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
         Frame();
-        return glm::degrees(
-            std::acos(std::clamp(glm::dot(facing, Player().Forward()), -1.0f, 1.0f)));
+        const glm::vec3 now = Player().Forward();
+        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(facing, now), -1.0f, 1.0f)));
+        return glm::cross(facing, now).y > 0.0f ? angle : -angle;
     }
     bool Paused() { return ink::Time::TimeScale() == 0.0f; }
 
@@ -164,34 +166,40 @@ TEST_F(GamepadTest, AStickRestingInsideItsDeadZoneLeavesThePlayerStill) {
 
 struct ControlCase {
     const char* name;
-    std::optional<float> deadZone;  // stored by the player, or the content's
-    std::optional<float> turnSpeed;
+    std::optional<float> deadZone;     // stored by the player, or the default
+    std::optional<float> sensitivity;  // look sensitivity
+    bool invert;
     float push;     // of the right stick's travel
-    float degrees;  // turned in a quarter second, about
+    float degrees;  // turned in a quarter second, about; negative: the other way
 };
 
 TEST_F(GamepadTest, DeadZoneAndTurningSpeedComeFromTheSettings) {
     // The player's turnSpeed in content is 150 degrees a second: 37.5 in a quarter second.
+    using Option = PlayerOptions::Option;
     const ControlCase cases[] = {
-        {"content's dead zone swallows a light push", {}, {}, 0.15f, 0.0f},
+        {"the default dead zone swallows a light push", {}, {}, false, 0.15f, 0.0f},
         // Past the dead zone the travel is rescaled: (0.3 - 0.1) / 0.9 of full speed...
-        {"a smaller dead zone lets more through", 0.1f, {}, 0.3f, 37.5f * 0.2f / 0.9f},
-        // ... and (0.3 - 0.2) / 0.8 with the content's.
-        {"the content's dead zone", {}, {}, 0.3f, 37.5f * 0.1f / 0.8f},
-        {"full push at the content's speed", {}, {}, 1.0f, 37.5f},
-        {"twice the turning speed", {}, 2.0f, 1.0f, 75.0f},
-        {"a stored speed beyond the range is held to it", {}, 50.0f, 1.0f, 75.0f},
+        {"a smaller dead zone lets more through", 0.1f, {}, false, 0.3f, 37.5f * 0.2f / 0.9f},
+        // ... and (0.3 - 0.2) / 0.8 with the default.
+        {"the default dead zone", {}, {}, false, 0.3f, 37.5f * 0.1f / 0.8f},
+        {"full push at the default sensitivity", {}, {}, false, 1.0f, 37.5f},
+        {"twice the sensitivity turns twice as fast", {}, 2.0f, false, 1.0f, 75.0f},
+        {"a stored sensitivity beyond the range is held to it", {}, 50.0f, false, 1.0f, 75.0f},
+        {"inverted turning", {}, {}, true, 1.0f, -37.5f},
     };
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         if (c.deadZone) {
-            ink::Settings::Current().SetFloat(ControlSettings::STICK_DEAD_ZONE, *c.deadZone);
+            PlayerOptions::Set(Option::StickDeadZone, *c.deadZone);
         }
-        if (c.turnSpeed) {
-            ink::Settings::Current().SetFloat(ControlSettings::TURN_SPEED, *c.turnSpeed);
+        if (c.sensitivity) {
+            // Written past the setter's range, as a hand-edited store would hold it.
+            ink::Settings::Current().SetFloat(
+                std::string(PlayerOptions::SpecOf(Option::LookSensitivity).key), *c.sensitivity);
         }
+        PlayerOptions::Set(Option::InvertTurning, c.invert ? 1.0f : 0.0f);
         StartMatch();
         EXPECT_NEAR(TurnWith(c.push, 0.25f), c.degrees, 1.0f);
     }
