@@ -76,7 +76,7 @@ std::string FirstLine(const std::filesystem::path& path) {
     return line;
 }
 
-TEST(LogTest, EachRunStartsAFreshLogAndOnlyTheLastFiveRunsAreKept) {
+TEST(LogRotationTest, EachRunStartsAFreshLogAndOnlyTheLastFiveRunsAreKept) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("inkfire-logs-" + std::to_string(::getpid())) / "logs";
     std::filesystem::remove_all(folder.parent_path());
@@ -97,7 +97,7 @@ TEST(LogTest, EachRunStartsAFreshLogAndOnlyTheLastFiveRunsAreKept) {
     std::filesystem::remove_all(folder.parent_path());
 }
 
-TEST(LogTest, AnUnwritableFolderLeavesStderrOnly) {
+TEST(LogRotationTest, AnUnwritableFolderLeavesStderrOnly) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("inkfire-logs-file-" + std::to_string(::getpid()));
     std::ofstream(file) << "a file where the folder should be";
