@@ -25,6 +25,11 @@ namespace {
 
 constexpr int LOG_RUNS_KEPT = 5;
 
+// `--data-dir ""`: nothing of the run is kept on disk.
+bool InMemory(const Options& options) {
+    return options.dataDir && options.dataDir->empty();
+}
+
 std::filesystem::path DataFolder(const Options& options) {
     return std::filesystem::path(ink::Settings::DefaultPath(options.dataDir.value_or("")))
         .parent_path();
@@ -149,7 +154,9 @@ int main(int argc, char** argv) {
         }
     } else {
         // The last few runs' logs stay in the data folder, for a player to attach to a report.
-        ink::Log::OpenRotating(DataFolder(options) / "logs", LOG_RUNS_KEPT);
+        if (!InMemory(options)) {
+            ink::Log::OpenRotating(DataFolder(options) / "logs", LOG_RUNS_KEPT);
+        }
     }
 
     bool headless = options.headless;
@@ -261,8 +268,10 @@ int main(int argc, char** argv) {
         ink::Application::PauseRequested().Unsubscribe(&recorder,
                                                        &ink::ReplayRecorder::PauseRequested);
         // Written once the run is over, so recording never costs a frame.
-        ReplayLibrary(DataFolder(options) / "replays")
-            .Save(std::move(recording), ink::Trace::Snapshot(runtime->World()));
+        if (!InMemory(options)) {
+            ReplayLibrary(DataFolder(options) / "replays")
+                .Save(std::move(recording), ink::Trace::Snapshot(runtime->World()));
+        }
     }
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <glm/gtx/vector_angle.hpp>
 #include <optional>
 #include <string>

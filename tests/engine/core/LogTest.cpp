@@ -97,14 +97,15 @@ TEST(LogRotationTest, EachRunStartsAFreshLogAndOnlyTheLastFiveRunsAreKept) {
     std::filesystem::remove_all(folder.parent_path());
 }
 
-TEST(LogRotationTest, AnUnwritableFolderLeavesStderrOnly) {
+TEST(LogRotationTest, AnUnwritableFolderIsReportedAndTheRunGoesOn) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("inkfire-logs-file-" + std::to_string(::getpid()));
     std::ofstream(file) << "a file where the folder should be";
     Log::SetQuiet(true);
     EXPECT_FALSE(Log::OpenRotating(file / "logs", 5));
+    const std::string said = Log::LastLine();
     Log::SetQuiet(false);
-    EXPECT_NE(Log::LastLine().find("logging to stderr only"), std::string::npos);
+    EXPECT_NE(said.find("Cannot open the log file"), std::string::npos) << said;
     std::filesystem::remove(file);
 }
 
