@@ -47,6 +47,11 @@ void Animator::ResetLayers() {
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+    if (_controller && _layers.empty() && !_controller->Layers().empty()) {
+        // Switched off (or not yet on): it starts from its default states when enabled, so a
+        // state asked for now has nothing to hold it.
+        return;
+    }
     if (!_controller || layer < 0 || size_t(layer) >= _layers.size()) {
         Log::Error("Animator on \"", GetEntity().Name(), "\" cannot play \"", state, "\": it has ",
                    _controller ? "no layer " + std::to_string(layer) : "no controller", ".");

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <glm/gtx/vector_angle.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -207,13 +207,12 @@ TEST_F(GamepadTest, DeadZoneAndTurningSpeedComeFromTheSettings) {
 }
 
 TEST_F(GamepadTest, TheDPadWalksTheMenuAndAStartsTheFocusedLocation) {
-    GTEST_SKIP() << "the menu now opens on the consent card first; this walk needs redoing on it";
+    ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);  // a player past the consent card
     Connect();
     ASSERT_TRUE(runtime->World().LoadSceneNow("Menu"));
     Run(0.2f);
     ink::UISystem& ui = runtime->UI();
-    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // nothing focused yet: the first button takes it
-    ASSERT_TRUE(ui.Focused());
+    ASSERT_TRUE(ui.Focused()) << "the main panel opens with its first location focused";
     const std::string first = ui.Focused()->GetEntity().Name();
     Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     ASSERT_TRUE(ui.Focused());
