@@ -203,6 +203,27 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         const Transform& t = b->GetTransform();
         const glm::vec3 p = t.Position();
         const glm::quat q = t.Rotation();
+        // Parts that moved within their body (a swung limb, a turned head) move its compound's
+        // children along, or rays and contacts would meet them where they were built.
+        bool partsMoved = false;
+        if (!rebuild && rb.getCollisionShape()->isCompound()) {
+            auto& compound = static_cast<btCompoundShape&>(*rb.getCollisionShape());
+            const btTransform toLocal = ToBt(p, q).inverse();
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                const Collider& c = *b->_colliders[i];
+                const btTransform local = toLocal * ToBt(c.WorldCenter(), c.WorldRotation());
+                const btTransform& built = compound.getChildTransform(i);
+                if (Moved(ToGlm(local.getOrigin()), ToGlm(local.getRotation()),
+                          ToGlm(built.getOrigin()), ToGlm(built.getRotation()))) {
+                    compound.updateChildTransform(i, local, false);
+                    partsMoved = true;
+                }
+            }
+            if (partsMoved) {
+                compound.recalculateLocalAabb();
+                _bt->world.updateSingleAabb(&rb);
+            }
+        }
         if (b->_isKinematic) {
             // Only a body that moved costs a broadphase update; it is measured from where it
             // was last placed, so creeping below the threshold still adds up.

@@ -71,6 +71,45 @@ bool MayHitBodyParts(const btCollisionObject& object, const glm::vec3& origin,
     return false;
 }
 
+// A ray against the parts of a body, each of them a simple shape: the nearest part hit within
+// `maxT` on a layer in `layerMask`, skipping parts that contain the origin or belong to
+// `skipTree`. False, touching nothing, when a part is not simple and the body needs Bullet's
+// general test, whose answers stray by millimetres and take in rays passing a few centimetres
+// wide of a part.
+bool CastBodyParts(const btCollisionObject& object, const glm::vec3& origin, const glm::vec3& unit,
+                   uint32_t layerMask, const Entity* skipTree, float& best, Collider*& bestCollider,
+                   glm::vec3& bestNormal) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (!shape.isCompound()) {
+        return false;
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    const int count = compound.getNumChildShapes();
+    for (int i = 0; i < count; ++i) {
+        if (!IsSimple(*compound.getChildShape(i))) {
+            return false;
+        }
+    }
+    const btTransform& body = object.getWorldTransform();
+    for (int i = 0; i < count; ++i) {
+        const btCollisionShape& part = *compound.getChildShape(i);
+        auto* collider = static_cast<Collider*>(part.getUserPointer());
+        if (!collider || !((layerMask >> collider->GetEntity().Layer()) & 1u) ||
+            InTree(*collider, skipTree)) {
+            continue;
+        }
+        ShapeCast::Hit cast;
+        if (CastSimple(part, body * compound.getChildTransform(i), origin, unit, best, 0.0f, 0.0f,
+                       cast) == ShapeCast::Result::Hit &&
+            cast.t < best) {
+            best = cast.t;
+            bestCollider = collider;
+            bestNormal = cast.normal;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -126,6 +165,10 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                 bestCollider = collider;
                 bestNormal = cast.normal;
             }
+            return;
+        }
+        if ((flags & BODY) && CastBodyParts(*object, origin, unit, layerMask, skipTree, best,
+                                            bestCollider, bestNormal)) {
             return;
         }
         if ((flags & BODY) && !MayHitBodyParts(*object, origin, unit, best)) {

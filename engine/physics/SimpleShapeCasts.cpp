@@ -11,24 +11,26 @@ bool IsSimple(const btCollisionShape& shape) {
             static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1);
 }
 
-bool IsUpright(const btCollisionObject& object) {
-    return object.getWorldTransform().getBasis().getColumn(1).y() > 1.0f - 1e-5f;
+bool IsUpright(const btTransform& t) {
+    return t.getBasis().getColumn(1).y() > 1.0f - 1e-5f;
 }
 
-ShapeCast::Result CastSimple(const btCollisionObject& object, const glm::vec3& origin,
-                             const glm::vec3& direction, float maxT, float radius,
-                             float halfSegment, ShapeCast::Hit& hit) {
-    const btCollisionShape& shape = *object.getCollisionShape();
+bool IsUpright(const btCollisionObject& object) {
+    return IsUpright(object.getWorldTransform());
+}
+
+ShapeCast::Result CastSimple(const btCollisionShape& shape, const btTransform& t,
+                             const glm::vec3& origin, const glm::vec3& direction, float maxT,
+                             float radius, float halfSegment, ShapeCast::Hit& hit) {
     if (!IsSimple(shape)) {
         return ShapeCast::Result::Miss;
     }
     const bool swept = radius > 0.0f || halfSegment > 0.0f;
-    const btTransform& t = object.getWorldTransform();
     const glm::vec3 centre = ToGlm(t.getOrigin());
     const glm::vec3 up(0.0f, halfSegment, 0.0f);
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
-            if (swept && !IsUpright(object)) {
+            if (swept && !IsUpright(t)) {
                 return ShapeCast::Result::Miss;
             }
             const glm::vec3 half =
@@ -43,7 +45,7 @@ ShapeCast::Result CastSimple(const btCollisionObject& object, const glm::vec3& o
                          : ShapeCast::Sphere(origin, direction, maxT, centre, r, hit);
         }
         default: {
-            if (swept && !IsUpright(object)) {
+            if (swept && !IsUpright(t)) {
                 return ShapeCast::Result::Miss;
             }
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
@@ -53,6 +55,13 @@ ShapeCast::Result CastSimple(const btCollisionObject& object, const glm::vec3& o
                                       capsule.getRadius() + radius, hit);
         }
     }
+}
+
+ShapeCast::Result CastSimple(const btCollisionObject& object, const glm::vec3& origin,
+                             const glm::vec3& direction, float maxT, float radius,
+                             float halfSegment, ShapeCast::Hit& hit) {
+    return CastSimple(*object.getCollisionShape(), object.getWorldTransform(), origin, direction,
+                      maxT, radius, halfSegment, hit);
 }
 
 glm::vec3 ContactPoint(const btCollisionObject& object, const glm::vec3& centre,

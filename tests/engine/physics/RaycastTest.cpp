@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -167,6 +170,92 @@ TEST_F(RaycastTest, BodyPartsOnMaskedLayersOrAroundTheOriginAreSkipped) {
                                  PhysicsWorld::DEFAULT_RAYCAST_LAYERS & ~(1u << 8)));
     EXPECT_EQ(hit.entity, back);
     EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+}
+
+// Rays against the parts of a body must meet the parts where they really are: the first point
+// along the ray inside a part, found here by marching, whatever the turn and scale of the body
+// and of its parts, and after a part has moved within its body.
+TEST_F(RaycastTest, BodyPartsAreHitWhereTheyReallyAre) {
+    struct Case {
+        const char* name;
+        glm::vec3 bodyScale;
+        glm::vec3 partAngles;  // degrees, the part's own turn within the body
+        glm::vec3 moveBy;      // how far the part moves within the body after the first frame
+    };
+    const Case cases[] = {
+        {"box", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}},
+        {"box", {1.5f, 0.7f, 1.2f}, {20, 35, -10}, {0, 0, 0}},
+        {"box", {1, 1, 1}, {0, 50, 15}, {0.3f, -0.4f, 0.2f}},
+        {"sphere", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}},
+        {"sphere", {0.6f, 0.6f, 0.6f}, {0, 0, 0}, {-0.3f, 0.2f, 0.1f}},
+        {"capsule", {1, 1, 1}, {70, 0, 20}, {0, 0, 0}},
+        {"capsule", {1.3f, 1.3f, 1.3f}, {0, 0, 90}, {0.2f, 0.3f, -0.4f}},
+    };
+    constexpr float STEP = 0.001f;
+    constexpr float REACH = 6.0f;
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto randomVector = [&] { return glm::vec3(unit(random), unit(random), unit(random)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " moved by " + std::to_string(glm::length(c.moveBy)));
+        World local;
+        PhysicsWorld& localPhysics = local.AddSystem(std::make_unique<PhysicsWorld>());
+        Entity* body = local.CreateEntity("Body");
+        body->GetTransform().SetPosition({3, 1, -2});
+        body->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(10, 40, -15))));
+        body->GetTransform().SetLocalScale(c.bodyScale);
+        body->AddComponent<Rigidbody>()->SetKinematic(true);
+        Entity* part = local.CreateEntity("Part", body);
+        part->GetTransform().SetLocalPosition({0.4f, 0.2f, -0.3f});
+        part->GetTransform().SetLocalRotation(glm::quat(glm::radians(c.partAngles)));
+        Collider* collider = nullptr;
+        if (std::string(c.name) == "box") {
+            auto* box = part->AddComponent<BoxCollider>();
+            box->SetSize({0.4f, 1.2f, 0.6f});
+            collider = box;
+        } else if (std::string(c.name) == "sphere") {
+            auto* sphere = part->AddComponent<SphereCollider>();
+            sphere->SetRadius(0.45f);
+            collider = sphere;
+        } else {
+            auto* capsule = part->AddComponent<CapsuleCollider>();
+            capsule->SetRadius(0.2f);
+            capsule->SetHeight(1.4f);
+            collider = capsule;
+        }
+        collider->SetCenter({0, 0.1f, 0.05f});
+        // A second part keeps the body a compound of several parts, as the fighters' are.
+        Entity* other = local.CreateEntity("Other", body);
+        other->GetTransform().SetLocalPosition({0, -3, 0});
+        other->AddComponent<SphereCollider>()->SetRadius(0.1f);
+        local.Frame(World::FIXED_STEP);
+        if (c.moveBy != glm::vec3(0.0f)) {
+            part->GetTransform().SetLocalPosition(part->GetTransform().LocalPosition() + c.moveBy);
+            local.Frame(World::FIXED_STEP);
+        }
+
+        const glm::vec3 centre = collider->WorldCenter();
+        for (int i = 0; i < 200; ++i) {
+            const glm::vec3 origin = centre + glm::normalize(randomVector()) * 3.0f;
+            const glm::vec3 direction = glm::normalize(centre + randomVector() * 0.6f - origin);
+            float truth = -1.0f;
+            for (float t = 0.0f; t < REACH; t += STEP) {
+                if (collider->ContainsPoint(origin + direction * t)) {
+                    truth = t;
+                    break;
+                }
+            }
+            RaycastHit hit;
+            const bool hitPart =
+                localPhysics.Raycast(origin, direction, hit, REACH) && hit.collider == collider;
+            if (truth < 0.0f) {
+                EXPECT_FALSE(hitPart) << "ray " << i << " met the part at " << hit.distance;
+            } else {
+                ASSERT_TRUE(hitPart) << "ray " << i << " missed the part entered at " << truth;
+                EXPECT_NEAR(hit.distance, truth, 2.0f * STEP) << "ray " << i;
+            }
+        }
+    }
 }
 
 TEST_F(RaycastTest, MeshCollidersAreHitFromTheFrontOnly) {
