@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -25,6 +24,7 @@
 #include "game/model/GameModel.h"
 #include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
+#include "tests/support/TempFolder.h"
 
 // Presses keys and buttons on the frame after they are asked for, as a person would.
 class PressSource : public ink::InputSource {
@@ -72,11 +72,6 @@ protected:
 
         _previousRoot = ink::Resources::Root();
         ink::Resources::SetRoot(INKFIRE_FLOW_TEST_CONTENT);
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("inkfire-flow-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dataDir);
-        std::filesystem::create_directories(_dataDir);
         OpenStore();
 
         world.SetContent(&loader);
@@ -104,7 +99,6 @@ protected:
         input->RemoveSource(&keys);
         ink::Settings::SetCurrent(nullptr);
         ink::Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_dataDir);
     }
 
     std::string StorePath() const { return (_dataDir / "settings.sqlite3").string(); }
@@ -148,5 +142,6 @@ protected:
 
 private:
     std::filesystem::path _previousRoot;
-    std::filesystem::path _dataDir;
+    ink::test::TempFolder _folder;  // a fresh data folder per test, removed after it
+    const std::filesystem::path& _dataDir = _folder.Path();
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -25,6 +24,7 @@
 #include "game/services/ScreenShotMaker.h"
 #include "game/services/ServicesTypes.h"
 #include "tests/game/services/RecordingServices.h"
+#include "tests/support/TempFolder.h"
 
 // A world over the small scenes under tests/game/services/content, recording services and a
 // settings store in a throw-away folder that each test can close and open again.
@@ -38,11 +38,6 @@ protected:
         RegisterServicesTypes(registry);
         _previousRoot = ink::Resources::Root();
         ink::Resources::SetRoot(INKFIRE_SERVICES_TEST_CONTENT);
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("inkfire-services-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         ReopenStore();
         world.SetContent(&loader);
         ink::Random::Seed(3);
@@ -61,7 +56,6 @@ protected:
         ink::Application::SetPersistentDataPath("");
         AskForReviewUI::Today = nullptr;
         ink::Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(dataDir);
     }
 
     // The app starts again: fresh services, run-wide state forgotten, the store read anew.
@@ -116,7 +110,8 @@ protected:
     ink::World world;
     RecordingAdverts* adverts = nullptr;
     RecordingAnalytics* analytics = nullptr;
-    std::filesystem::path dataDir;
+    ink::test::TempFolder _folder;  // a fresh data folder per test, removed after it
+    const std::filesystem::path& dataDir = _folder.Path();
 
 private:
     std::filesystem::path _previousRoot;
