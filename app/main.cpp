@@ -24,6 +24,9 @@
 namespace {
 
 constexpr int LOG_RUNS_KEPT = 5;
+// The demo's match: at most this long, with a line of how it goes this often.
+constexpr double DEMO_SECONDS = 240.0;
+constexpr double DEMO_REPORT_EVERY = 30.0;
 
 // `--data-dir ""`: nothing of the run is kept on disk.
 bool InMemory(const Options& options) {
@@ -60,6 +63,44 @@ int RunHeadless(const Options& options, Runtime& runtime,
     std::printf("inkfire: %s\n",
                 ink::Trace::Summary(ink::Trace::Snapshot(runtime.World())).c_str());
     return 0;
+}
+
+// Nothing on the command line says what to run: without a display that is the demo.
+bool NothingAskedFor(const Options& options) {
+    return options.scene.empty() && !options.survival && !options.level && !options.frames &&
+           !options.seconds && options.replay.empty() && options.inputScript.empty();
+}
+
+// The demo is a survival match the autopilot plays at the seed's location, kept in memory so
+// the autopilot's score never becomes the player's best.
+void MakeDemo(Options& options) {
+    options.survival = int(*options.seed % unsigned(GameController::LOCATION_COUNT));
+    options.bot = true;
+    options.dataDir = "";
+    options.seconds = DEMO_SECONDS;
+    std::printf("inkfire: the autopilot plays survival location %d (seed %u)\n", *options.survival,
+                *options.seed);
+}
+
+// Fixed frames that print how the demo goes now and then, and stop soon after the match is over
+// (the run's own summary line then tells the end).
+std::function<bool(float&)> DemoClock(Runtime& runtime, float frameTime) {
+    return [&runtime, frameTime, checked = 0L](float& dt) mutable {
+        dt = frameTime;
+        const long second = long(runtime.World().Time().time);
+        if (second == checked) {
+            return true;
+        }
+        checked = second;
+        const nlohmann::json snapshot = ink::Trace::Snapshot(runtime.World());
+        if (snapshot.value("outcome", std::string()) != "playing") {
+            return false;
+        }
+        if (second % long(DEMO_REPORT_EVERY) == 0) {
+            std::printf("inkfire: %s\n", ink::Trace::Summary(snapshot).c_str());
+        }
+        return true;
+    };
 }
 
 // How a run began, as its replay keeps it: "level N", "survival N" or "scene NAME".
@@ -160,11 +201,13 @@ int main(int argc, char** argv) {
     }
 
     bool headless = options.headless;
+    bool demo = false;
     if (!headless) {
         std::string reason;
         if (!ink::Window::DisplayAvailable(reason)) {
             std::printf("inkfire: %s, running the headless demo\n", reason.c_str());
             headless = true;
+            demo = NothingAskedFor(options);
         }
     }
 
@@ -184,6 +227,9 @@ int main(int argc, char** argv) {
     } else if (!options.seed) {
         // Every run is seeded, so its replay can repeat it.
         options.seed = std::random_device()();
+    }
+    if (demo) {
+        MakeDemo(options);
     }
 
     RuntimeConfig config;
@@ -260,8 +306,13 @@ int main(int argc, char** argv) {
         }
     }
     if (result < 0) {
-        result = RunHeadless(options, *runtime,
-                             player ? ReplayClock(*player, runtime->Input()) : nullptr);
+        std::function<bool(float&)> clock;
+        if (player) {
+            clock = ReplayClock(*player, runtime->Input());
+        } else if (demo) {
+            clock = DemoClock(*runtime, 1.0f / float(options.fps));
+        }
+        result = RunHeadless(options, *runtime, std::move(clock));
     }
     if (!replay) {
         runtime->Input().SetRecorder(nullptr);

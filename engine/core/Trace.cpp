@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -82,9 +83,15 @@ std::string Trace::Summary(const nlohmann::json& s) {
     if (s.contains("kills")) {
         out += ", kills " + s["kills"].dump();
     }
+    if (s.contains("survived")) {
+        char survived[32];
+        std::snprintf(survived, sizeof(survived), "%.1f s", s["survived"].get<double>());
+        out += std::string(", survived ") + survived;
+    }
     if (s.contains("health")) {
         char health[32];
-        std::snprintf(health, sizeof(health), "%.2f", s["health"].get<double>());
+        // The last hit can take health below nothing; the player reads that as none left.
+        std::snprintf(health, sizeof(health), "%.2f", std::max(0.0, s["health"].get<double>()));
         out += std::string(", health ") + health;
     }
     if (s.contains("outcome")) {

@@ -132,4 +132,24 @@ TEST_F(RunTest, AnEmptyDataDirKeepsTheStoreInMemory) {
     EXPECT_TRUE(fs::is_empty(home));
 }
 
+// `scripts/run` on a machine with no display: the autopilot plays a match the player can
+// follow in the log, and the autopilot's score never lands in the player's store.
+TEST_F(RunTest, WithNoDisplayTheDemoIsAMatchTheAutopilotPlays) {
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    const RunResult r = RunInkfire("--seed 3", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= HOME='" +
+                                                   home.string() + "' XDG_DATA_HOME=");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("running the headless demo"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the autopilot plays survival location 3"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("inkfire: scene Survival, 30.0 s, kills "), std::string::npos)
+        << r.output;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home)) {
+        if (entry.path().parent_path().filename() == "inkfire") {
+            EXPECT_EQ(entry.path().filename(), "logs") << "only logs may be written";
+        }
+    }
+}
+
 }  // namespace
