@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -12,7 +13,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavTypes.h"
-#include "engine/nav/NavWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
 #include "engine/render/RenderSettings.h"
@@ -102,10 +102,11 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     ink::Application::ResetQuit();
     if (config.inMemorySettings) {
         ink::Settings::SetCurrent(ink::Settings::InMemory());
+        ink::DiskCache::SetFolder({});
     } else {
         const std::string path = ink::Settings::DefaultPath(config.dataDir.value_or(""));
         ink::Application::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
-        ink::NavWorld::SetMeshFolder(std::filesystem::path(path).parent_path() / "NavMeshes");
+        ink::DiskCache::SetFolder(std::filesystem::path(path).parent_path() / "cache");
         std::unique_ptr<ink::Settings> store = ink::Settings::Open(path);
         if (!store) {
             // No folder for it, or not even a fresh file could be made there (a store that

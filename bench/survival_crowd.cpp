@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "engine/core/DiskCache.h"
 #include "engine/core/Profile.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
@@ -213,7 +213,7 @@ int RunStarts(const std::string& meshFolder) {
     std::error_code error;
     const bool later = !meshFolder.empty() && std::filesystem::exists(meshFolder, error) &&
                        !std::filesystem::is_empty(meshFolder, error);
-    ink::NavWorld::SetMeshFolder(meshFolder);
+    ink::DiskCache::SetFolder(meshFolder);
     std::unique_ptr<Runtime> runtime = MakeRuntime(false);
     if (!runtime) {
         return 1;

@@ -8,14 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/core/DiskCache.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSettings.h"
@@ -104,16 +104,6 @@ struct MeshData {
     int polygons = 0;
 };
 
-constexpr uint64_t FNV_START = 14695981039346656037ull;
-
-uint64_t Fnv1a(uint64_t hash, const void* bytes, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    for (size_t i = 0; i < size; ++i) {
-        hash = (hash ^ p[i]) * 1099511628211ull;
-    }
-    return hash;
-}
-
 // Levels are loaded again and again with the same static geometry (every match of an arena,
 // every restart), and Recast takes most of a match's start-up: meshes are kept by a hash of
 // everything they are built from.
@@ -149,87 +139,53 @@ void RememberMesh(uint64_t key, std::shared_ptr<const MeshData> mesh) {
     }
 }
 
-// Meshes also go to files named by their key, so a later run starts its matches without Recast.
-// A file that is short, foreign or from another build of the mesh recipe reads as missing.
-constexpr uint32_t MESH_FILE_MAGIC = 0x4E4B4E49;  // "INKN"
-// Goes up whenever the way meshes are built changes, so no file made the old way is used.
-constexpr uint32_t MESH_RECIPE_VERSION = 1;
+// Meshes kept in files: baked into the content for the game's own levels, and kept in the data
+// folder for whatever else a run builds. Goes up whenever the way meshes are built changes.
+constexpr DiskCache::Kind MESH_FILES{"NavMeshes", 2};
 
-struct MeshFileHeader {
-    uint32_t magic = MESH_FILE_MAGIC;
-    uint32_t version = MESH_RECIPE_VERSION;
-    uint64_t key = 0;
+// The file's bytes: the polygon count, then the Detour mesh data.
+std::vector<unsigned char> MeshBytes(const MeshData& mesh) {
+    std::vector<unsigned char> bytes(sizeof(int32_t) + mesh.data.size());
+    const int32_t polygons = mesh.polygons;
+    std::memcpy(bytes.data(), &polygons, sizeof(polygons));
+    std::memcpy(bytes.data() + sizeof(polygons), mesh.data.data(), mesh.data.size());
+    return bytes;
+}
+
+std::shared_ptr<const MeshData> MeshFromBytes(const std::vector<unsigned char>& bytes) {
     int32_t polygons = 0;
-    uint32_t size = 0;
-    uint64_t checksum = 0;  // of the mesh data: a damaged file is never loaded
-};
-
-std::filesystem::path& MeshFolder() {
-    static std::filesystem::path folder;
-    return folder;
-}
-
-std::filesystem::path MeshFile(uint64_t key) {
-    char name[32];
-    std::snprintf(name, sizeof(name), "%016llx.navmesh", static_cast<unsigned long long>(key));
-    return MeshFolder() / name;
-}
-
-std::shared_ptr<const MeshData> ReadMeshFile(uint64_t key) {
-    if (MeshFolder().empty()) {
+    if (bytes.size() <= sizeof(polygons)) {
         return nullptr;
     }
-    std::ifstream in(MeshFile(key), std::ios::binary);
-    MeshFileHeader header;
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
-        header.magic != MESH_FILE_MAGIC || header.version != MESH_RECIPE_VERSION ||
-        header.key != key || header.polygons <= 0 || header.size == 0) {
+    std::memcpy(&polygons, bytes.data(), sizeof(polygons));
+    if (polygons <= 0) {
         return nullptr;
     }
     auto mesh = std::make_shared<MeshData>();
-    mesh->polygons = header.polygons;
-    mesh->data.resize(header.size);
-    if (!in.read(reinterpret_cast<char*>(mesh->data.data()), std::streamsize(header.size)) ||
-        Fnv1a(FNV_START, mesh->data.data(), mesh->data.size()) != header.checksum) {
-        return nullptr;
-    }
+    mesh->polygons = polygons;
+    mesh->data.assign(bytes.begin() + sizeof(polygons), bytes.end());
     return mesh;
 }
 
-void WriteMeshFile(uint64_t key, const MeshData& mesh) {
-    if (MeshFolder().empty()) {
-        return;
+// The mesh kept for `key` in `folder`; `where` names the folder in the line that says a file
+// there is damaged (the mesh is then built as if there were none).
+std::shared_ptr<const MeshData> ReadMeshFile(const std::filesystem::path& folder, uint64_t key,
+                                             const char* where) {
+    const DiskCache::Entry entry = DiskCache::Read(folder, MESH_FILES, key);
+    std::shared_ptr<const MeshData> mesh =
+        entry.status == DiskCache::Status::Found ? MeshFromBytes(entry.bytes) : nullptr;
+    if (!mesh && entry.status != DiskCache::Status::Missing) {
+        Log::Warning("The navmesh ", where, " ", DiskCache::File(folder, MESH_FILES, key).string(),
+                     " is damaged or of an older recipe; building the mesh instead.");
     }
-    std::error_code error;
-    std::filesystem::create_directories(MeshFolder(), error);
-    const std::filesystem::path file = MeshFile(key);
-    std::filesystem::path temporary = file;
-    temporary += ".part";
-    MeshFileHeader header;
-    header.key = key;
-    header.polygons = mesh.polygons;
-    header.size = uint32_t(mesh.data.size());
-    header.checksum = Fnv1a(FNV_START, mesh.data.data(), mesh.data.size());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-        out.write(reinterpret_cast<const char*>(mesh.data.data()), std::streamsize(header.size));
-        if (!out) {
-            // Only start-up time is lost: the mesh is built again next run.
-            Log::Warning("The navmesh could not be kept in ", MeshFolder().string(),
-                         "; the next run builds it again.");
-            std::filesystem::remove(temporary, error);
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
+    return mesh;
 }
 
 // A hash of the bytes of the triangles and of every setting the build reads.
 uint64_t GeometryKey(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
                      const NavMeshSettings& s) {
-    uint64_t hash = FNV_START;
-    auto mix = [&](const void* bytes, size_t size) { hash = Fnv1a(hash, bytes, size); };
+    uint64_t hash = DiskCache::HASH_START;
+    auto mix = [&](const void* bytes, size_t size) { hash = DiskCache::Hash(hash, bytes, size); };
     const float settings[] = {s.AgentRadius(), s.AgentHeight(), s.MaxClimb(),
                               s.MaxSlope(),    s.CellSize(),    s.CellHeight()};
     mix(settings, sizeof(settings));
@@ -396,10 +352,6 @@ int NavWorld::PolygonCount() const {
     return _dt->polygons;
 }
 
-void NavWorld::SetMeshFolder(const std::filesystem::path& folder) {
-    MeshFolder() = folder;
-}
-
 void NavWorld::ForgetMeshes() {
     MeshCache().clear();
 }
@@ -439,7 +391,10 @@ bool NavWorld::Build(World& world) {
     };
     std::shared_ptr<const MeshData> built = CachedMesh(key);
     if (!built) {
-        built = ReadMeshFile(key);
+        built = ReadMeshFile(Resources::Root(), key, "baked into the content");
+    }
+    if (!built) {
+        built = ReadMeshFile(DiskCache::Folder(), key, "kept in");
     }
     NavMeshPtr mesh = built ? load(*built) : nullptr;
     _lastBuildCached = mesh != nullptr;
@@ -453,7 +408,13 @@ bool NavWorld::Build(World& world) {
             Log::Error("No navmesh: Detour could not load the mesh it made.");
             return false;
         }
-        WriteMeshFile(key, *made);
+        Log::Info("Built the navmesh ", DiskCache::File({}, MESH_FILES, key).filename().string(),
+                  ": no baked or kept mesh has this geometry.");
+        if (!DiskCache::Folder().empty() &&
+            !DiskCache::Write(DiskCache::Folder(), MESH_FILES, key, MeshBytes(*made))) {
+            Log::Warning("The navmesh could not be kept in ", DiskCache::Folder().string(),
+                         "; the next run builds it again.");
+        }
         built = std::move(made);
     }
     RememberMesh(key, built);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -32,14 +31,12 @@ public:
 
     // Builds the mesh from the world's static colliders now. False (logged) when there is no
     // walkable surface; the old mesh is gone either way and the agents are placed again.
-    // A level whose static geometry and settings were built before (in this run) gets the mesh
-    // made then.
+    // Static geometry and settings seen before get the mesh made then: kept in memory from
+    // earlier in this run, baked into the content (NavMeshes/, see inkfire_bake_navmeshes), or
+    // kept in the DiskCache folder by an earlier run. A mesh built here is kept in both.
     bool Build(World& world);
     // The last Build found its mesh made before.
     bool LastBuildCached() const { return _lastBuildCached; }
-    // Where meshes are kept between runs, one file each; empty (the default) keeps them in
-    // memory only.
-    static void SetMeshFolder(const std::filesystem::path& folder);
     // Drops the meshes kept in memory; the files stay.
     static void ForgetMeshes();
     bool HasNavMesh() const;

@@ -5,6 +5,9 @@
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/nav/NavWorld.h"
+#include "game/flow/GameController.h"
+#include "game/model/GameModel.h"
 
 namespace {
 
@@ -41,6 +44,40 @@ TEST(ContentTest, EverySceneAndTemplateLoadsWithoutErrors) {
     for (const std::string& file : files) {
         EXPECT_TRUE(runtime->Content().Check(runtime->World(), file))
             << runtime->Content().LastError()->Text();
+    }
+}
+
+// Every place a run starts finds its navmesh baked into the content, so no player waits for
+// Recast: a change to a level's static geometry or navmesh settings that was not baked again
+// (build/release/tools/navbake/inkfire_bake_navmeshes) shows here rather than as a slow start.
+TEST(ContentTest, EveryPlaceStartsOnANavmeshBakedIntoTheContent) {
+    const auto startsOnBakedMesh = [](const std::string& place, auto start) {
+        SCOPED_TRACE(place);
+        RuntimeConfig config;
+        config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
+        config.inMemorySettings = true;
+        config.seed = 3;  // not the seed the meshes were baked with
+        std::string error;
+        std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
+        ASSERT_TRUE(runtime) << error;
+        ink::NavWorld::ForgetMeshes();
+        ASSERT_TRUE(start(*runtime));
+        // The place's scenes are all in by the end of its first frames.
+        for (int i = 0; i < 10; ++i) {
+            runtime->World().Frame(1.0f / 60.0f);
+        }
+        const ink::NavWorld* nav = runtime->World().GetSystem<ink::NavWorld>();
+        ASSERT_TRUE(nav);
+        EXPECT_TRUE(nav->HasNavMesh());
+        EXPECT_TRUE(nav->LastBuildCached()) << "the baked navmeshes are out of date";
+    };
+    for (int location = 0; location < GameController::LOCATION_COUNT; ++location) {
+        startsOnBakedMesh("survival location " + std::to_string(location),
+                          [&](Runtime& r) { return r.StartSurvival(location); });
+    }
+    for (int level = 1; level <= GameModel::LevelIndexMax; ++level) {
+        startsOnBakedMesh("level " + std::to_string(level),
+                          [&](Runtime& r) { return r.StartLevel(level); });
     }
 }
 

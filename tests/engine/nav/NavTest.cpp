@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/TempContent.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink::test {
 namespace {
@@ -174,13 +175,15 @@ TEST_F(NavTest, RebuildingTheSameLevelReusesItsMeshAndAnyChangeBuildsAfresh) {
     }
 }
 
-// Meshes kept in files let a later run skip Recast; a damaged or foreign file must never give
-// a wrong mesh, only cost a build.
-TEST_F(NavTest, MeshesKeptInFilesServeALaterRunAndDamagedFilesAreBuiltAgain) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("inkfire-navmeshes-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    NavWorld::SetMeshFolder(folder);
+// Meshes in files let a later run skip Recast, whether baked into the content or kept by an
+// earlier run; a damaged or foreign file must never give a wrong mesh, only cost a build, and
+// the log says which file was passed over.
+TEST_F(NavTest, MeshFilesServeALaterRunAndDamagedOnesAreBuiltAgain) {
+    TempContent content;
+    TempFolder data;
+    DiskCache::SetFolder(data.Path());
+    const std::string log = data.File("run.log");
+    ASSERT_TRUE(Log::OpenFile(log));
     Level();
     Box("Pillar", {-6.1f, 1, -6.3f}, {1, 2, 1});  // a level no other test builds
     NavWorld::ForgetMeshes();
@@ -188,41 +191,57 @@ TEST_F(NavTest, MeshesKeptInFilesServeALaterRunAndDamagedFilesAreBuiltAgain) {
     EXPECT_FALSE(nav.LastBuildCached());
     const int polygons = nav.PolygonCount();
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path() / "NavMeshes")) {
         files.push_back(entry.path());
     }
     ASSERT_EQ(files.size(), 1u);
+    const std::filesystem::path kept = files[0];
+    const std::filesystem::path baked = content.Path("NavMeshes") / kept.filename();
+    std::filesystem::create_directories(baked.parent_path());
+    std::filesystem::copy_file(kept, data.Path() / "good");
 
-    const auto rebuiltFromNothing = [&] {
-        NavWorld::ForgetMeshes();  // as a new run would start
-        return nav.Build(world);
-    };
-    const std::function<void()> damages[] = {
-        [] {},  // none: the file serves
-        [&] { std::filesystem::resize_file(files[0], std::filesystem::file_size(files[0]) / 2); },
-        [&] {
-            // A few bytes deep in the polygons, where Detour itself would not notice.
-            std::fstream f(files[0], std::ios::in | std::ios::out | std::ios::binary);
-            f.seekp(std::streamoff(std::filesystem::file_size(files[0]) / 2));
-            f.write("garbage", 7);
+    const std::function<void(const std::filesystem::path&)> damages[] = {
+        [](const std::filesystem::path&) {},  // none: the file serves
+        [](const std::filesystem::path& f) {
+            std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
         },
-        [&] { std::ofstream(files[0], std::ios::trunc) << "not a mesh"; },
+        [](const std::filesystem::path& f) {
+            // A few bytes deep in the polygons, where Detour itself would not notice.
+            std::fstream out(f, std::ios::in | std::ios::out | std::ios::binary);
+            out.seekp(std::streamoff(std::filesystem::file_size(f) / 2));
+            out.write("garbage", 7);
+        },
+        [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << "not a mesh"; },
     };
-    for (size_t i = 0; i < std::size(damages); ++i) {
-        SCOPED_TRACE(i);
-        damages[i]();
-        ASSERT_TRUE(rebuiltFromNothing());
-        EXPECT_EQ(nav.LastBuildCached(), i == 0);
-        EXPECT_EQ(nav.PolygonCount(), polygons);
-        std::vector<glm::vec3> corners;
-        ASSERT_TRUE(nav.FindPath({-4, 0, 0}, {4, 0, 0}, corners));
-        EXPECT_GE(corners.size(), 3u);
+    for (const std::filesystem::path& file : {kept, baked}) {
+        for (size_t i = 0; i < std::size(damages); ++i) {
+            SCOPED_TRACE(file.string() + " damage " + std::to_string(i));
+            std::filesystem::remove(kept);
+            std::filesystem::copy_file(data.Path() / "good", file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            damages[i](file);
+            NavWorld::ForgetMeshes();  // as a new run would start
+            ASSERT_TRUE(nav.Build(world));
+            EXPECT_EQ(nav.LastBuildCached(), i == 0);
+            EXPECT_EQ(nav.PolygonCount(), polygons);
+            std::vector<glm::vec3> corners;
+            ASSERT_TRUE(nav.FindPath({-4, 0, 0}, {4, 0, 0}, corners));
+            EXPECT_GE(corners.size(), 3u);
+            Log::Flush();
+            std::ifstream in(log);
+            const std::string lines((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(lines.find(file.string() + " is damaged") != std::string::npos, i > 0)
+                << lines;
+            std::ofstream(log, std::ios::trunc).flush();
+            std::filesystem::remove(baked);
+        }
     }
-    // The last build wrote the file again: it serves the next run.
-    ASSERT_TRUE(rebuiltFromNothing());
+    // The last build kept its mesh again: it serves the next run.
+    NavWorld::ForgetMeshes();
+    ASSERT_TRUE(nav.Build(world));
     EXPECT_TRUE(nav.LastBuildCached());
-    NavWorld::SetMeshFolder({});
-    std::filesystem::remove_all(folder);
+    Log::CloseFile();
+    DiskCache::SetFolder({});
 }
 
 TEST_F(NavTest, AgentWalksAroundTheWallToItsDestinationAndFacesTheWayItGoes) {
