@@ -1,18 +1,79 @@
 #include "engine/audio/AudioClip.h"
 
-#include <map>
+#include <chrono>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/DiskCache.h"
+#include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace ink {
 
+namespace {
+
+constexpr DiskCache::Kind SOUND_FILES{"Sounds", SoundSynth::RECIPE_VERSION};
+
+}  // namespace
+
+AudioClip::~AudioClip() = default;
+
+AudioClip::Made AudioClip::Make(const Synthesis& synthesis, size_t sampleCount, uint64_t key,
+                                const std::filesystem::path& folder) {
+    Made made;
+    made.folder = folder;
+    const DiskCache::Entry entry = DiskCache::Read(folder, SOUND_FILES, key);
+    if (entry.status == DiskCache::Status::Found &&
+        entry.bytes.size() == sampleCount * sizeof(int16_t)) {
+        made.samples.resize(sampleCount);
+        std::memcpy(made.samples.data(), entry.bytes.data(), entry.bytes.size());
+        return made;
+    }
+    // A whole file of another length is as wrong as a damaged one.
+    made.damagedFile = entry.status != DiskCache::Status::Missing;
+    made.samples = synthesis();
+    if (!folder.empty()) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(made.samples.data());
+        made.kept = DiskCache::Write(folder, SOUND_FILES, key,
+                                     {bytes, made.samples.size() * sizeof(int16_t)});
+    }
+    return made;
+}
+
+void AudioClip::Take(Made made) const {
+    // Said here, on the thread that logs, rather than where the samples were made.
+    if (made.damagedFile) {
+        Log::Warning("The samples of the sound \"", _name, "\" kept in ",
+                     DiskCache::File(made.folder, SOUND_FILES, _key).string(),
+                     " were damaged or of an older recipe; they were made again.");
+    }
+    if (!made.kept) {
+        Log::Warning("The samples of the sound \"", _name, "\" could not be kept in ",
+                     made.folder.string(), "; the next run makes them again.");
+    }
+    _samples = std::move(made.samples);
+    _synthesis = nullptr;
+}
+
+void AudioClip::Prepare() const {
+    if (_synthesis && !_making.valid()) {
+        _making = std::async(std::launch::async, &AudioClip::Make, _synthesis, _sampleCount, _key,
+                             DiskCache::Folder());
+    }
+}
+
+bool AudioClip::Ready() const {
+    return !_synthesis || (_making.valid() &&
+                           _making.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+}
+
 const std::vector<int16_t>& AudioClip::Samples() const {
-    if (_synthesis) {
-        _samples = _synthesis();
-        _synthesis = nullptr;
+    if (_making.valid()) {
+        Take(_making.get());
+    } else if (_synthesis) {
+        Take(Make(_synthesis, _sampleCount, _key, DiskCache::Folder()));
     }
     return _samples;
 }

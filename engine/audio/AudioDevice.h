@@ -19,6 +19,10 @@ public:
     virtual void SetGain(VoiceId voice, float gain) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetMasterGain(float gain) = 0;
+    // `clip` is likely to be played soon: a device that needs its samples starts making them.
+    virtual void Prepare(const AudioClipRef& clip) {}
+    // Once a frame, from the AudioSystem.
+    virtual void Update() {}
 };
 
 }  // namespace ink

@@ -43,6 +43,8 @@ void AudioSource::SetVolume(float volume) {
 void AudioSource::OnEnable() {
     if (_playOnAwake) {
         Play();
+    } else if (AudioSystem* system = System(); system && _clip) {
+        system->Prepare(_clip);
     }
 }
 

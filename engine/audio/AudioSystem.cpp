@@ -66,6 +66,7 @@ bool AudioSystem::IsPlaying(const AudioSource& source) const {
 }
 
 void AudioSystem::BeginFrame(World& world) {
+    _device->Update();
     const float master = Audio::Volume();
     if (master != _masterGain) {
         _masterGain = master;

@@ -34,6 +34,8 @@ public:
     // add voices that play alongside it.
     void Play(AudioSource& source, const AudioClipRef& clip, bool loop, bool oneShot);
     void Stop(const AudioSource& source);
+    // `clip` is likely to be played soon (a source holding it was enabled).
+    void Prepare(const AudioClipRef& clip) { _device->Prepare(clip); }
     bool IsPlaying(const AudioSource& source) const;
     size_t VoiceCount() const { return _voices.size(); }
 

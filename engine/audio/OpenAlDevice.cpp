@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace ink {
@@ -81,23 +83,57 @@ unsigned OpenAlDevice::Buffer(const AudioClipRef& clip) {
     return buffer;
 }
 
-AudioDevice::VoiceId OpenAlDevice::Play(const AudioClipRef& clip, bool loop, float gain) {
+bool OpenAlDevice::Start(size_t source, const AudioClipRef& clip, float offset) {
     const ALuint buffer = Buffer(clip);
     if (!buffer || clip->Samples().empty()) {
-        return 0;
+        _busy[source] = false;
+        return false;
     }
+    const ALuint s = _sources[source];
+    alSourcei(s, AL_BUFFER, ALint(buffer));
+    if (offset > 0.0f) {
+        alSourcef(s, AL_SEC_OFFSET, offset);
+    }
+    alSourcePlay(s);
+    return true;
+}
+
+AudioDevice::VoiceId OpenAlDevice::Play(const AudioClipRef& clip, bool loop, float gain) {
     for (size_t i = 0; i < _sources.size(); ++i) {
         if (!_busy[i]) {
             const ALuint source = _sources[i];
-            alSourcei(source, AL_BUFFER, ALint(buffer));
             alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
             alSourcef(source, AL_GAIN, gain);
-            alSourcePlay(source);
             _busy[i] = true;
+            if (clip->Ready()) {
+                return Start(i, clip, 0.0f) ? VoiceId(i + 1) : 0;
+            }
+            clip->Prepare();
+            _waiting.push_back({i, clip, Clock::now(), loop});
             return VoiceId(i + 1);
         }
     }
     return 0;  // every channel is busy: this one stays silent
+}
+
+void OpenAlDevice::Prepare(const AudioClipRef& clip) {
+    clip->Prepare();
+}
+
+void OpenAlDevice::Update() {
+    std::erase_if(_waiting, [&](const Waiting& w) {
+        if (!w.clip->Ready()) {
+            return false;
+        }
+        const float late = std::chrono::duration<float>(Clock::now() - w.asked).count();
+        const float length = w.clip->Length();
+        if (!w.loop && late >= length) {
+            _busy[w.source] = false;  // it would have ended by now
+        } else {
+            Start(w.source, w.clip, length > 0.0f ? std::fmod(late, length) : 0.0f);
+        }
+        return true;
+    });
 }
 
 void OpenAlDevice::SetGain(VoiceId voice, float gain) {
@@ -108,6 +144,7 @@ void OpenAlDevice::SetGain(VoiceId voice, float gain) {
 
 void OpenAlDevice::Stop(VoiceId voice) {
     if (voice > 0 && voice <= _sources.size()) {
+        std::erase_if(_waiting, [&](const Waiting& w) { return w.source == voice - 1; });
         const ALuint source = _sources[voice - 1];
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/JsonReader.h"
+#include "engine/core/DiskCache.h"
 
 namespace ink {
 
@@ -552,7 +553,12 @@ AudioClipRef SoundSynth::Synthesise(const json& j, std::string name, const std::
         return nullptr;
     }
     const size_t length = size_t(std::lround(sound.length * SR));
-    return std::make_shared<AudioClip>(std::move(name), length, sound.loop, [sound] {
+    // The parameters as written, keys sorted: what the samples are made from, whatever the
+    // file's layout or name.
+    const std::string parameters = j.dump();
+    const uint64_t key =
+        DiskCache::Hash(DiskCache::HASH_START, parameters.data(), parameters.size());
+    return std::make_shared<AudioClip>(std::move(name), length, sound.loop, key, [sound] {
         const std::vector<float> mix = Mix(sound);
         std::vector<int16_t> samples(mix.size());
         for (size_t i = 0; i < mix.size(); ++i) {

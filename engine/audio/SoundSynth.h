@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -41,6 +42,10 @@ namespace ink {
 // release): folded onto the start, the fade-out then cross-fades into the fade-in.
 class SoundSynth {
 public:
+    // Goes up with every change to the synthesis that changes a sample of any sound, so that
+    // samples kept on disk by an earlier version are made again.
+    static constexpr uint32_t RECIPE_VERSION = 1;
+
     // The clip described by `json`, its samples made on first use; null with `error` (the
     // file, the JSON path, what is wrong) when the parameters are wrong.
     static AudioClipRef Synthesise(const nlohmann::json& json, std::string name,

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -194,41 +195,77 @@ TEST_F(AudioSourceTest, SoundsPlayedInSilenceAreNeverSynthesised) {
     EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 16000);
 }
 
+// The loudest sample of a WAV file OpenAL Soft wrote: 16-bit or float samples, the format plain
+// or "extensible".
+float Loudest(const std::vector<char>& wav) {
+    const auto u16 = [&](size_t at) {
+        return at + 1 < wav.size() ? uint16_t(uint8_t(wav[at]) | uint8_t(wav[at + 1]) << 8) : 0;
+    };
+    const std::string_view text(wav.data(), wav.size());
+    const size_t data = text.find("data");
+    if (data == std::string_view::npos || wav.size() < 46) {
+        return 0.0f;
+    }
+    const bool isFloat = u16(20) == 3 || (u16(20) == 0xFFFE && u16(44) == 3);
+    const size_t width = u16(34) / 8;
+    float loudest = 0.0f;
+    for (size_t at = data + 8; at + width <= wav.size(); at += width) {
+        float sample = 0.0f;
+        if (isFloat && width == 4) {
+            std::memcpy(&sample, wav.data() + at, 4);
+        } else if (width == 2) {
+            sample = float(int16_t(u16(at))) / 32768.0f;
+        }
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    return loudest;
+}
+
 // OpenAL Soft can write its output to a file instead of a sound card, which lets this check the
-// real device path on a machine without one.
-TEST(OpenAlDeviceTest, PlaysThroughOpenAl) {
+// real device path on a machine without one. A clip is played before its samples are made, as
+// a first run plays its music: it must sound once they are there, and a voice stopped while it
+// waits must never sound.
+TEST(OpenAlDeviceTest, PlaysThroughOpenAlOnceTheSamplesAreMade) {
+    RegisterAudioTypes(TypeRegistry::Instance());
+    const struct {
+        const char* name;
+        bool stopAtOnce;
+    } cases[] = {{"played", false}, {"stopped while its samples are made", true}};
+    // OpenAL reads its configuration once: each device opened rewrites the same file.
     TempFolder folder;
     const std::string wav = folder.File("out.wav");
     {
         std::ofstream conf(folder.File("alsoft.conf"));
         conf << "[general]\ndrivers=wave\n[wave]\nfile=" << wav << "\n";
     }
-    setenv("ALSOFT_CONF", folder.File("alsoft.conf").c_str(), 1);
-    RegisterAudioTypes(TypeRegistry::Instance());
-    {
-        World world;
-        auto& system = world.AddSystem(std::make_unique<AudioSystem>(AudioOutput::Device));
-        if (system.IsSilent()) {
-            GTEST_SKIP() << "OpenAL has no file output here";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("ALSOFT_CONF", folder.File("alsoft.conf").c_str(), 1);
+        {
+            World world;
+            auto& system = world.AddSystem(std::make_unique<AudioSystem>(AudioOutput::Device));
+            if (system.IsSilent()) {
+                unsetenv("ALSOFT_CONF");
+                GTEST_SKIP() << "OpenAL has no file output here";
+            }
+            AudioSource* source = world.CreateEntity("S")->AddComponent<AudioSource>();
+            source->SetClip(Beep(0.3f));
+            ASSERT_FALSE(source->Clip()->Ready());
+            source->Play();
+            if (c.stopAtOnce) {
+                source->Stop();
+            }
+            for (int i = 0; i < 24; ++i) {
+                world.Frame(FRAME);
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+            EXPECT_FALSE(source->IsPlaying());
         }
-        AudioSource* source = world.CreateEntity("S")->AddComponent<AudioSource>();
-        source->SetClip(Beep(0.3f));
-        source->Play();
-        for (int i = 0; i < 24; ++i) {
-            world.Frame(FRAME);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-        EXPECT_FALSE(source->IsPlaying());
+        unsetenv("ALSOFT_CONF");
+        std::ifstream in(wav, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(Loudest(bytes) > 0.03f, !c.stopAtOnce);
     }
-    unsetenv("ALSOFT_CONF");
-    std::ifstream in(wav, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_GT(bytes.size(), 44u + 4000u);
-    bool heard = false;
-    for (size_t i = 44; i + 1 < bytes.size() && !heard; i += 2) {
-        heard = std::abs(int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8))) > 1000;
-    }
-    EXPECT_TRUE(heard);
 }
 
 }  // namespace
