@@ -2,10 +2,9 @@
 // switched off and the bench topping the crowd up at the arena's spawn points whenever one
 // dies, the player kept alive. Idle, nobody touches the controls; fighting, the autopilot
 // plays. One JSON line per K and mode, each run in a process of its own so its peak memory is
-// its own, then the first frames of a first and a second match, in a first run of the game
-// and in a later one that finds the navmeshes the first kept.
+// its own. How long a match takes to start is bench_match_start's.
 //
-//   bench_survival_crowd [--k K --mode idle|fighting] [--seconds S] [--starts [--mesh-folder D]]
+//   bench_survival_crowd [--k K --mode idle|fighting] [--seconds S]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,13 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/Runtime.h"
-#include "engine/core/DiskCache.h"
 #include "engine/core/Profile.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -190,48 +187,6 @@ int RunCrowd(int k, const std::string& mode, double seconds) {
     return 0;
 }
 
-// The longest frame of the first second of a match: the location coming in, the player placed.
-double FirstFramesOfMatch(Runtime& runtime) {
-    constexpr int FRAMES = 60;
-    double longest = 0.0;
-    Clock::time_point start = Clock::now();
-    if (!runtime.StartSurvival(LOCATION)) {
-        return -1.0;
-    }
-    for (int i = 0; i < FRAMES; ++i) {
-        runtime.World().Frame(FRAME);
-        const Clock::time_point end = Clock::now();
-        longest = std::max(longest, Ms(end - start));
-        start = end;
-    }
-    return longest;
-}
-
-// The first frames of a first and a second match in one run. `meshFolder` keeps navmeshes
-// between runs as the game's data folder does: empty at a first run, filled by the one before.
-int RunStarts(const std::string& meshFolder) {
-    std::error_code error;
-    const bool later = !meshFolder.empty() && std::filesystem::exists(meshFolder, error) &&
-                       !std::filesystem::is_empty(meshFolder, error);
-    ink::DiskCache::SetFolder(meshFolder);
-    std::unique_ptr<Runtime> runtime = MakeRuntime(false);
-    if (!runtime) {
-        return 1;
-    }
-    const double first = FirstFramesOfMatch(*runtime);
-    const double second = FirstFramesOfMatch(*runtime);
-    if (first < 0.0 || second < 0.0) {
-        std::fprintf(stderr, "bench_survival_crowd: the survival host did not load\n");
-        return 1;
-    }
-    const nlohmann::json line = {{"match_start", later ? "later run" : "first run"},
-                                 {"first_match_frame_ms", first},
-                                 {"second_match_frame_ms", second},
-                                 {"rss_mb", PeakRssMb()}};
-    std::printf("%s\n", line.dump().c_str());
-    return 0;
-}
-
 // Runs this benchmark again with `args`, its log lines out of the way, as a terminal would
 // take them from a player's run.
 bool RunChild(const char* self, std::vector<std::string> args) {
@@ -259,8 +214,6 @@ int main(int argc, char** argv) {
     int k = -1;
     std::string mode;
     std::string seconds = "30";
-    bool starts = false;
-    std::string meshFolder;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--k") && i + 1 < argc) {
             k = std::atoi(argv[++i]);
@@ -268,20 +221,10 @@ int main(int argc, char** argv) {
             mode = argv[++i];
         } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
             seconds = argv[++i];
-        } else if (!std::strcmp(argv[i], "--starts")) {
-            starts = true;
-        } else if (!std::strcmp(argv[i], "--mesh-folder") && i + 1 < argc) {
-            meshFolder = argv[++i];
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--k K --mode idle|fighting] [--seconds S] [--starts "
-                         "[--mesh-folder D]]\n",
-                         argv[0]);
+            std::fprintf(stderr, "usage: %s [--k K --mode idle|fighting] [--seconds S]\n", argv[0]);
             return 2;
         }
-    }
-    if (starts) {
-        return RunStarts(meshFolder);
     }
     if (k >= 0) {
         if (mode != "idle" && mode != "fighting") {
@@ -296,12 +239,5 @@ int main(int argc, char** argv) {
             ok = RunChild(argv[0], {"--k", count, "--mode", m, "--seconds", seconds}) && ok;
         }
     }
-    // A first run of the game, then a later one that finds the navmeshes the first kept.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("inkfire-bench-meshes-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    ok = RunChild(argv[0], {"--starts", "--mesh-folder", folder.string()}) && ok;
-    ok = RunChild(argv[0], {"--starts", "--mesh-folder", folder.string()}) && ok;
-    std::filesystem::remove_all(folder);
     return ok ? 0 : 1;
 }
