@@ -5,8 +5,6 @@
 // player's machine makes them. One JSON line per place and run, each run a process of its own.
 //
 //   bench_match_start [--place survival:N|level:N --data-dir D]
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "bench/RunAgain.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -99,26 +98,6 @@ int RunPlace(const Place& place, const std::string& dataDir) {
     return 0;
 }
 
-// Runs this benchmark again for one place, its log lines out of the way.
-bool RunChild(const char* self, std::vector<std::string> args) {
-    std::vector<char*> argv = {const_cast<char*>(self)};
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,7 +136,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(folder);
         // A first run on a new machine, then a later one that finds what the first kept.
         for (int run = 0; run < 2; ++run) {
-            ok = RunChild(argv[0], {"--place", place.Arg(), "--data-dir", folder.string()}) && ok;
+            ok = RunAgain(argv[0], {"--place", place.Arg(), "--data-dir", folder.string()}) && ok;
         }
         std::filesystem::remove_all(folder);
     }

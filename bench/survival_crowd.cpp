@@ -5,10 +5,7 @@
 // its own. How long a match takes to start is bench_match_start's.
 //
 //   bench_survival_crowd [--k K --mode idle|fighting] [--seconds S]
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +17,7 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "bench/RunAgain.h"
 #include "engine/core/Profile.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -187,27 +185,6 @@ int RunCrowd(int k, const std::string& mode, double seconds) {
     return 0;
 }
 
-// Runs this benchmark again with `args`, its log lines out of the way, as a terminal would
-// take them from a player's run.
-bool RunChild(const char* self, std::vector<std::string> args) {
-    std::vector<char*> argv = {const_cast<char*>(self)};
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,7 +213,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const char* count : {"10", "50", "100", "200"}) {
         for (const char* m : {"idle", "fighting"}) {
-            ok = RunChild(argv[0], {"--k", count, "--mode", m, "--seconds", seconds}) && ok;
+            ok = RunAgain(argv[0], {"--k", count, "--mode", m, "--seconds", seconds}) && ok;
         }
     }
     return ok ? 0 : 1;
