@@ -397,6 +397,11 @@ bool NavWorld::Build(World& world) {
         built = ReadMeshFile(DiskCache::Folder(), key, "kept in");
     }
     NavMeshPtr mesh = built ? load(*built) : nullptr;
+    if (built && !mesh) {
+        // Whole and checked, so made by a Detour whose mesh format this one does not read.
+        Log::Warning("The navmesh ", DiskCache::File({}, MESH_FILES, key).filename().string(),
+                     " does not load into this build's Detour; building the mesh instead.");
+    }
     _lastBuildCached = mesh != nullptr;
     if (!mesh) {
         auto made = std::make_shared<MeshData>();

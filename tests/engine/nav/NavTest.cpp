@@ -212,6 +212,19 @@ TEST_F(NavTest, MeshFilesServeALaterRunAndDamagedOnesAreBuiltAgain) {
             out.write("garbage", 7);
         },
         [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << "not a mesh"; },
+        [](const std::filesystem::path& f) {
+            // Whole and rightly checksummed, but nothing Detour can read: as from another
+            // Detour's mesh format.
+            std::ifstream in(f, std::ios::binary);
+            uint32_t header[4] = {};
+            in.read(reinterpret_cast<char*>(header), sizeof(header));
+            in.close();
+            const uint64_t key = uint64_t(header[2]) | uint64_t(header[3]) << 32;
+            const std::string bytes = std::string("\x05\0\0\0", 4) + std::string(600, 'x');
+            ASSERT_TRUE(DiskCache::Write(
+                f.parent_path().parent_path(), {"NavMeshes", header[1]}, key,
+                {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
+        },
     };
     for (const std::filesystem::path& file : {kept, baked}) {
         for (size_t i = 0; i < std::size(damages); ++i) {
@@ -230,8 +243,10 @@ TEST_F(NavTest, MeshFilesServeALaterRunAndDamagedOnesAreBuiltAgain) {
             Log::Flush();
             std::ifstream in(log);
             const std::string lines((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_EQ(lines.find(file.string() + " is damaged") != std::string::npos, i > 0)
-                << lines;
+            const bool passedOver =
+                lines.find(file.string() + " is damaged") != std::string::npos ||
+                lines.find(file.filename().string() + " does not load") != std::string::npos;
+            EXPECT_EQ(passedOver, i > 0) << lines;
             std::ofstream(log, std::ios::trunc).flush();
             std::filesystem::remove(baked);
         }
