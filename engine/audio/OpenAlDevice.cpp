@@ -2,15 +2,44 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
 namespace ink {
 
+namespace {
+
+// ALSA reports every step of looking for a sound card straight to the console; on a machine
+// without one that is a screenful before the game's own single warning. While the device opens
+// its lines go to the log; later ones come from OpenAL's mixing thread, which must not log, and
+// OpenAL itself copes with a device that goes away.
+void AlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+void AlsaToLog(const char* file, int line, const char* function, int error, const char* format,
+               ...) {
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof(message), format, args);
+    va_end(args);
+    Log::Debug("ALSA ", file, ":", line, " (", function, "): ", message,
+               error ? std::string(": ") + snd_strerror(error) : std::string());
+}
+
+}  // namespace
+
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
+    // OpenAL reads its log level when first used; a player who set one keeps theirs.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(&AlsaToLog);
     ALCdevice* device = alcOpenDevice(nullptr);
+    snd_lib_error_set_handler(&AlsaQuiet);
     if (!device) {
         Log::Warning("No sound device could be opened; playing without sound.");
         return nullptr;
