@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/ReplayWatch.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
@@ -101,6 +102,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     ink::Application::SetEditor(config.dev);
     ink::Application::ResetQuit();
     if (config.inMemorySettings) {
+        ink::Application::SetPersistentDataPath("");  // nor any file of an earlier run's folder
         ink::Settings::SetCurrent(ink::Settings::InMemory());
         ink::DiskCache::SetFolder({});
     } else {
@@ -120,6 +122,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     InstallServices(config.seed.value_or(1), !config.inMemorySettings);
 
     std::unique_ptr<Runtime> rt(new Runtime());
+    rt->_watch = std::make_unique<ReplayWatch>(*rt);
     ink::WorldSystems systems;
     systems.audioOutput = config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device;
     rt->_engine = std::make_unique<ink::StandardWorld>(systems);
@@ -195,8 +198,39 @@ void Runtime::OnControllerLost() {
     ink::Application::RequestPause();
 }
 
+void Runtime::Frame(float frameTime) {
+    _watch->BeforeFrame(frameTime);
+    World().Frame(frameTime);
+}
+
+std::function<bool(float&)> Runtime::Clock(std::function<bool(float&)> then) {
+    return [this, then = std::move(then)](float& frameTime) {
+        if (then && !then(frameTime)) {
+            return false;
+        }
+        _watch->BeforeFrame(frameTime);
+        return true;
+    };
+}
+
+void Runtime::SetLiveInput(bool live) {
+    for (ink::InputSource* source :
+         std::initializer_list<ink::InputSource*>{_script.get(), _bot.get(), _devices.get()}) {
+        if (!source) {
+            continue;
+        }
+        if (live) {
+            Input().AddSource(source);
+        } else {
+            Input().RemoveSource(source);
+        }
+    }
+}
+
 long Runtime::RunWindowed(const ink::MainLoop::Limits& limits) {
-    const long frames = ink::MainLoop::Run(World(), *_window, _devices.get(), limits);
+    ink::MainLoop::Limits watched = limits;
+    watched.frameTime = Clock(limits.frameTime);
+    const long frames = ink::MainLoop::Run(World(), *_window, _devices.get(), watched);
     // The next start opens the window as it was left: F11 and resizing count too.
     using Option = PlayerOptions::Option;
     const bool fullscreen = _window->Fullscreen();
@@ -217,5 +251,6 @@ Runtime::~Runtime() {
         Render().ShutdownGraphics();
     }
     // The world goes next: its components may still talk to the input sources and content.
+    _watch.reset();
     _engine.reset();
 }

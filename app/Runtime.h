@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/Autopilot.h"
+
+class ReplayWatch;
 
 struct RuntimeConfig {
     bool headless = true;
@@ -52,6 +55,16 @@ public:
     ink::SdlInputSource& AttachDevices(ink::InputBindings bindings);
     // Runs windowed frames until the player quits or a limit is reached.
     long RunWindowed(const ink::MainLoop::Limits& limits);
+    // One frame as the loops run it: while the menu's replay is watched, the replay's frame
+    // time and input take the place of the given ones (ReplayWatch).
+    void Frame(float frameTime);
+    // The frame clock the loops run with: `then` (a command-line replay, may be empty), then
+    // the menu's replay watch.
+    std::function<bool(float&)> Clock(std::function<bool(float&)> then);
+    // Takes the player's devices, the input script and the autopilot off the game (a replay
+    // plays instead) or puts them back.
+    void SetLiveInput(bool live);
+    ink::SdlInputSource* Devices() { return _devices.get(); }
 
     // The scene a run starts in when none is asked for: "firstScene" of content/app.json.
     static std::string FirstScene();
@@ -75,6 +88,7 @@ private:
     std::unique_ptr<ink::ScriptedInputSource> _script;
     std::unique_ptr<Autopilot> _bot;
     std::unique_ptr<ink::SdlInputSource> _devices;
+    std::unique_ptr<ReplayWatch> _watch;
 };
 
 // Registers every engine and game component type, content field and by-name method. Called once

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "app/Options.h"
-#include "app/ReplayLibrary.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -18,6 +17,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Settings.h"
 #include "game/flow/GameController.h"
+#include "game/flow/ReplayLibrary.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 
@@ -54,7 +54,7 @@ int RunHeadless(const Options& options, Runtime& runtime,
     limits.frames = options.frames;
     // A headless run with no end set would never return; ten seconds is the demo.
     limits.seconds = options.frames || options.seconds || clock ? options.seconds : 10.0;
-    limits.clock = std::move(clock);
+    limits.clock = runtime.Clock(std::move(clock));
     ink::HeadlessLoop::Run(runtime.World(), limits, trace.is_open() ? &trace : nullptr);
     if (!options.screenshot.empty()) {
         ink::Log::Warning("No screenshot saved to ", options.screenshot,
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
                                                        &ink::ReplayRecorder::PauseRequested);
         // Written once the run is over, so recording never costs a frame.
         if (!InMemory(options)) {
-            ReplayLibrary(DataFolder(options) / "replays")
+            ReplayLibrary(ReplayLibrary::InDataFolder())
                 .Save(std::move(recording), ink::Trace::Snapshot(runtime->World()));
         }
     }

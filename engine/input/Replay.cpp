@@ -134,6 +134,20 @@ std::optional<Replay> Replay::Load(const std::filesystem::path& path, std::strin
     return Parse(text.str(), path.string(), error);
 }
 
+std::optional<Replay> Replay::LoadHeader(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": the replay is missing or cannot be read";
+        return std::nullopt;
+    }
+    std::string header;
+    for (std::string line; std::getline(in, line) && !line.starts_with("frame ");) {
+        header += line;
+        header += '\n';
+    }
+    return Parse(header, path.string(), error);
+}
+
 size_t Replay::SourceCount() const {
     size_t count = 0;
     for (const Frame& f : frames) {

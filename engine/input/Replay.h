@@ -54,6 +54,8 @@ struct Replay {
     static std::optional<Replay> Parse(std::string_view text, std::string_view name,
                                        std::string& error);
     static std::optional<Replay> Load(const std::filesystem::path& path, std::string& error);
+    // The seed, content, start and result alone, read without the frames (lists of runs).
+    static std::optional<Replay> LoadHeader(const std::filesystem::path& path, std::string& error);
     size_t SourceCount() const;
     double Seconds() const;
 };

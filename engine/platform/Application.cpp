@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +21,7 @@ struct State {
     Event<bool> pauseChanged;
     Event<> pauseRequested;
     bool replaying = false;
+    std::string replayToWatch;
 };
 State& Get() {
     static State state;
@@ -130,6 +132,18 @@ void Application::SetPaused(bool paused) {
 
 void Application::SetReplaying(bool replaying) {
     Get().replaying = replaying;
+}
+
+bool Application::IsReplaying() {
+    return Get().replaying;
+}
+
+void Application::WatchReplay(std::string path) {
+    Get().replayToWatch = std::move(path);
+}
+
+std::string Application::TakeReplayToWatch() {
+    return std::exchange(Get().replayToWatch, std::string());
 }
 
 void Application::RequestPause() {

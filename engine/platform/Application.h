@@ -53,7 +53,14 @@ public:
     // While a replay plays, the pauses are the recorded run's: the watcher's focus leaves the
     // match alone.
     static void SetReplaying(bool replaying);
+    static bool IsReplaying();
     static Event<>& PauseRequested();
+
+    // Asks the app to play the replay file at `path` from the next frame on and, at its end,
+    // to bring the player back to the menu where they pressed for it.
+    static void WatchReplay(std::string path);
+    // The replay asked for since the last call, or empty.
+    static std::string TakeReplayToWatch();
 };
 
 }  // namespace ink

@@ -19,6 +19,7 @@
 #include "game/menus/IAPPopupWindow.h"
 #include "game/menus/NotificationWindow.h"
 #include "game/menus/QuitPrompt.h"
+#include "game/menus/WatchBestRun.h"
 #include "game/model/GameModel.h"
 #include "game/model/StoreRegistry.h"
 #include "game/model/WeaponsModel.h"
@@ -37,6 +38,33 @@ void MainMenuController::Start() {
     ink::Time::SetTimeScale(1.0f);
     Invoke("SetWeapon", SET_WEAPON_DELAY);
     OnSelectLevelButton(_activeLevelIndex);
+    ComeBackFromReplay();
+}
+
+void MainMenuController::ComeBackFromReplay() {
+    const std::string place = WatchBestRun::TakeReturning();
+    if (place.empty()) {
+        return;
+    }
+    for (ink::Handle<ink::Entity>* panel : {&_mainMenuUI, &_levelsUI}) {
+        ink::Entity* root = panel->Get();
+        for (WatchBestRun* watch : root ? root->GetComponentsInChildren<WatchBestRun>(true)
+                                        : std::vector<WatchBestRun*>()) {
+            if (watch->Place() != place) {
+                continue;
+            }
+            const ink::Handle<ink::Selectable> button = watch->GetComponent<ink::Button>();
+            if (panel != &_mainMenuUI) {
+                Show(*panel, nullptr);
+                _setPos = true;  // the list stays where the player left it
+            }
+            // Its run may have gone meanwhile; then the panel's own focus stays.
+            if (button && watch->GetEntity().ActiveInHierarchy()) {
+                button->Focus();
+            }
+            return;
+        }
+    }
 }
 
 void MainMenuController::Update() {

@@ -50,6 +50,7 @@ private:
     void Show(ink::Handle<ink::Entity>& panel, const ink::Handle<ink::Selectable>& focus);
     void SetWeapon();
     void AutoScroll();
+    void ComeBackFromReplay();
     static bool IsShown(const ink::Handle<ink::Entity>& panel);
 
     ink::Handle<ink::Entity> _mainMenuUI;

@@ -14,6 +14,7 @@
 #include "game/menus/SettingsPanel.h"
 #include "game/menus/UIMultiplayer.h"
 #include "game/menus/UIMultiplayerCreateGame.h"
+#include "game/menus/WatchBestRun.h"
 
 void RegisterMenusTypes(ink::TypeRegistry& registry) {
     MainMenuController::RegisterType(registry);
@@ -30,4 +31,5 @@ void RegisterMenusTypes(ink::TypeRegistry& registry) {
     HowToPlay::RegisterType(registry);
     ControlsHelp::RegisterType(registry);
     QuitPrompt::RegisterType(registry);
+    WatchBestRun::RegisterType(registry);
 }

@@ -61,7 +61,8 @@ protected:
     }
 
     ink::World& World() { return runtime->World(); }
-    void Frame() { World().Frame(FRAME); }
+    // As the game's loops run a frame: a replay the menu asked for plays in it.
+    void Frame() { runtime->Frame(FRAME); }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
             Frame();

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/anim/ClipAnimation.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
@@ -21,12 +25,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
+#include "game/flow/ReplayLibrary.h"
 #include "game/menus/IAPPopupWindow.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/NotificationWindow.h"
 #include "game/menus/UIMultiplayerCreateGame.h"
 #include "game/model/StoreRegistry.h"
 #include "game/player/ScrollingUVs.h"
+#include "game/player/StickmanController.h"
 #include "game/player/StickmanCustomizationVisuals.h"
 #include "game/services/MoreAppsButton.h"
 #include "tests/scenarios/GameFixture.h"
@@ -102,6 +108,23 @@ protected:
         return head->SharedMaterial() ? head->SharedMaterial()->Color() : glm::vec4(-1.0f);
     }
     ink::Selectable* Focused() { return World().GetSystem<ink::UISystem>()->Focused(); }
+
+    // Keeps in the data folder a best run of `place` that began as `start`: `frames` frames of
+    // 1/40 s (not the fixture's frame time) in which the player walks forward from the tenth.
+    void KeepBestRun(const std::string& place, const std::string& start, int frames,
+                     const std::string& content = ink::Resources::ContentVersion()) {
+        const std::filesystem::path folder = ReplayLibrary::InDataFolder();
+        ASSERT_FALSE(folder.empty());
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder / ("best-" + place + ".replay"));
+        out << "inkfire-replay 1\nseed 4\ncontent " << content << "\nstart " << start << '\n';
+        for (int f = 0; f < frames; ++f) {
+            out << "frame 0.025 1280 720\n";
+            if (f == 10) {
+                out << "@0 0 axis Vertical 1\n";
+            }
+        }
+    }
 };
 
 struct LevelsCase {
@@ -654,6 +677,86 @@ TEST_F(MenuTest, EveryHatSitsOnTheHeadInEveryPose) {
         }
     }
     EXPECT_EQ(names.size(), 14u) << "fourteen different hats";
+}
+
+struct WatchCase {
+    const char* place;
+    const char* start;
+    const char* opens;   // the main panel's button that shows the place's button, or none
+    const char* button;  // its "Watch best run"
+    const char* scene;   // the match host the run plays in
+};
+
+TEST_F(MenuTest, WatchBestRunPlaysTheKeptRunToItsEndAndComesBackToItsButton) {
+    const WatchCase cases[] = {
+        {"survival-2", "survival 2", nullptr, "Screens/PanelMain/Locations/Location2/Watch",
+         "Survival"},
+        {"level-3", "level 3", "Levels", "Screens/PanelLevels/List/Content/Watch3", "GameLevels"},
+    };
+    constexpr int FRAMES = 120;
+    for (const WatchCase& c : cases) {
+        SCOPED_TRACE(c.place);
+        KeepBestRun(c.place, c.start, FRAMES);
+        OpenMenu();
+        if (c.opens) {
+            Tap(MAIN + c.opens);
+        }
+        ASSERT_TRUE(IsShown(c.button));
+        EXPECT_EQ(Text(std::string(c.button) + "/Caption"), "Watch best run");
+        EXPECT_FALSE(IsShown(MAIN + "Locations/Location0/Watch")) << "no run kept there";
+        EXPECT_FALSE(IsShown(LEVELS + "List/Content/Watch1"));
+
+        Tap(c.button);
+        Frame();
+        ASSERT_EQ(World().ActiveSceneName(), c.scene);
+        int frames = 1;
+        glm::vec3 walkedFrom(0.0f);
+        double watched = 0.0;
+        for (; World().ActiveSceneName() == c.scene && frames < 2 * FRAMES; ++frames) {
+            if (frames == 30) {
+                ASSERT_TRUE(GameModel::Player) << "the match is under way";
+                walkedFrom = GameModel::Player->GetTransform().Position();
+            }
+            if (frames == FRAMES - 1) {
+                EXPECT_GT(glm::distance(GameModel::Player->GetTransform().Position(), walkedFrom),
+                          1.0f)
+                    << "the replay's input walks the player";
+            }
+            watched += World().Time().unscaledDeltaTime;
+            Frame();
+        }
+        EXPECT_EQ(frames, FRAMES + 1) << "every frame of the run, then the menu";
+        EXPECT_NEAR(watched, FRAMES * 0.025, 1e-3) << "at the run's own frame times";
+        ASSERT_EQ(World().ActiveSceneName(), "Menu");
+        ASSERT_TRUE(Focused());
+        EXPECT_EQ(&Focused()->GetEntity(), Hud(c.button)) << "back where the player was";
+        EXPECT_TRUE(IsShown(c.button));
+        std::filesystem::remove(*ReplayLibrary(ReplayLibrary::InDataFolder()).BestRun(c.place));
+    }
+}
+
+TEST_F(MenuTest, APlaceWithoutAPlayableBestRunOffersNoneAndOtherContentSaysSo) {
+    const std::string button = MAIN + "Locations/Location1/Watch";
+    const std::string note = MAIN + "Locations/Location1/OtherVersion";
+    OpenMenu();
+    EXPECT_FALSE(IsShown(button));
+    EXPECT_FALSE(IsShown(note));
+
+    KeepBestRun("survival-1", "survival 1", 40, "0000000000000000");
+    OpenMenu();
+    EXPECT_FALSE(IsShown(button));
+    ASSERT_TRUE(IsShown(note));
+    EXPECT_EQ(Text(note), "Best run made with another version");
+
+    // Asked for all the same, it does not play.
+    ink::Log::SetQuiet(true);
+    ink::Application::WatchReplay(
+        *ReplayLibrary(ReplayLibrary::InDataFolder()).BestRun("survival-1"));
+    Run(0.2f);
+    ink::Log::SetQuiet(false);
+    EXPECT_EQ(World().ActiveSceneName(), "Menu");
+    EXPECT_NE(ink::Log::LastLine().find("recorded with other content"), std::string::npos)
+        << ink::Log::LastLine();
 }
 
 }  // namespace

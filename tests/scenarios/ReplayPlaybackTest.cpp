@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ReplayLibrary.h"
+#include "game/flow/ReplayLibrary.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"

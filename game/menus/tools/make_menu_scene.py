@@ -176,7 +176,9 @@ HATS = [
 ]
 LEVEL_COLUMNS = 4
 LEVEL_SIZE = 190
-LEVEL_GAP = 36
+LEVEL_GAP = 30
+# A level's tile, its "Watch best run" under it, and the gap to the next row.
+LEVEL_ROW = LEVEL_SIZE + 10 + 58 + LEVEL_GAP
 LEVEL_COLOR = [0.22, 0.42, 0.95, 1]
 
 # ---- the 3D backdrop --------------------------------------------------------------------------
@@ -271,11 +273,34 @@ def right_card(name, title, children, active=True, height=1000, title_x=0):
                 active=active)
 
 
+def watch_best_run(place, r, color, font, parent, suffix=""):
+    """The "Watch best run" button of a place, and in its stead the note that its best run was
+    made with another version of the game; the menu shows one of them when there is a run.
+    Both take the place `r` under `parent` (a scene path), named with `suffix`."""
+    h = r["size"][1]
+    return [
+        entity("Watch" + suffix, [r,
+                         {"type": "Button", "color": darker(color, 0.5),
+                          "pressedColor": darker(color, 0.3), "cornerRadius": h / 2,
+                          "onClick": []},
+                         {"type": "WatchBestRun", "_place": place,
+                          "_otherContent": "@%s/OtherVersion%s" % (parent, suffix)}],
+               [label("Caption", "Watch best run", font, fill())]),
+        entity("OtherVersion" + suffix, [dict(r),
+                                dict(text("Best run made with another version", font * 0.8,
+                                          (1, 1, 1, 0.75)), wrap=True)],
+               active=False),
+    ]
+
+
+LOCATION_CARD = (270, 250)
+
+
 def location_card(i):
     name, color = LOCATIONS[i]
     col, row = i % 3, i // 3
-    r = rect((0.5, 1), (270, 200), ((col - 1) * 288, -150 - row * 220), (0.5, 1))
-    stars = [entity("Star%d" % k, [rect((0.5, 0), (56, 56), ((k - 1) * 66, 22)),
+    r = rect((0.5, 1), LOCATION_CARD, ((col - 1) * 288, -130 - row * 270), (0.5, 1))
+    stars = [entity("Star%d" % k, [rect((0.5, 0), (56, 56), ((k - 1) * 66, 92)),
                                    image(shape="Star", color=[0.2, 0.2, 0.25, 0.6])])
              for k in range(3)]
     components = [r, button(color, handler("OnButtonSurvival", i)),
@@ -285,10 +310,12 @@ def location_card(i):
                    "_starFull": "@/Canvas/StarFull:Image",
                    "_starEmpty": "@/Canvas/StarEmpty:Image"}]
     children = [label("Name", name, 40 if len(name) < 10 else 34,
-                      rect((0.5, 1), (250, 70), (0, -26), (0.5, 1))),
-                entity("StarsBack", [rect((0.5, 0), (220, 76), (0, 12)),
+                      rect((0.5, 1), (250, 64), (0, -14), (0.5, 1))),
+                entity("StarsBack", [rect((0.5, 0), (220, 76), (0, 82)),
                                      {"type": "Panel", "color": [0, 0, 0, 0.22],
                                       "cornerRadius": 38}])] + stars
+    children += watch_best_run("survival-%d" % i, rect((0.5, 0), (246, 62), (0, 10)), color, 27,
+                               "/Canvas/Screens/PanelMain/Locations/Location%d" % i)
     if i == 5:
         components.append(dict({"type": "MenuButtonProgressActivator",
                                 "_tagNew": "@/Canvas/Screens/PanelMain/Locations/Location5/New"},
@@ -315,16 +342,16 @@ def locked_card(name, r, hint):
 
 
 def main_panel():
-    loc_r = rect((1, 1), (RIGHT_CARD_W, 620), (-36, -36), (1, 1))
+    loc_r = rect((1, 1), (RIGHT_CARD_W, 670), (-36, -36), (1, 1))
     locations = [location_card(i) for i in range(5)]
     locations.append(locked_card("Location5Locked",
-                                 rect((0.5, 1), (270, 200), (288, -370), (0.5, 1)),
+                                 rect((0.5, 1), LOCATION_CARD, (288, -400), (0.5, 1)),
                                  "A STAR IN HELL"))
     locations.append(location_card(5))
     survival = card("Locations", loc_r,
                     [label("Title", "SURVIVAL", 56, rect((0.5, 1), (700, 90), (0, -30),
                                                          (0.5, 1)))] + locations)
-    row_y = 60
+    row_y = 40
     levels = glyph_button("Levels", "▶", rect((1, 0), (430, 150), (-36 - 470, row_y), (1, 0)),
                           [0.15, 0.68, 0.32, 1], handler("OnButtonLevels"), 0.42, "LEVELS")
     match_r = rect((1, 0), (430, 150), (-36, row_y), (1, 0))
@@ -336,7 +363,7 @@ def main_panel():
                                      **CUSTOM_MATCH_GATE))
     match["children"].append(new_tag("New"))
     middle_row = glyph_button("Customise", "✦",
-                              rect((1, 0), (900, 150), (-36, row_y + 180), (1, 0)),
+                              rect((1, 0), (900, 140), (-36, row_y + 166), (1, 0)),
                               [0.95, 0.42, 0.1, 1], handler("SetMultiplayerUI"), 0.42,
                               "CUSTOMISE")
     title = entity("Logo", [rect((0, 1), (440, 120), (44, -30), (0, 1))], [
@@ -362,10 +389,10 @@ def level_button(n):
     col, row = (n - 1) % LEVEL_COLUMNS, (n - 1) // LEVEL_COLUMNS
     width = LEVEL_COLUMNS * LEVEL_SIZE + (LEVEL_COLUMNS - 1) * LEVEL_GAP
     x = -width / 2 + LEVEL_SIZE / 2 + col * (LEVEL_SIZE + LEVEL_GAP)
-    y = -40 - row * (LEVEL_SIZE + LEVEL_GAP)
+    y = -40 - row * LEVEL_ROW
     r = rect((0.5, 1), (LEVEL_SIZE, LEVEL_SIZE), (x, y), (0.5, 1))
     path = "@/Canvas/Screens/PanelLevels/List/Content/Level%d" % n
-    return entity("Level%d" % n, [
+    tile = entity("Level%d" % n, [
         r,
         image(shape="RoundedRectangle", color=LEVEL_COLOR, cornerRadius=40),
         {"type": "Button", "color": [0, 0, 0, 0], "pressedColor": [0, 0, 0, 0.3],
@@ -378,12 +405,15 @@ def level_button(n):
         entity("Lock", [rect((1, 1), (44, 44), (-12, -12), (1, 1))],
                [lock_mark("Mark", 44, fill(), hole=[0.5, 0.5, 0.52, 1])], active=False),
     ])
+    watch_r = rect((0.5, 1), (LEVEL_SIZE + 24, 58), (x, y - LEVEL_SIZE - 10), (0.5, 1))
+    return [tile] + watch_best_run("level-%d" % n, watch_r, LEVEL_COLOR, 23,
+                                   "/Canvas/Screens/PanelLevels/List/Content", str(n))
 
 
 def levels_panel():
     rows = (20 + LEVEL_COLUMNS - 1) // LEVEL_COLUMNS
-    content_h = 80 + rows * LEVEL_SIZE + (rows - 1) * LEVEL_GAP
-    buttons = [level_button(n) for n in range(1, 21)]
+    content_h = 80 + rows * LEVEL_ROW - LEVEL_GAP
+    buttons = [e for n in range(1, 21) for e in level_button(n)]
     content = entity("Content", [rect((0.5, 1), (1000, content_h), (0, 0), (0.5, 1))], buttons)
     view = entity("List", [rect((0.5, 0.5), (1040, 760), (0, -50)),
                            {"type": "ScrollView",

@@ -14,7 +14,12 @@ class ReplayLibrary {
 public:
     static constexpr int LAST_KEPT = 10;
 
+    // What a place's best run is to the menu.
+    enum class BestRunState { None, Playable, OtherContent };
+
     explicit ReplayLibrary(std::filesystem::path folder) : _folder(std::move(folder)) {}
+    // The data folder's replays/; empty when the run keeps nothing on disk.
+    static std::filesystem::path InDataFolder();
 
     // Keeps `replay`, which ended in the trace snapshot `end`, as the newest run and, when it
     // beats the stored best of its place, as that place's best. False, logged, when it could
@@ -22,6 +27,9 @@ public:
     bool Save(ink::Replay replay, const nlohmann::json& end);
     // The best run of a place ("survival-0", "level-3"), if one is kept.
     std::optional<std::filesystem::path> BestRun(const std::string& place) const;
+    // Whether that best run is kept and was made with the content this game runs on: a replay
+    // of other content would not play to the same end.
+    BestRunState Check(const std::string& place) const;
 
     // The place a trace snapshot's match was at; empty outside a match.
     static std::string PlaceOf(const nlohmann::json& snapshot);

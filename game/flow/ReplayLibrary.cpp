@@ -1,4 +1,4 @@
-#include "app/ReplayLibrary.h"
+#include "game/flow/ReplayLibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Application.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +46,26 @@ std::optional<fs::path> ReplayLibrary::BestRun(const std::string& place) const {
         return std::nullopt;
     }
     return path;
+}
+
+fs::path ReplayLibrary::InDataFolder() {
+    const std::string& data = ink::Application::PersistentDataPath();
+    return data.empty() ? fs::path() : fs::path(data) / "replays";
+}
+
+ReplayLibrary::BestRunState ReplayLibrary::Check(const std::string& place) const {
+    const std::optional<fs::path> best = _folder.empty() ? std::nullopt : BestRun(place);
+    if (!best) {
+        return BestRunState::None;
+    }
+    std::string error;
+    const std::optional<ink::Replay> header = ink::Replay::LoadHeader(*best, error);
+    if (!header) {
+        ink::Log::Warning("The best run at ", place, " cannot be watched: ", error);
+        return BestRunState::None;
+    }
+    return header->contentVersion == ink::Resources::ContentVersion() ? BestRunState::Playable
+                                                                      : BestRunState::OtherContent;
 }
 
 bool ReplayLibrary::Write(const ink::Replay& replay, const fs::path& path) const {

@@ -1,0 +1,128 @@
+#include "app/ReplayWatch.h"
+
+#include <sstream>
+
+#include "app/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/Application.h"
+#include "game/flow/GameController.h"
+#include "game/flow/SceneNames.h"
+#include "game/model/GameModel.h"
+
+namespace {
+
+// What the watcher presses while a replay plays: only Back and Escape mean anything, to leave.
+class LeaveKeys : public ink::InputEvents {
+public:
+    bool leave = false;
+
+    void KeyDown(ink::Key key) override { leave = leave || key == ink::Key::Escape; }
+    void ButtonDown(const std::string& button) override {
+        leave = leave || button == "Cancel" || button == "Decline";
+    }
+    void KeyUp(ink::Key) override {}
+    void ButtonUp(const std::string&) override {}
+    void SetAxis(const std::string&, float) override {}
+    void TouchBegin(int, glm::vec2) override {}
+    void TouchMove(int, glm::vec2) override {}
+    void TouchEnd(int) override {}
+    void PointerMove(glm::vec2) override {}
+};
+
+}  // namespace
+
+ReplayWatch::~ReplayWatch() {
+    if (_player) {
+        _player->RemoveSourcesFrom(_runtime.Input());
+    }
+}
+
+void ReplayWatch::BeforeFrame(float& frameTime) {
+    if (!_player) {
+        const std::string path = ink::Application::TakeReplayToWatch();
+        // A replay that is itself being played back asks for nothing.
+        if (path.empty() || ink::Application::IsReplaying() || !Begin(path)) {
+            return;
+        }
+        _frameTimeBefore = frameTime;
+    }
+    bool pause = false;
+    if (WatcherLeaves() || !_player->BeginFrame(_runtime.Input(), frameTime, pause)) {
+        End();
+        frameTime = _frameTimeBefore;
+        return;
+    }
+    if (pause) {
+        ink::Application::RequestPause();
+    }
+}
+
+bool ReplayWatch::Begin(const std::string& path) {
+    std::string error;
+    std::optional<ink::Replay> replay = ink::Replay::Load(path, error);
+    if (!replay) {
+        ink::Log::Error("Cannot watch the replay: ", error);
+        return false;
+    }
+    if (replay->contentVersion != ink::Resources::ContentVersion()) {
+        ink::Log::Warning(path, " was recorded with other content (version ",
+                          replay->contentVersion, "), so it cannot be played.");
+        return false;
+    }
+    std::istringstream start(replay->start);
+    std::string mode;
+    int index = -1;
+    start >> mode >> index;
+    const bool survival =
+        mode == "survival" && index >= 0 && index < GameController::LOCATION_COUNT;
+    const bool level = mode == "level" && index >= 1 && index <= GameModel::LevelIndexMax;
+    if (!survival && !level) {
+        ink::Log::Error("Cannot watch ", path, ": it starts with \"", replay->start,
+                        "\", not a match");
+        return false;
+    }
+
+    // The run's own recording ends here: what follows is someone else's input.
+    _runtime.Input().SetRecorder(nullptr);
+    _runtime.SetLiveInput(false);
+    ink::Application::SetReplaying(true);
+    _replay = std::move(replay);
+    _player = std::make_unique<ink::ReplayPlayer>(*_replay);
+    _player->AddSourcesTo(_runtime.Input());
+    // As the recorded run began: its seed, and nothing of this run's last match.
+    ink::Random::Seed(_replay->seed);
+    GameModel::Kills = 0;
+    GameModel::Ammo = 0.0f;
+    if (!(survival ? _runtime.StartSurvival(index) : _runtime.StartLevel(index))) {
+        ink::Log::Error("Cannot watch ", path, ": its match did not load.");
+        End();
+        return false;
+    }
+    ink::Log::Info("Watching ", path);
+    return true;
+}
+
+void ReplayWatch::End() {
+    _player->RemoveSourcesFrom(_runtime.Input());
+    _player.reset();
+    _replay.reset();
+    ink::Application::SetReplaying(false);
+    _runtime.SetLiveInput(true);
+    ink::Log::Info("The replay is over; back to the menu.");
+    if (!_runtime.World().LoadSceneNow(std::string(SceneNames::MENU))) {
+        ink::Log::Error("The menu did not load after the replay.");
+    }
+}
+
+bool ReplayWatch::WatcherLeaves() {
+    ink::SdlInputSource* devices = _runtime.Devices();
+    if (!devices) {
+        return false;
+    }
+    LeaveKeys keys;
+    devices->Poll(0.0, keys);
+    return keys.leave;
+}
