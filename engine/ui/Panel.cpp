@@ -2,13 +2,46 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIPainter.h"
+#include "engine/ui/UISystem.h"
 
 namespace ink {
 
+namespace {
+
+bool Holds(const Entity& root, const Entity& e) {
+    for (const Entity* at = &e; at; at = at->Parent()) {
+        if (at == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void Panel::OnEnable() {
+    if (UISystem* ui = GetWorld().GetSystem<UISystem>(); ui && _modal) {
+        Selectable* before = ui->Focused();
+        _focusBefore = before && !Holds(GetEntity(), before->GetEntity()) ? before : nullptr;
+    }
     FocusFirst();
+}
+
+void Panel::OnDisable() {
+    UISystem* ui = GetWorld().GetSystem<UISystem>();
+    if (!ui || !_modal) {
+        return;
+    }
+    // Unless the player has gone on elsewhere meanwhile.
+    const Selectable* now = ui->Focused();
+    if (Selectable* before = _focusBefore.Get();
+        before && (!now || Holds(GetEntity(), now->GetEntity()))) {
+        before->Focus();
+    }
+    _focusBefore = nullptr;
 }
 
 void Panel::Start() {

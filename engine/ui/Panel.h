@@ -13,8 +13,9 @@ class TypeRegistry;
 // A filled, optionally rounded, background. Panels are shown and hidden by activating their
 // entity; a panel with a `firstSelected` widget gives it the focus each time it is shown, so
 // Enter or Start presses it at once. A `modal` panel is a dialog: while it is shown, nothing
-// drawn below it takes touches or the focus. Content fields: `color`, `cornerRadius` (canvas
-// units), `firstSelected`, `modal`.
+// drawn below it takes touches or the focus, and when it goes the focus goes back to where it
+// was before the dialog took it. Content fields: `color`, `cornerRadius` (canvas units),
+// `firstSelected`, `modal`.
 class Panel : public Widget {
 public:
     const glm::vec4& Color() const { return _color; }
@@ -26,12 +27,14 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
     void FocusFirst();
 
     Handle<Selectable> _firstSelected;
+    Handle<Selectable> _focusBefore;  // a modal panel's, while it is shown
     glm::vec4 _color{0.08f, 0.09f, 0.12f, 0.85f};
     float _cornerRadius = 0.0f;
     bool _modal = false;

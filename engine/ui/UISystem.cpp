@@ -176,6 +176,11 @@ PointerTarget* UISystem::HitTest(World& world, const glm::vec2& position) {
     return nullptr;
 }
 
+bool UISystem::BackPressed() {
+    return Input::GetKeyDown(Key::Escape) || Input::GetButtonDown("Cancel") ||
+           Input::GetButtonDown("Decline");
+}
+
 Selectable* UISystem::Focused() const {
     return dynamic_cast<Selectable*>(_focus.Get());
 }

@@ -28,7 +28,8 @@ class UIPainter;
 //
 // Focus: "Horizontal" / "Vertical" (arrows, WASD, d-pad, left stick) move it to the nearest
 // selectable that way, Tab / Shift+Tab through all of them in order, "Submit" presses, and so
-// does "Accept" while the focus ring shows. While an
+// does "Accept" while the focus ring shows. Back on a screen is Escape, "Cancel" or "Decline"
+// (BackPressed), which the screens themselves act on. While an
 // on-screen joystick is live those axes steer the player instead, and only Tab moves the focus.
 // The first move with nothing focused focuses the first selectable. A touch hides the focus
 // ring; a move or a component's Focus() shows it. A modal panel shown on top keeps touches and
@@ -54,6 +55,10 @@ public:
 
     void BeginFrame(World& world) override;
     void Render(World& world) override;
+
+    // Escape, "Cancel" or "Decline" went down this frame: back, on a screen. A pad's B
+    // ("Decline") is also the grenade in a match, so only screens read it as back.
+    static bool BackPressed();
 
     Selectable* Focused() const;
     // Null clears the focus. The ring shows, and a scroll view around the widget scrolls it

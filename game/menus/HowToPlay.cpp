@@ -2,8 +2,8 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/UISystem.h"
 #include "game/model/PlayerOptions.h"
 
 void HowToPlay::Start() {
@@ -27,7 +27,7 @@ void HowToPlay::Close() {
 }
 
 void HowToPlay::LateUpdate() {
-    if (ink::Input::GetKeyDown(ink::Key::Escape)) {
+    if (ink::UISystem::BackPressed()) {
         Close();
     }
 }

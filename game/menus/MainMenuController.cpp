@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SceneLoader.h"
 #include "game/menus/IAPPopupWindow.h"
@@ -74,7 +75,7 @@ void MainMenuController::Update() {
 void MainMenuController::LateUpdate() {
     // After every Update, so the quit question judges the panels as they were when the key
     // went down, not after this closed one.
-    if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
+    if (ink::UISystem::BackPressed()) {
         OnBack();
     }
 }
@@ -124,9 +125,17 @@ void MainMenuController::HidePanels() {
 
 void MainMenuController::Show(ink::Handle<ink::Entity>& panel,
                               const ink::Handle<ink::Selectable>& focus) {
+    if (auto* ui = GetWorld().GetSystem<ink::UISystem>(); ui && IsShown(_mainMenuUI)) {
+        _mainFocusBefore = ui->Focused();
+    }
     HidePanels();
     if (ink::Entity* e = panel.Get()) {
         e->SetActive(true);
+    }
+    for (const ink::Handle<ink::Entity>& extra : _mainPanelOnly) {
+        if (ink::Entity* e = extra.Get()) {
+            e->SetActive(&panel == &_mainMenuUI);
+        }
     }
     if (ink::Selectable* selectable = focus.Get()) {
         selectable->Focus();
@@ -134,7 +143,10 @@ void MainMenuController::Show(ink::Handle<ink::Entity>& panel,
 }
 
 void MainMenuController::SetUIMainMenu() {
-    Show(_mainMenuUI, _mainMenuFocus);
+    // Back on the button that led away, when there is one.
+    const ink::Selectable* before = _mainFocusBefore.Get();
+    const bool back = before && before->GetEntity().ActiveSelf() && before->Interactable();
+    Show(_mainMenuUI, back ? _mainFocusBefore : _mainMenuFocus);
     if (ink::Animator* animator = _mainMenuAnimator.Get()) {
         animator->Play("PanelMain", 0, 0.0f);
     }
@@ -222,6 +234,7 @@ void MainMenuController::RegisterType(ink::TypeRegistry& registry) {
         .Field("_mainMenuFocus", &MainMenuController::_mainMenuFocus)
         .Field("_multiplayerFocus", &MainMenuController::_multiplayerFocus)
         .Field("_multiplayerCreateGameFocus", &MainMenuController::_multiplayerCreateGameFocus)
+        .Field("_mainPanelOnly", &MainMenuController::_mainPanelOnly)
         .Method("SetUIMainMenu", &MainMenuController::SetUIMainMenu)
         .Method("SetMultiplayerUI", &MainMenuController::SetMultiplayerUI)
         .Method("SetMultiplayerUICreateGame", &MainMenuController::SetMultiplayerUICreateGame)

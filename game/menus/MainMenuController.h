@@ -70,6 +70,10 @@ private:
     ink::Handle<ink::Selectable> _mainMenuFocus;
     ink::Handle<ink::Selectable> _multiplayerFocus;
     ink::Handle<ink::Selectable> _multiplayerCreateGameFocus;
+    // Shown with the main panel only, though not part of it (the privacy button).
+    std::vector<ink::Handle<ink::Entity>> _mainPanelOnly;
+    // The main panel's button that opened the panel shown now, for the way back.
+    ink::Handle<ink::Selectable> _mainFocusBefore;
 
     int32_t _activeLevelIndex = 0;
     bool _setPos = false;

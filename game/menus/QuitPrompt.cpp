@@ -4,8 +4,8 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/UISystem.h"
 
 void QuitPrompt::Ask() {
     if (_panel) {
@@ -24,7 +24,7 @@ void QuitPrompt::Confirm() {
 }
 
 void QuitPrompt::Update() {
-    if (!ink::Input::GetKeyDown(ink::Key::Escape) && !ink::Input::GetButtonDown("Cancel")) {
+    if (!ink::UISystem::BackPressed()) {
         return;
     }
     const bool modalOpen = std::any_of(_modals.begin(), _modals.end(),

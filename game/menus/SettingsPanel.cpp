@@ -2,7 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
+#include "engine/ui/UISystem.h"
 #include "game/menus/HowToPlay.h"
 
 void SettingsPanel::Open() {
@@ -22,7 +22,7 @@ void SettingsPanel::ShowHowToPlay() {
 void SettingsPanel::LateUpdate() {
     // Late, so a screen below that also listens for Esc sees this panel still open this frame.
     const bool helpOpen = _howToPlay && _howToPlay->GetEntity().ActiveInHierarchy();
-    if (!helpOpen && ink::Input::GetKeyDown(ink::Key::Escape)) {
+    if (!helpOpen && ink::UISystem::BackPressed()) {
         Close();
     }
 }

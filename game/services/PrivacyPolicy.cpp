@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/SceneNames.h"
 
 namespace {
@@ -100,6 +101,23 @@ void PrivacyPolicy::OnDisable() {
     }
 }
 
+void PrivacyPolicy::LateUpdate() {
+    // Late, so the menu's quit question sees the window still open in the frame Back closes it.
+    // The consent card has no way back: it waits for an answer.
+    if (!ink::UISystem::BackPressed()) {
+        return;
+    }
+    auto shown = [](const ink::Handle<ink::Entity>& e) { return e && e->ActiveInHierarchy(); };
+    if (shown(_optOutDialog2021)) {
+        CloseOptOut2021();
+    } else if (shown(_policyLinks)) {
+        Show(_policyLinks, false);
+        Show(_mainText, true);
+    } else if (shown(_UI)) {
+        ClosePolicyGUI();
+    }
+}
+
 void PrivacyPolicy::EnableGOs() {
     Show(_interstitialIntegrationGO, true);
 }
@@ -108,6 +126,10 @@ void PrivacyPolicy::ActivateStartPolicy() {
     ApplyConsent();
     Show(_startPolicy, true);
     UpdateStartPolicyUI();
+    // The card's first step; its accept button cannot be pressed before it.
+    if (_startPolicyToggle) {
+        _startPolicyToggle->Focus();
+    }
 }
 
 void PrivacyPolicy::UpdateStartPolicyUI() {
@@ -119,6 +141,10 @@ void PrivacyPolicy::UpdateStartPolicyUI() {
     }
     if (_acceptStartPolicyButtonCanvasGroup) {
         _acceptStartPolicyButtonCanvasGroup->SetAlpha(on ? 1.0f : BUTTON_DIMMED);
+    }
+    // Agreed by pad or keys: the next step is the accept button.
+    if (on && _acceptStartPolicyButton && _startPolicyToggle->IsFocused()) {
+        _acceptStartPolicyButton->Focus();
     }
 }
 

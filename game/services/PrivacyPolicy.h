@@ -69,6 +69,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     static int32_t OptOut();

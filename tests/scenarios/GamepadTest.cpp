@@ -2,22 +2,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <glm/gtx/vector_angle.hpp>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/Runtime.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
 #include "engine/ui/Selectable.h"
+#include "game/flow/ReplayLibrary.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 #include "game/player/StickmanController.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,9 +45,13 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
         GameModel::Player = nullptr;
         GameModel::EnemiesList = nullptr;
+        ink::Application::ResetQuit();
+        // Every start is a fresh installation, also the ones a test makes in a loop.
+        std::filesystem::remove_all(data.Path());
+        std::filesystem::create_directories(data.Path());
         RuntimeConfig config;
         config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
-        config.inMemorySettings = true;
+        config.dataDir = data.Path().string();
         config.seed = 3;
         std::string error;
         runtime = Runtime::Create(config, error);
@@ -86,7 +102,7 @@ protected:
         while (SDL_PollEvent(&event)) {
             devices->HandleEvent(event);
         }
-        runtime->World().Frame(FRAME);
+        runtime->Frame(FRAME);
     }
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
@@ -129,6 +145,138 @@ protected:
     }
     bool Paused() { return ink::Time::TimeScale() == 0.0f; }
 
+    // A best run of `place` in the data folder: a few seconds of standing still.
+    void KeepBestRun(const std::string& place, const std::string& start = "survival 2",
+                     int frames = 120) {
+        const std::filesystem::path folder = ReplayLibrary::InDataFolder();
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder / ("best-" + place + ".replay"));
+        out << "inkfire-replay 1\nseed 4\ncontent " << ink::Resources::ContentVersion()
+            << "\nstart " << start << '\n';
+        for (int f = 0; f < frames; ++f) {
+            out << "frame 0.02 1280 720\n";
+        }
+    }
+
+    // The menu scene as a player who has accepted the privacy policy sees it, or a new one.
+    void OpenMenu(bool accepted = true) {
+        ink::Settings::Current().SetInt("AGREED_START_POLICY", accepted ? 1 : 0);
+        if (!devices) {
+            Connect();
+        }
+        ASSERT_TRUE(runtime->World().LoadSceneNow("Menu"));
+        Run(0.2f);
+    }
+    ink::Selectable* Focused() { return runtime->UI().Focused(); }
+    static std::string PathOf(const ink::Entity* e) {
+        std::string path;
+        for (; e; e = e->Parent()) {
+            path = "/" + e->Name() + path;
+        }
+        return path;
+    }
+    std::string FocusedPath() { return Focused() ? PathOf(&Focused()->GetEntity()) : "nothing"; }
+    using Screen = std::vector<std::string>;  // the scene paths a screen's widgets are under
+    // The focus sits on a shown widget of `screen`.
+    bool FocusIn(const Screen& screen) {
+        if (!Focused() || !Focused()->GetEntity().ActiveInHierarchy()) {
+            return false;
+        }
+        const std::string at = FocusedPath() + "/";
+        return std::any_of(screen.begin(), screen.end(),
+                           [&](const std::string& root) { return at.starts_with(root + "/"); });
+    }
+    static constexpr SDL_GameControllerButton DIRECTIONS[] = {
+        SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+        SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    // Where each D-pad direction takes the focus from each widget.
+    using Moves = std::map<const ink::Selectable*, std::array<ink::Selectable*, 4>>;
+    // Everything the D-pad reaches on `screen` from the focus it has now: each widget found is
+    // left in every direction once (the focus is put back on it in between, as pressing the way
+    // back would). Fails where a move leaves the screen or drops the focus.
+    Moves Walk(const Screen& screen) {
+        Moves moves;
+        if (!FocusIn(screen)) {
+            ADD_FAILURE() << screen.front() << " opened with the focus on " << FocusedPath();
+            return moves;
+        }
+        std::deque<ink::Selectable*> next{Focused()};
+        moves[Focused()];
+        while (!next.empty()) {
+            ink::Selectable* from = next.front();
+            next.pop_front();
+            for (size_t d = 0; d < 4; ++d) {
+                from->Focus();
+                Press(DIRECTIONS[d]);
+                if (!FocusIn(screen)) {
+                    ADD_FAILURE() << "from " << PathOf(&from->GetEntity()) << ", "
+                                  << SDL_GameControllerGetStringForButton(DIRECTIONS[d])
+                                  << " put the focus on " << FocusedPath();
+                    return moves;
+                }
+                moves[from][d] = Focused();
+                if (moves.emplace(Focused(), std::array<ink::Selectable*, 4>{}).second) {
+                    next.push_back(Focused());
+                }
+            }
+        }
+        return moves;
+    }
+    // Every widget of the screen a player can press and steer to.
+    std::vector<const ink::Selectable*> Reachable(const Screen& screen) {
+        std::vector<const ink::Selectable*> out;
+        for (const std::string& root : screen) {
+            const ink::Entity* e = runtime->World().Find(root.substr(1));
+            if (!e) {
+                ADD_FAILURE() << "no " << root;
+                continue;
+            }
+            for (const ink::Selectable* s : e->GetComponentsInChildren<ink::Selectable>()) {
+                if (s->Interactable() && s->Navigable() && s->GetEntity().ActiveInHierarchy()) {
+                    out.push_back(s);
+                }
+            }
+        }
+        return out;
+    }
+    // Puts the focus on the button at `path` (a scene path) by the D-pad alone, from wherever
+    // it is, and presses A.
+    void Choose(const std::string& path) {
+        const ink::Entity* target = runtime->World().Find(path.substr(1));
+        ASSERT_TRUE(target && target->ActiveInHierarchy()) << path;
+        ink::Selectable* start = Focused();
+        ASSERT_TRUE(start) << "nothing to steer from";
+        const Moves moves = Walk({""});
+        // The fewest presses from where the focus was.
+        std::map<const ink::Selectable*, std::pair<const ink::Selectable*, size_t>> cameFrom;
+        std::deque<const ink::Selectable*> next{start};
+        cameFrom[start] = {nullptr, 0};
+        const ink::Selectable* found = nullptr;
+        while (!next.empty() && !found) {
+            const ink::Selectable* at = next.front();
+            next.pop_front();
+            found = &at->GetEntity() == target ? at : nullptr;
+            for (size_t d = 0; d < 4 && moves.count(at); ++d) {
+                if (const ink::Selectable* to = moves.at(at)[d]; to && !cameFrom.count(to)) {
+                    cameFrom[to] = {at, d};
+                    next.push_back(to);
+                }
+            }
+        }
+        ASSERT_TRUE(found) << "the D-pad does not lead to " << path;
+        std::vector<size_t> presses;
+        for (const ink::Selectable* at = found; cameFrom.at(at).first; at = cameFrom.at(at).first) {
+            presses.insert(presses.begin(), cameFrom.at(at).second);
+        }
+        start->Focus();
+        for (size_t d : presses) {
+            Press(DIRECTIONS[d]);
+        }
+        ASSERT_EQ(FocusedPath(), path);
+        Press(SDL_CONTROLLER_BUTTON_A);
+    }
+
+    ink::test::TempFolder data;
     std::unique_ptr<Runtime> runtime;
     ink::SdlInputSource* devices = nullptr;
     SDL_Joystick* pad = nullptr;
@@ -226,6 +374,110 @@ TEST_F(GamepadTest, TheDPadWalksTheMenuAndAStartsTheFocusedLocation) {
     const nlohmann::json state = ink::Trace::Snapshot(runtime->World());
     EXPECT_EQ(state["scene"], "Survival");
     EXPECT_EQ("Location" + std::to_string(state.value("location", -1)), chosen);
+}
+
+const std::string MAIN = "/Canvas/Screens/PanelMain";
+const std::string STORE = "/Canvas/Screens/PanelStore";
+
+struct PanelWalk {
+    const char* name;
+    std::function<void()> open;  // from the main panel
+    std::vector<std::string> screen;
+    std::vector<std::string> backTo;  // where B leaves the focus
+};
+
+TEST_F(GamepadTest, TheDPadWalksEveryPanelAPressesAndBGoesBack) {
+    const std::vector<std::string> mainScreen = {MAIN, "/Canvas/Screens/PanelMain/UIPromotions",
+                                                 "/PrivacyPolicy/Back"};
+    const PanelWalk cases[] = {
+        {"main panel", [] {}, mainScreen, {"/Canvas/QuitPrompt"}},
+        {"quit question",
+         [this] { Press(SDL_CONTROLLER_BUTTON_B); },
+         {"/Canvas/QuitPrompt"},
+         mainScreen},
+        {"levels",
+         [this] { Choose(MAIN + "/Levels"); },
+         {"/Canvas/Screens/PanelLevels"},
+         mainScreen},
+        {"store: colours and hats", [this] { Choose(MAIN + "/Customise"); }, {STORE}, mainScreen},
+        {"coin packs",
+         [this] {
+             Choose(MAIN + "/Customise");
+             Choose(STORE + "/Coins/More");
+         },
+         {"/Canvas/CoinPacks/Visuals"},
+         {STORE}},
+        {"not enough coins",
+         [this] {
+             Choose(MAIN + "/Customise");
+             Choose(STORE + "/Hat/Previous");  // the propeller cap, far too dear
+             Choose(STORE + "/Hat/HatBuy");
+         },
+         {"/Canvas/Notification/Visuals"},
+         {STORE}},
+        {"custom match",
+         [this] { Choose(MAIN + "/CustomMatch"); },
+         {"/Canvas/Screens/PanelCreateGame"},
+         mainScreen},
+        {"settings", [this] { Choose(MAIN + "/Settings"); }, {"/Canvas/Settings"}, mainScreen},
+        {"help",
+         [this] {
+             Choose(MAIN + "/Settings");
+             Choose("/Canvas/Settings/Card/HowToPlay");
+         },
+         {"/Canvas/Settings/HowToPlay"},
+         {"/Canvas/Settings"}},
+        {"privacy settings",
+         [this] { Choose("/PrivacyPolicy/Back/Banner"); },
+         {"/PrivacyPolicy/Front/Window"},
+         mainScreen},
+        {"privacy consent of a new player",
+         [this] { OpenMenu(false); },
+         {"/PrivacyPolicy/Front/StartPolicy"},
+         {"/PrivacyPolicy/Front/StartPolicy"}},
+    };
+    for (const PanelWalk& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GameModel::SetStarsSurvivalLevel(0, 1);  // opens the custom match
+        KeepBestRun("survival-2");               // shows a "Watch best run"
+        OpenMenu();
+        c.open();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const Moves walked = Walk(c.screen);
+        for (const ink::Selectable* s : Reachable(c.screen)) {
+            EXPECT_EQ(walked.count(s), 1u) << "the D-pad never reaches " << PathOf(&s->GetEntity());
+        }
+        Press(SDL_CONTROLLER_BUTTON_B);
+        EXPECT_TRUE(FocusIn(c.backTo)) << "B left the focus on " << FocusedPath();
+        EXPECT_TRUE(runtime->UI().FocusVisible());
+        EXPECT_FALSE(ink::Application::QuitRequested()) << "B never quits without asking";
+    }
+}
+
+TEST_F(GamepadTest, AOnWatchBestRunPlaysItAndBLeavesItForTheButton) {
+    const std::string watch = MAIN + "/Locations/Location2/Watch";
+    KeepBestRun("survival-2", "survival 2", 600);
+    OpenMenu();
+    Choose(watch);
+    Frame();
+    ASSERT_EQ(runtime->World().ActiveSceneName(), "Survival");
+    Run(1.0f);
+    ASSERT_EQ(runtime->World().ActiveSceneName(), "Survival") << "ten seconds to watch";
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, -FULL);  // the watcher's stick stays out of the run
+    Run(0.5f);
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    ASSERT_TRUE(GameModel::Player);
+    EXPECT_EQ(ink::Input::GetAxis("Vertical"), 0.0f);
+    Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(runtime->World().ActiveSceneName(), "Menu");
+    EXPECT_EQ(FocusedPath(), watch);
+    // The pad is the player's again.
+    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_NE(FocusedPath(), watch);
 }
 
 TEST_F(GamepadTest, TheTriggerFiresAndBThrowsAGrenade) {

@@ -382,7 +382,15 @@ def main_panel():
     return entity("PanelMain", [fill(), {"type": "CanvasGroup"},
                                 {"type": "Animator", "controller": "MainMenu"}],
                   [title, survival, middle_row, levels, match_locked, match, quit_button,
-                   settings_button, version])
+                   settings_button, version, promotions()])
+
+
+def promotions():
+    """The promotion buttons belong to the main panel, stacked under the logo: side by side they
+    would run into the survival card at 4:3."""
+    return {"template": "Game/UIPromotions", "overrides": {
+        "Merch:UIRect": {"offset": [40, -280]},
+    }}
 
 
 def level_button(n):
@@ -655,13 +663,15 @@ def controller():
         "_mainMenuFocus": s + "PanelMain/Locations/Location0:Button",
         "_multiplayerFocus": s + "PanelStore/Color/Next:Button",
         "_multiplayerCreateGameFocus": s + "PanelCreateGame/Start:Button",
+        "_mainPanelOnly": ["@/PrivacyPolicy/Back"],
     }])
 
 
 MODALS = ["@/Canvas/Settings", "@/Canvas/HowToPlay", "@/Canvas/Screens/PanelLevels",
           "@/Canvas/Screens/PanelStore", "@/Canvas/Screens/PanelCreateGame",
           "@/Canvas/Screens/PanelLoading", "@/Canvas/Notification/Visuals",
-          "@/Canvas/CoinPacks/Visuals"]
+          "@/Canvas/CoinPacks/Visuals", "@/PrivacyPolicy/Front/StartPolicy",
+          "@/PrivacyPolicy/Front/Window", "@/PrivacyPolicy/Front/WithdrawDialog"]
 
 
 def shared_screens():
@@ -683,13 +693,19 @@ def scene():
                         entity("Screens", [fill(), {"type": "CanvasGroup"}],
                                [main_panel(), levels_panel(), store_panel(),
                                 create_game_panel(), loading_panel()]),
-                    ] + windows() + [{"template": "Game/UIPromotions"}] + shared_screens())
+                    ] + windows() + shared_screens())
     return {"entities": backdrop() + [
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
         controller(),
         canvas,
-        # Consent and the review prompt draw over everything the menu shows.
-        {"template": "Game/UIPrivacy"},
+        # Consent and the review prompt draw over everything the menu shows. The privacy
+        # button belongs with the main panel: it sits in its bottom row beside the settings,
+        # clear of the survival card, and under the menu's dialogs.
+        {"template": "Game/UIPrivacy", "overrides": {
+            "Back:Canvas": {"sortOrder": -1},
+            "Back/Banner:UIRect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                   "size": [170, 120], "offset": [316, 36]},
+        }},
         {"template": "Game/UIReviewPrompt"},
     ]}
 
