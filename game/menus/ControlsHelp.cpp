@@ -132,7 +132,10 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     add(pad, "jump", Pad(bindings, "Jump"));
     add(pad, "turn around", Pad(bindings, "Fire2"));
     add(pad, "grenade", Pad(bindings, "Fire3"));
-    add(pad, "back", Pad(bindings, "Cancel"));
+    std::vector<std::string> back = Pad(bindings, "Cancel");
+    const std::vector<std::string> decline = Pad(bindings, "Decline");
+    back.insert(back.end(), decline.begin(), decline.end());
+    add(pad, "back", back);
 
     const std::string touch =
         "Touch — move: the stick · turn: drag the left half · FIRE, TURN and the grenade button";
