@@ -72,16 +72,19 @@ bool ReplayWatch::Begin(const std::string& path) {
                           replay->contentVersion, "), so it cannot be played.");
         return false;
     }
+    // "survival N", "level N", or "scene NAME" for a run that began in a scene of its own.
     std::istringstream start(replay->start);
-    std::string mode;
+    std::string mode, scene;
     int index = -1;
-    start >> mode >> index;
+    start >> mode;
+    const bool read =
+        mode == "scene" ? static_cast<bool>(start >> scene) : static_cast<bool>(start >> index);
     const bool survival =
         mode == "survival" && index >= 0 && index < GameController::LOCATION_COUNT;
     const bool level = mode == "level" && index >= 1 && index <= GameModel::LevelIndexMax;
-    if (!survival && !level) {
+    if (!read || (!survival && !level && mode != "scene")) {
         ink::Log::Error("Cannot watch ", path, ": it starts with \"", replay->start,
-                        "\", not a match");
+                        "\", which this game cannot start");
         return false;
     }
 
@@ -96,8 +99,11 @@ bool ReplayWatch::Begin(const std::string& path) {
     ink::Random::Seed(_replay->seed);
     GameModel::Kills = 0;
     GameModel::Ammo = 0.0f;
-    if (!(survival ? _runtime.StartSurvival(index) : _runtime.StartLevel(index))) {
-        ink::Log::Error("Cannot watch ", path, ": its match did not load.");
+    const bool started = survival ? _runtime.StartSurvival(index)
+                         : level  ? _runtime.StartLevel(index)
+                                  : _runtime.World().LoadSceneNow(scene);
+    if (!started) {
+        ink::Log::Error("Cannot watch ", path, ": its first scene did not load.");
         End();
         return false;
     }
@@ -110,6 +116,7 @@ void ReplayWatch::End() {
     _player.reset();
     _replay.reset();
     ink::Application::SetReplaying(false);
+    ink::Application::TakeReplayToWatch();  // the run's own presses ask for nothing
     _runtime.SetLiveInput(true);
     ink::Log::Info("The replay is over; back to the menu.");
     if (!_runtime.World().LoadSceneNow(std::string(SceneNames::MENU))) {

@@ -315,13 +315,17 @@ int main(int argc, char** argv) {
         result = RunHeadless(options, *runtime, std::move(clock));
     }
     if (!replay) {
+        // A replay watched from the menu ended the run's own recording where it began, in the
+        // menu: what the run ends in now is not what the recording holds.
+        const bool whole = runtime->Input().Recorder() == &recorder;
         runtime->Input().SetRecorder(nullptr);
         ink::Application::PauseRequested().Unsubscribe(&recorder,
                                                        &ink::ReplayRecorder::PauseRequested);
         // Written once the run is over, so recording never costs a frame.
         if (!InMemory(options)) {
             ReplayLibrary(ReplayLibrary::InDataFolder())
-                .Save(std::move(recording), ink::Trace::Snapshot(runtime->World()));
+                .Save(std::move(recording),
+                      whole ? ink::Trace::Snapshot(runtime->World()) : nlohmann::json::object());
         }
     }
     return result;

@@ -60,6 +60,7 @@ public:
     void SetScreenSize(int width, int height) { _screen = {width, height}; }
     // Null stops recording. Not owned; it must outlive the recording.
     void SetRecorder(InputRecorder* recorder) { _recorder = recorder; }
+    InputRecorder* Recorder() const { return _recorder; }
 
     void BeginFrame(World& world) override;
     void FixedStep(World& world, float dt) override;

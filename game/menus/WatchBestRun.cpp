@@ -30,6 +30,10 @@ void WatchBestRun::OnDestroy() {
 }
 
 void WatchBestRun::Watch() {
+    // A run being replayed that pressed this button once is watched as it was, not again.
+    if (ink::Application::IsReplaying()) {
+        return;
+    }
     const ReplayLibrary library(ReplayLibrary::InDataFolder());
     // The file may have gone, or been replaced, since the menu opened.
     if (library.Check(_place) != ReplayLibrary::BestRunState::Playable) {
