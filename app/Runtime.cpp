@@ -195,7 +195,10 @@ ink::SdlInputSource& Runtime::AttachDevices(ink::InputBindings bindings) {
 
 void Runtime::OnControllerLost() {
     // A player whose pad went flat would otherwise watch their stickman die; the match waits.
-    ink::Application::RequestPause();
+    // A replay being watched pauses only where its run did.
+    if (!ink::Application::IsReplaying()) {
+        ink::Application::RequestPause();
+    }
 }
 
 void Runtime::Frame(float frameTime) {

@@ -30,7 +30,7 @@ void WatchBestRun::OnDestroy() {
 }
 
 void WatchBestRun::Watch() {
-    // A run being replayed that pressed this button once is watched as it was, not again.
+    // While a run is replayed, its own presses of this button ask for nothing.
     if (ink::Application::IsReplaying()) {
         return;
     }
@@ -55,6 +55,5 @@ std::string WatchBestRun::TakeReturning() {
 void WatchBestRun::RegisterType(ink::TypeRegistry& registry) {
     registry.Add<WatchBestRun>("WatchBestRun")
         .Field("_place", &WatchBestRun::_place)
-        .Field("_otherContent", &WatchBestRun::_otherContent)
-        .Method("Watch", &WatchBestRun::Watch);
+        .Field("_otherContent", &WatchBestRun::_otherContent);
 }
