@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::string_view BANNER = "UI/ReplayBanner";
+
 // What the watcher presses while a replay plays: only Back and Escape mean anything, to leave.
 class LeaveKeys : public ink::InputEvents {
 public:
@@ -107,6 +109,8 @@ bool ReplayWatch::Begin(const std::string& path) {
         End();
         return false;
     }
+    // The watcher is told what plays and how to leave; the banner goes with the match.
+    _runtime.World().Instantiate(std::string(BANNER));
     ink::Log::Info("Watching ", path);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 
 #include "engine/core/WorldSystem.h"
@@ -30,6 +31,7 @@ public:
     static bool HasGraphics();
 
     void SetViewport(int width, int height);
+    glm::ivec2 Viewport() const { return {_width, _height}; }
     void Render(World& world) override;
     const Stats& LastFrame() const { return _stats; }
 

@@ -110,11 +110,13 @@ UIPainter::UIPainter(std::unique_ptr<Backend> backend) : _backend(std::move(back
 
 UIPainter::~UIPainter() = default;
 
-void UIPainter::BeginFrame(glm::ivec2 screen, float deltaTime) {
+void UIPainter::BeginFrame(glm::ivec2 screen, float deltaTime, std::optional<glm::ivec2> drawn) {
     Backend& b = *_backend;
     ImGui::SetCurrentContext(b.context);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(std::max(screen.x, 1)), float(std::max(screen.y, 1)));
+    const glm::vec2 onto = glm::max(glm::vec2(drawn.value_or(screen)), glm::vec2(1.0f));
+    io.DisplayFramebufferScale = ImVec2(onto.x / io.DisplaySize.x, onto.y / io.DisplaySize.y);
     io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
     if (b.mode == Mode::Gpu) {
         ImGui_ImplOpenGL3_NewFrame();

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,9 @@ public:
     UIPainter(const UIPainter&) = delete;
     UIPainter& operator=(const UIPainter&) = delete;
 
-    void BeginFrame(glm::ivec2 screen, float deltaTime);
+    // Widgets laid out on a `screen` of that many pixels are drawn onto `drawn` pixels: the same
+    // but while a replay lays them out as the screen it was recorded on.
+    void BeginFrame(glm::ivec2 screen, float deltaTime, std::optional<glm::ivec2> drawn = {});
     // Finishes the frame and, with the GPU, draws it over what is already on screen.
     void EndFrame();
     // Vertices the last finished frame produced.

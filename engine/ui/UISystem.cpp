@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -436,8 +437,10 @@ void UISystem::Render(World& world) {
     if (!_painter) {
         return;
     }
+    const RenderSystem* render = world.GetSystem<RenderSystem>();
     _painter->BeginFrame(glm::ivec2(Input::ScreenWidth(), Input::ScreenHeight()),
-                         world.Time().unscaledDeltaTime);
+                         world.Time().unscaledDeltaTime,
+                         render ? std::optional(render->Viewport()) : std::nullopt);
     _focusDrawn = false;
     float focusScale = 1.0f;
     for (Entity* root : CanvasRoots(world)) {
