@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/content/ContentLoader.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeRegistryFwd.h"
 
 namespace ink {
 

@@ -7,6 +7,7 @@
 #include "engine/content/JsonReader.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace ink {
 

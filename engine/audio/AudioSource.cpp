@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace ink {

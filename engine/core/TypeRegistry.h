@@ -5,7 +5,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,30 +17,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Handle.h"
+#include "engine/core/TypeRegistryFwd.h"
 
 namespace ink {
-
-class TypeRegistry;
-
-// The argument a by-name call carries: none, an integer, a float or a text.
-using MethodArg = std::variant<std::monostate, int, float, std::string>;
-enum class ArgKind { None, Int, Float, Text };
 
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const MethodArg&)> call;
-};
-
-// What a field reader needs from the loader: the registry (for enum and type names) and the
-// resolution of `@path` references against the file being loaded and the loaded scenes.
-class FieldContext {
-public:
-    virtual ~FieldContext() = default;
-    virtual const TypeRegistry& Registry() const = 0;
-    // The entity a reference path names ("Child/Grandchild", "/Root/Child", "." for the root),
-    // or null when nothing matches.
-    virtual Entity* ResolveEntity(std::string_view path) const = 0;
 };
 
 struct FieldInfo {
@@ -86,10 +69,6 @@ struct EnumInfo {
     const int* Find(std::string_view valueName) const;
     std::string ValueList() const;
 };
-
-// Reading one JSON value as a C++ field type. Specialised below for every type content may set.
-template <class T, class Enable = void>
-struct FieldCodec;
 
 template <class T>
 class TypeBuilder;

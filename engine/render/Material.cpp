@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace ink {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeRegistryFwd.h"
 
 namespace ink {
 

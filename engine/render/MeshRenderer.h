@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeRegistryFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

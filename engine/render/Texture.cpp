@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderSystem.h"
 
 namespace ink {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeRegistryFwd.h"
 
 namespace ink {
 

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeRegistryFwd.h"
 
 namespace ink {
 

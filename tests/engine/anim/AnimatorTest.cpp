@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/TypeRegistry.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 namespace ink::test {

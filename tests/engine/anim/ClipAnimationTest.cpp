@@ -5,6 +5,7 @@
 #include "engine/anim/ClipAnimation.h"
 #include "engine/anim/StickFigureRig.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/TypeRegistry.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 namespace ink::test {

@@ -17,6 +17,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/model/ModelTypes.h"
 #include "game/stickman/ObjectGroupController.h"
 #include "game/stickman/StickmanTypes.h"

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSource.h"
