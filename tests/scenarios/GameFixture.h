@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/ui/UIRect.h"
 #include "game/model/GameModel.h"
+#include "tests/support/TempFolder.h"
 
 // Input written by the test; whatever is queued arrives at the next frame start.
 class QueuedSource : public ink::InputSource {
@@ -27,17 +27,8 @@ class GameFixture : public ::testing::Test {
 protected:
     static constexpr float FRAME = 1.0f / 50.0f;
 
-    void SetUp() override {
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("inkfire-game-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_dataDir);
-        Open();
-    }
-    void TearDown() override {
-        Close();
-        std::filesystem::remove_all(_dataDir);
-    }
+    void SetUp() override { Open(); }
+    void TearDown() override { Close(); }
 
     void Open() {
         // The model outlives every world; nothing of an earlier world may be taken for this one's.
@@ -46,7 +37,7 @@ protected:
         GameModel::Kills = 0;
         RuntimeConfig config;
         config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
-        config.dataDir = _dataDir.string();
+        config.dataDir = _dataDir.Path().string();
         config.seed = 7;
         std::string error;
         runtime = Runtime::Create(config, error);
@@ -105,5 +96,5 @@ protected:
     QueuedSource source;
 
 private:
-    std::filesystem::path _dataDir;
+    const ink::test::TempFolder _dataDir;
 };

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -11,6 +10,7 @@
 #include "game/world/EnemySpawner.h"
 #include "game/world/HealthSpawner.h"
 #include "game/world/WeaponSpawner.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 // A small location put together from nothing but the kit, as a new level is: it must load
 // clean, and the kit's solid props must give it a navmesh that joins every place a match uses.
 TEST(KitLevelTest, ALevelFromTheKitLoadsWithOneNavmeshUnderEveryPlaceAMatchUses) {
-    const fs::path content =
-        fs::temp_directory_path() / ("inkfire-kit-level-" + std::to_string(::getpid()));
-    fs::remove_all(content);
+    const ink::test::TempFolder folder;
+    const fs::path content = folder.Path() / "content";
     fs::copy(INKFIRE_CONTENT_DIR_FOR_TESTS, content, fs::copy_options::recursive);
     fs::copy_file(INKFIRE_KIT_LEVEL, content / "scenes" / "KitLevel.json");
 
@@ -64,8 +63,6 @@ TEST(KitLevelTest, ALevelFromTheKitLoadsWithOneNavmeshUnderEveryPlaceAMatchUses)
             EXPECT_LE(glm::distance(walk.back(), to), 0.7f);
         }
     }
-    runtime.reset();
-    fs::remove_all(content);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <glm/glm.hpp>
@@ -20,6 +18,7 @@
 #include "game/model/GameModel.h"
 #include "game/world/LevelSpawnPoint.h"
 #include "tests/scenarios/RunInkfire.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -100,9 +99,8 @@ TEST_P(LevelsTest, ItsGoalsCanBeWalkedToFromTheStart) {
 
 TEST(LevelsRun, TheLevelFlagPlaysALevelAndTheTraceFollowsItToTheWin) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("inkfire-levels-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ink::test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     const fs::path trace = dir / "t.jsonl";
     const RunResult r = RunInkfire("--headless --bot --level 1 --seconds 40 --seed 7 --trace " +
                                    trace.string() + " --data-dir " + (dir / "data").string());
@@ -119,7 +117,6 @@ TEST(LevelsRun, TheLevelFlagPlaysALevelAndTheTraceFollowsItToTheWin) {
     EXPECT_EQ(lines.front()["level"], 1);
     EXPECT_EQ(lines.front()["outcome"], "playing");
     EXPECT_EQ(lines.back()["outcome"], "won");
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelsTest, ::testing::Range(1, GameModel::LevelIndexMax + 1),

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "game/world/HealthSpawner.h"
 #include "game/world/SurvivalObjectives.h"
 #include "game/world/WeaponSpawner.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -102,15 +102,9 @@ protected:
         runtime = Runtime::Create(config, error);
         ASSERT_TRUE(runtime) << error;
         GameModel::Player = nullptr;
-        logPath = fs::temp_directory_path() / ("inkfire-location-" + std::to_string(::getpid()) +
-                                               "-" + std::to_string(GetParam().index) + ".log");
-        fs::remove(logPath);
     }
 
-    void TearDown() override {
-        ink::Log::CloseFile();
-        fs::remove(logPath);
-    }
+    void TearDown() override { ink::Log::CloseFile(); }
 
     // Loads the location into a stand-in host, as a survival match does, and lets its
     // objects start.
@@ -139,7 +133,8 @@ protected:
     }
 
     std::unique_ptr<Runtime> runtime;
-    fs::path logPath;
+    const ink::test::TempFolder folder;
+    const fs::path logPath = folder.Path() / "location.log";
 };
 
 TEST_P(LocationTest, LoadsIntoTheHostWithEverythingAMatchNeeds) {

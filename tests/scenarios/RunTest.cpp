@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/scenarios/RunInkfire.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -13,16 +14,9 @@ namespace fs = std::filesystem;
 
 class RunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("inkfire-run-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string DataDir() const { return "--data-dir " + (dir / "data").string(); }
-    fs::path dir;
+    const ink::test::TempFolder temp;
+    const fs::path& dir = temp.Path();
 };
 
 struct BadFlag {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -32,6 +31,7 @@
 #include "game/world/EnemySpawner.h"
 #include "tests/scenarios/GameFixture.h"
 #include "tests/scenarios/RunInkfire.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -436,11 +436,9 @@ TEST_F(SurvivalTest, TheMenuStartsTheLocationItsButtonNamesByTouchOrKeys) {
 }
 
 TEST_F(SurvivalTest, TheSurvivalFlagStartsThatLocationAndTheTraceFollowsTheMatch) {
-    const fs::path trace = fs::temp_directory_path() /
-                           ("inkfire-survival-trace-" + std::to_string(::getpid()) + ".jsonl");
-    const fs::path dataDir =
-        fs::temp_directory_path() / ("inkfire-survival-run-" + std::to_string(::getpid()));
-    const std::string data = "--data-dir " + dataDir.string();
+    const ink::test::TempFolder folder;
+    const fs::path trace = folder.Path() / "trace.jsonl";
+    const std::string data = "--data-dir " + (folder.Path() / "data").string();
     for (int location : {0, 4}) {
         SCOPED_TRACE(location);
         const RunResult r =
@@ -464,13 +462,11 @@ TEST_F(SurvivalTest, TheSurvivalFlagStartsThatLocationAndTheTraceFollowsTheMatch
         }
         EXPECT_EQ(second["outcome"], "playing");
     }
-    fs::remove(trace);
 
     const RunResult menu = RunInkfire("--headless --frames 2 " + data);
     // A new player (a fresh data folder) meets the privacy screen first.
     EXPECT_NE(menu.output.find("inkfire: scene Privacy,"), std::string::npos) << menu.output;
     EXPECT_EQ(menu.output.find("outcome"), std::string::npos) << "no match, no match fields";
-    fs::remove_all(dataDir);
 
     for (const char* bad : {"--survival 6", "--survival -1", "--survival two", "--survival",
                             "--survival 1 --scene Menu"}) {

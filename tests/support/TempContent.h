@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -18,9 +17,7 @@ public:
     TempContent& operator=(const TempContent&) = delete;
 
     void Write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path path = _folder.Path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
+        _folder.Write(relative, text);
     }
     std::string Path(const std::string& relative) const { return _folder.File(relative); }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -30,6 +31,13 @@ public:
 
     const std::filesystem::path& Path() const { return _path; }
     std::string File(const std::string& name) const { return (_path / name).string(); }
+    // Writes `text` to `name` in the folder, making the folders on its way; the file's path.
+    std::filesystem::path Write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = _path / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        return path;
+    }
 
 private:
     std::filesystem::path _path;

@@ -1,12 +1,13 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace ink::test {
 namespace {
@@ -16,16 +17,12 @@ namespace {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _path = std::filesystem::temp_directory_path() /
-                ("inkfire-log-" + std::to_string(::getpid()) + ".log");
-        std::filesystem::remove(_path);
         Log::SetQuiet(true);
         ASSERT_TRUE(Log::OpenFile(_path.string()));
     }
     void TearDown() override {
         Log::CloseFile();
         Log::SetQuiet(false);
-        std::filesystem::remove(_path);
     }
     std::string Written() const {
         std::ifstream in(_path);
@@ -35,7 +32,8 @@ protected:
     }
 
 private:
-    std::filesystem::path _path;
+    TempFolder _folder;
+    const std::filesystem::path _path = _folder.Path() / "inkfire.log";
 };
 
 TEST_F(LogTest, AWarningOrAnErrorWritesEveryLineBeforeItAtOnce) {
@@ -77,9 +75,8 @@ std::string FirstLine(const std::filesystem::path& path) {
 }
 
 TEST(LogRotationTest, EachRunStartsAFreshLogAndOnlyTheLastFiveRunsAreKept) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("inkfire-logs-" + std::to_string(::getpid())) / "logs";
-    std::filesystem::remove_all(folder.parent_path());
+    const TempFolder data;
+    const std::filesystem::path folder = data.Path() / "logs";
     Log::SetQuiet(true);
     for (int run = 1; run <= 7; ++run) {
         ASSERT_TRUE(Log::OpenRotating(folder, 5));
@@ -94,19 +91,16 @@ TEST(LogRotationTest, EachRunStartsAFreshLogAndOnlyTheLastFiveRunsAreKept) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               5);
-    std::filesystem::remove_all(folder.parent_path());
 }
 
 TEST(LogRotationTest, AnUnwritableFolderIsReportedAndTheRunGoesOn) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("inkfire-logs-file-" + std::to_string(::getpid()));
-    std::ofstream(file) << "a file where the folder should be";
+    const TempFolder data;
+    const std::filesystem::path file = data.Write("data", "a file where the folder should be");
     Log::SetQuiet(true);
     EXPECT_FALSE(Log::OpenRotating(file / "logs", 5));
     const std::string said = Log::LastLine();
     Log::SetQuiet(false);
     EXPECT_NE(said.find("Cannot open the log file"), std::string::npos) << said;
-    std::filesystem::remove(file);
 }
 
 }  // namespace

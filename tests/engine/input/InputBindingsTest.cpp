@@ -7,9 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <random>
 
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink {
 namespace {
@@ -135,10 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Row" + std::to_string(info.index); });
 
 TEST(InputBindingsFiles, BrokenOrMissingFilesNameThePath) {
-    std::random_device rd;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("inkfire-bindings-" + std::to_string(rd()) + ".json");
-    std::ofstream(path) << R"({"buttons": {"Fire1": {"keys": ["LeftCtrl"],}})";
+    const test::TempFolder folder;
+    const std::filesystem::path path =
+        folder.Write("bindings.json", R"({"buttons": {"Fire1": {"keys": ["LeftCtrl"],}})");
     InputBindings b;
     std::string error;
     EXPECT_FALSE(b.LoadFile(path, error));

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputEventQueue.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink {
 namespace {
@@ -201,44 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"1.0 pointer 0.5 nan", 1, "'nan' is not a number (y)"}),
     [](const auto& info) { return test::Identifier(info.param.reason); });
 
-class TempFile {
-public:
-    explicit TempFile(const std::string& text) {
-        std::random_device rd;
-        _path = std::filesystem::temp_directory_path() /
-                ("inkfire-input-" + std::to_string(rd()) + ".input");
-        std::ofstream(_path) << text;
-    }
-    ~TempFile() {
-        std::error_code ec;
-        std::filesystem::remove(_path, ec);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 TEST(ScriptedInputSourceFiles, LoadsAFileAndNamesItInErrors) {
+    const test::TempFolder folder;
     ScriptedInputSource s;
     std::string error;
-    {
-        TempFile good("0.5 down Fire1\n");
-        ASSERT_TRUE(s.LoadFile(good.Path(), error)) << error;
-        EXPECT_EQ(PollAt(s, 0.5), Lines{"down Fire1"});
-    }
-    TempFile bad("0.5 down Fire1\n0.6 up\n");
-    EXPECT_FALSE(s.LoadFile(bad.Path(), error));
-    EXPECT_EQ(error, bad.Path().string() + ":2: missing button name");
+    const std::filesystem::path good = folder.Write("good.input", "0.5 down Fire1\n");
+    ASSERT_TRUE(s.LoadFile(good, error)) << error;
+    EXPECT_EQ(PollAt(s, 0.5), Lines{"down Fire1"});
 
-    const auto missing = bad.Path().string() + ".absent";
+    const std::filesystem::path bad = folder.Write("bad.input", "0.5 down Fire1\n0.6 up\n");
+    EXPECT_FALSE(s.LoadFile(bad, error));
+    EXPECT_EQ(error, bad.string() + ":2: missing button name");
+
+    const auto missing = bad.string() + ".absent";
     EXPECT_FALSE(s.LoadFile(missing, error));
     EXPECT_NE(error.find(missing), std::string::npos) << error;
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
 
     // A folder opens as a stream that reads nothing; it is no empty script.
-    const auto folder = std::filesystem::temp_directory_path();
-    EXPECT_FALSE(s.LoadFile(folder, error));
+    EXPECT_FALSE(s.LoadFile(folder.Path(), error));
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
     EXPECT_EQ(s.EventCount(), 0u);
 }

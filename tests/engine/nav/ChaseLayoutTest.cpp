@@ -1,10 +1,11 @@
 #include "bench/ChaseLayout.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/TempFolder.h"
 
 namespace ink::test {
 namespace {
@@ -41,8 +42,8 @@ TEST(ChaseLayoutTest, TheFileIsWhatTheGeneratorDraws) {
 }
 
 TEST(ChaseLayoutTest, BrokenFilesAreReportedByPath) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("inkfire-layout-" + std::to_string(::getpid()) + ".json");
+    const TempFolder folder;
+    const std::filesystem::path path = folder.Path() / "layout.json";
     const std::pair<const char*, const char*> cases[] = {
         {"not json", "not a JSON object"},
         {R"({"enemy_spawns_xz": []})", "/obstacles_centre_extents is missing"},

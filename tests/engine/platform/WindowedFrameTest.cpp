@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/StandardWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink::test {
 namespace {
@@ -129,28 +131,27 @@ protected:
         window = Window::Open(config, error);
         ASSERT_TRUE(window) << error;
         ASSERT_EQ(window->DrawableSize(), glm::ivec2(WIDTH, HEIGHT));
-        world = std::make_unique<World>();
-        world->AddSystem(std::make_unique<InputSystem>());
-        render = &world->AddSystem(std::make_unique<RenderSystem>());
-        ui = &world->AddSystem(std::make_unique<UISystem>());
+        WorldSystems systems = WorldSystems::None();
+        systems.input = systems.render = systems.ui = true;
+        engine = std::make_unique<StandardWorld>(systems);
+        world = &engine->GetWorld();
+        render = engine->Render();
+        ui = engine->UI();
         ASSERT_TRUE(render->InitGraphics());
         ASSERT_TRUE(ui->InitGraphics());
         Entity* camera = world->CreateEntity("Camera");
         camera->SetTag(Camera::MAIN_TAG);
         camera->AddComponent<Camera>()->SetClearColor({0, 0, 0, 1});
         RenderSettings::Reset();
-        dir = fs::temp_directory_path() / ("inkfire-window-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
     }
     void TearDown() override {
-        if (world) {
+        if (engine) {
             ui->ShutdownGraphics();
             render->ShutdownGraphics();
-            world.reset();
+            engine.reset();
         }
         window.reset();
         RenderSettings::Reset();
-        fs::remove_all(dir);
     }
     Entity* Box(const char* name, glm::vec3 position, float size, glm::vec4 color) {
         Entity* e = world->CreateEntity(name);
@@ -164,10 +165,11 @@ protected:
     }
 
     std::unique_ptr<Window> window;
-    std::unique_ptr<World> world;
+    std::unique_ptr<StandardWorld> engine;
+    World* world = nullptr;
     RenderSystem* render = nullptr;
     UISystem* ui = nullptr;
-    fs::path dir;
+    TempFolder folder;
 };
 
 TEST_F(WindowedFrameTest, ObjectsFogAndWidgetsShowInTheirColoursWhereTheyAre) {
@@ -197,7 +199,7 @@ TEST_F(WindowedFrameTest, ObjectsFogAndWidgetsShowInTheirColoursWhereTheyAre) {
     render->SetViewport(size.x, size.y);
     world->GetSystem<InputSystem>()->SetScreenSize(size.x, size.y);
     world->Frame(1.0f / 60.0f);
-    const fs::path file = dir / "frame.png";
+    const fs::path file = folder.Path() / "frame.png";
     ASSERT_TRUE(ScreenCapture::WriteBackBuffer(file.string(), size.x, size.y));
     window->Present();
 
@@ -216,7 +218,7 @@ TEST_F(WindowedFrameTest, ARunEndedByAFrameLimitSavesItsLastFrame) {
     Box("Near", {0, 0, 5}, 1.0f, {0, 0, 1, 1});
     MainLoop::Limits limits;
     limits.frames = 3;
-    limits.screenshot = (dir / "shots" / "last.png").string();
+    limits.screenshot = (folder.Path() / "shots" / "last.png").string();
     EXPECT_EQ(MainLoop::Run(*world, *window, nullptr, limits), 3);
     const Pixels p = ReadPng(limits.screenshot);
     ASSERT_EQ(p.width, WIDTH);

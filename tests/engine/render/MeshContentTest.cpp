@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <set>
 
 #include "engine/render/Mesh.h"
+#include "tests/support/TempFolder.h"
 
 namespace ink::test {
 namespace {
@@ -22,9 +22,8 @@ nlohmann::json Read(const fs::path& file) {
 // The level meshes are the generator's output: running it again must write exactly the
 // committed files, so a mesh is changed by changing the generator and nothing else.
 TEST(MeshContentTest, TheGeneratorWritesTheCommittedMeshes) {
-    const fs::path out =
-        fs::temp_directory_path() / ("inkfire-meshes-" + std::to_string(::getpid()));
-    fs::remove_all(out);
+    const TempFolder folder;
+    const fs::path& out = folder.Path();
     const std::string command = "python3 '" INKFIRE_MAKE_MESHES "' '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -46,7 +45,6 @@ TEST(MeshContentTest, TheGeneratorWritesTheCommittedMeshes) {
         std::string error;
         EXPECT_TRUE(Mesh::FromJson(file, mesh, error)) << error;
     }
-    fs::remove_all(out);
 }
 
 }  // namespace

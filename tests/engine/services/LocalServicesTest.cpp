@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "engine/services/AdvertService.h"
 #include "engine/services/AnalyticsService.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -52,12 +52,9 @@ TEST(LocalAdvertServiceTest, LoadsAfterItsLatencyFailsAtItsRateAndClosesOnce) {
 }
 
 TEST(LocalAnalyticsServiceTest, KeepsLinesOnTheDeviceAndOnlyWhileSwitchedOn) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("inkfire-analytics-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const ink::test::TempFolder folder;
     {
-        ink::LocalAnalyticsService analytics(folder.string());
+        ink::LocalAnalyticsService analytics(folder.Path().string());
         analytics.SetSwitches({});
         analytics.LogEvent("dropped", {});
         ink::AnalyticsSwitches on;
@@ -66,7 +63,7 @@ TEST(LocalAnalyticsServiceTest, KeepsLinesOnTheDeviceAndOnlyWhileSwitchedOn) {
         analytics.SetSwitches(on);
         analytics.LogEvent("StartGame", {{"mode", "Survival"}});
     }
-    std::ifstream file(folder / ink::LocalAnalyticsService::FILE_NAME);
+    std::ifstream file(folder.Path() / ink::LocalAnalyticsService::FILE_NAME);
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(),
@@ -75,7 +72,6 @@ TEST(LocalAnalyticsServiceTest, KeepsLinesOnTheDeviceAndOnlyWhileSwitchedOn) {
               "switches: analytics on, start-up off, device statistics off, tracking limited, "
               "performance reporting off\n"
               "event StartGame mode=Survival\n");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Settings.h"
 #include "tests/game/model/FreshProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -371,9 +369,8 @@ TEST_F(GameModelTest, BestTimeFollowsTheSelectedLocationAtEachCall) {
 // Another copy of the game on the same data folder stored a better result after this copy
 // read the store; recording ours must not replace it.
 TEST_F(GameModelTest, RecordingABestKeepsABetterOneFromAnotherCopy) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("inkfire-model-" + std::to_string(getpid()));
-    const std::string path = (folder / "settings.sqlite3").string();
+    const ink::test::TempFolder folder;
+    const std::string path = folder.File("settings.sqlite3");
     ink::Settings::SetCurrent(ink::Settings::Open(path));
     GameModel::LevelIndexSurvival = 4;
     ASSERT_TRUE(GameModel::RecordHighScore(8.2f));
@@ -391,7 +388,6 @@ TEST_F(GameModelTest, RecordingABestKeepsABetterOneFromAnotherCopy) {
     EXPECT_FLOAT_EQ(GameModel::HighScore(), 30.0f);
 
     ink::Settings::SetCurrent(nullptr);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(GameModelTest, StarsAreStoredEvenWhenLower) {

@@ -12,6 +12,7 @@
 
 #include "engine/prefs/Settings.h"
 #include "game/model/GameModel.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -178,24 +179,16 @@ namespace {
 // The real store in a throw-away file, for purchases that must survive the process dying.
 class StoreRegistryOnDiskTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _path = (std::filesystem::temp_directory_path() /
-                 ("inkfire-store-" + std::to_string(::getpid()) + ".sqlite3"))
-                    .string();
-        RemoveFiles();
-        StoreRegistry::Init();
-    }
-    void TearDown() override {
-        ink::Settings::SetCurrent(nullptr);
-        RemoveFiles();
-    }
+    void SetUp() override { StoreRegistry::Init(); }
+    void TearDown() override { ink::Settings::SetCurrent(nullptr); }
     void Reopen() { ink::Settings::SetCurrent(ink::Settings::Open(_path)); }
     void RemoveFiles() {
         for (const char* suffix : {"", "-wal", "-shm"}) {
             std::filesystem::remove(_path + suffix);
         }
     }
-    std::string _path;
+    const ink::test::TempFolder _folder;
+    const std::string _path = _folder.File("store.sqlite3");
 };
 
 TEST_F(StoreRegistryOnDiskTest, BuyingTakesTheCoinsOnlyWithTheItemAndNeverBelowZero) {
