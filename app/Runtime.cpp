@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTypes.h"
@@ -26,12 +25,6 @@
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 #include "game/services/InterstitialCard.h"
-
-void RegisterAllTypes() {
-    ink::TypeRegistry& registry = ink::TypeRegistry::Instance();
-    ink::StandardWorld::RegisterEngineTypes(registry);
-    RegisterGameTypes(registry);
-}
 
 std::string Runtime::FirstScene() {
     std::optional<nlohmann::json> app = ink::Resources::ReadJson("app.json");
@@ -93,7 +86,6 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         return nullptr;
     }
     ink::Log::Info("Content from ", ink::Resources::Root().string());
-    RegisterAllTypes();
     GameTrace::Install();
     if (config.seed) {
         ink::Random::Seed(*config.seed);
@@ -125,7 +117,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     rt->_watch = std::make_unique<ReplayWatch>(*rt);
     ink::WorldSystems systems;
     systems.audioOutput = config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device;
-    rt->_engine = std::make_unique<ink::StandardWorld>(systems);
+    rt->_engine = std::make_unique<ink::StandardWorld>(systems, RegisterGameTypes);
     if (!config.inputScript.empty()) {
         rt->_script = std::make_unique<ink::ScriptedInputSource>();
         ink::InputBindings bindings;

@@ -32,8 +32,9 @@ struct RuntimeConfig {
     bool bot = false;  // --bot: the autopilot plays
 };
 
-// Everything a running game needs, for the app and the scenario tests: the registered types, the
-// settings store, the standard world with every engine system, and the input sources of a run.
+// Everything a running game needs, for the app and the scenario tests: the settings store, the
+// standard world with every engine system and a registry of every engine and game type of its
+// own, and the input sources of a run.
 class Runtime {
 public:
     // Null, with a one-line `error`, when something the run needs is missing or broken.
@@ -90,7 +91,3 @@ private:
     std::unique_ptr<ink::SdlInputSource> _devices;
     std::unique_ptr<ReplayWatch> _watch;
 };
-
-// Registers every engine and game component type, content field and by-name method. Called once
-// at start-up (and again by tests; registering twice is harmless).
-void RegisterAllTypes();

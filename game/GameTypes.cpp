@@ -1,6 +1,5 @@
 #include "game/GameTypes.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "game/enemies/EnemiesTypes.h"
 #include "game/factory/FactoryTypes.h"
 #include "game/flow/FlowTypes.h"

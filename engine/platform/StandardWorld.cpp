@@ -1,5 +1,6 @@
 #include "engine/platform/StandardWorld.h"
 
+#include <functional>
 #include <optional>
 
 #include "engine/anim/AnimTypes.h"
@@ -38,7 +39,23 @@ TypeRegistry& StandardWorld::DefaultTypes() {
 }
 
 StandardWorld::StandardWorld(const WorldSystems& systems, TypeRegistry& types)
-    : _content(std::make_unique<ContentLoader>(types)), _world(std::make_unique<World>(types)) {
+    : _types(&types),
+      _content(std::make_unique<ContentLoader>(types)),
+      _world(std::make_unique<World>(types)) {
+    AddSystems(systems);
+}
+
+StandardWorld::StandardWorld(const WorldSystems& systems,
+                             const std::function<void(TypeRegistry&)>& addTypes)
+    : _ownTypes(std::make_unique<TypeRegistry>()), _types(_ownTypes.get()) {
+    RegisterEngineTypes(*_types);
+    addTypes(*_types);
+    _content = std::make_unique<ContentLoader>(*_types);
+    _world = std::make_unique<World>(*_types);
+    AddSystems(systems);
+}
+
+void StandardWorld::AddSystems(const WorldSystems& systems) {
     _world->SetContent(_content.get());
     if (systems.input) {
         _input = &_world->AddSystem(std::make_unique<InputSystem>());

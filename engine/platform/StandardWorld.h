@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
@@ -43,6 +44,9 @@ class StandardWorld {
 public:
     // Content is read with the types of `types`, which the world's components are.
     explicit StandardWorld(const WorldSystems& systems = {}, TypeRegistry& types = DefaultTypes());
+    // A world with a registry of its own, shared with nothing else in the process: every engine
+    // type, then what `addTypes` registers (the game's).
+    StandardWorld(const WorldSystems& systems, const std::function<void(TypeRegistry&)>& addTypes);
     ~StandardWorld();
     StandardWorld(const StandardWorld&) = delete;
     StandardWorld& operator=(const StandardWorld&) = delete;
@@ -50,8 +54,11 @@ public:
     // Registers the component types of every engine module (input, physics, navigation,
     // animation, audio, drawing, widgets) in `registry`.
     static void RegisterEngineTypes(TypeRegistry& registry);
-    // The process-wide registry.
+    // The process-wide registry, for worlds that are given no registry of their own.
     static TypeRegistry& DefaultTypes();
+
+    // The registry this world's content and components are read with.
+    TypeRegistry& Types() { return *_types; }
 
     World& GetWorld() { return *_world; }
     ContentLoader& Content() { return *_content; }
@@ -62,6 +69,10 @@ public:
     UISystem* UI() const { return _ui; }
 
 private:
+    void AddSystems(const WorldSystems& systems);
+
+    std::unique_ptr<TypeRegistry> _ownTypes;  // before the world, which reads it to the end
+    TypeRegistry* _types = nullptr;
     std::unique_ptr<ContentLoader> _content;
     std::unique_ptr<World> _world;
     InputSystem* _input = nullptr;

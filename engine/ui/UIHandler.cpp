@@ -119,7 +119,7 @@ bool ReadOne(const nlohmann::json& j, const FieldContext& ctx, UIHandler& out, s
 void UIHandlerList::Invoke(const Component& widget, const MethodArg& value) const {
     // A handler may destroy or deactivate the widget; the list is copied first.
     const std::vector<UIHandler> calls = handlers;
-    const TypeRegistry& registry = TypeRegistry::Instance();
+    const TypeRegistry& registry = widget.GetWorld().Types();
     const std::string from = widget.GetEntity().Name();
     for (const UIHandler& h : calls) {
         Entity* entity = h.onSelf ? &widget.GetEntity() : h.target.Get();

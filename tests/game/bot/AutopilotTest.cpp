@@ -6,18 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Runtime.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Resources.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/StandardWorld.h"
+#include "game/GameTypes.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/model/GameModel.h"
 #include "game/player/StickmanController.h"
@@ -40,12 +37,6 @@ public:
 class Arena {
 public:
     explicit Arena(uint32_t seed = 7) : bot(world, seed) {
-        world.SetContent(&loader);
-        input = &world.AddSystem(std::make_unique<ink::InputSystem>());
-        nav = &world.AddSystem(std::make_unique<ink::NavWorld>());
-        world.AddSystem(std::make_unique<ink::PhysicsWorld>());
-        world.AddSystem(std::make_unique<ink::AnimationSystem>());
-        world.AddSystem(std::make_unique<ink::AudioSystem>(ink::AudioOutput::Silent));
         ResetModel();
         Box("Floor", {0, -0.5f, 0}, {80, 1, 80});
     }
@@ -56,6 +47,12 @@ public:
         ResetModel();
     }
 
+    static ink::WorldSystems Systems() {
+        ink::WorldSystems systems = ink::WorldSystems::None();
+        systems.input = systems.navigation = systems.physics = true;
+        systems.animation = systems.audio = true;
+        return systems;
+    }
     static void ResetModel() {
         GameModel::Player = nullptr;
         GameModel::StartGame();
@@ -129,10 +126,11 @@ public:
         RunUntil(seconds, [] { return false; });
     }
 
-    ink::ContentLoader loader{ink::TypeRegistry::Instance()};
-    ink::World world;
-    ink::InputSystem* input = nullptr;
-    ink::NavWorld* nav = nullptr;
+    ink::StandardWorld engine{Systems(), RegisterGameTypes};
+    ink::World& world = engine.GetWorld();
+    ink::ContentLoader& loader = engine.Content();
+    ink::InputSystem* input = engine.Input();
+    ink::NavWorld* nav = world.GetSystem<ink::NavWorld>();
     Autopilot bot;
     bool driving = false;
 };
@@ -144,13 +142,7 @@ float FacingError(const ink::Entity& player, const glm::vec3& at) {
     return std::abs(std::remainder(d, 360.0f));
 }
 
-class AutopilotTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        ink::Resources::SetRoot(ink::Resources::FindDefaultRoot(""));
-        RegisterAllTypes();
-    }
-};
+class AutopilotTest : public ::testing::Test {};
 
 struct SightCase {
     const char* name;

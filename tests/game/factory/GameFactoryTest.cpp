@@ -4,10 +4,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/platform/StandardWorld.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/GameTypes.h"
 #include "game/factory/GameFactory.h"
 
 namespace {
@@ -73,20 +75,17 @@ const std::vector<Creation>& Table() {
     return table;
 }
 
+// The game's content in a standard world with every engine system and every type.
 class GameFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RuntimeConfig config;
-        config.inMemorySettings = true;
-        std::string error;
-        runtime = Runtime::Create(config, error);
-        ASSERT_TRUE(runtime) << error;
         // The caller's own object: a created object must not end up under it.
-        caller = runtime->World().CreateEntity("Caller");
+        caller = world.CreateEntity("Caller");
         caller->GetTransform().SetPosition({9, 9, 9});
     }
 
-    std::unique_ptr<Runtime> runtime;
+    ink::StandardWorld engine{ink::WorldSystems{}, RegisterGameTypes};
+    ink::World& world = engine.GetWorld();
     ink::Entity* caller = nullptr;
 };
 
@@ -104,14 +103,14 @@ TEST_F(GameFactoryTest, EveryPathCreatesItsTemplateAtTheTopWhereAsked) {
         EXPECT_LT(glm::distance(e->GetTransform().Position(), AT), 1e-4f) << c.path;
         const glm::quat expected = c.keepsRotation ? TURNED : IDENTITY;
         EXPECT_GT(std::abs(glm::dot(e->GetTransform().Rotation(), expected)), 0.9999f) << c.path;
-        runtime->World().Destroy(e);
+        world.Destroy(e);
     }
-    runtime->World().Frame(1.0f / 60.0f);
+    world.Frame(1.0f / 60.0f);
 }
 
 TEST_F(GameFactoryTest, AMissingTemplateIsReportedWithItsPathAndGivesNothing) {
     ink::Log::SetQuiet(true);
-    const size_t before = runtime->World().EntityCount();
+    const size_t before = world.EntityCount();
     EXPECT_EQ(GameFactory::CreateGameObject("Game/NoSuchThing", AT), nullptr);
     EXPECT_NE(ink::Log::LastLine().find("\"Game/NoSuchThing\""), std::string::npos)
         << ink::Log::LastLine();
@@ -120,7 +119,7 @@ TEST_F(GameFactoryTest, AMissingTemplateIsReportedWithItsPathAndGivesNothing) {
     EXPECT_NE(ink::Log::LastLine().find("\"Game/WeaponPickups/PickupSniper\""), std::string::npos)
         << ink::Log::LastLine();
     ink::Log::SetQuiet(false);
-    EXPECT_EQ(runtime->World().EntityCount(), before);
+    EXPECT_EQ(world.EntityCount(), before);
 }
 
 // The factory puts what it creates upright, so an effect that should rise turns its emitters
@@ -141,7 +140,7 @@ TEST_F(GameFactoryTest, RisingEffectsEmitUpwardAndGoAway) {
             EXPECT_GT(p->GetTransform().Forward().y, 0.99f) << p->GetEntity().Name();
         }
         for (int frame = 0; frame < 180 && created; ++frame) {
-            runtime->World().Frame(1.0f / 60.0f);
+            world.Frame(1.0f / 60.0f);
         }
         EXPECT_FALSE(created) << "still there after 3 s";
     }
