@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/StandardWorld.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/TempContent.h"
 
@@ -46,10 +42,11 @@ TEST_F(PhysicsContentTest, SceneFieldsReachTheComponents) {
         {"type": "CapsuleCollider", "radius": 0.5, "height": 3},
         {"type": "MeshCollider"}]}
     ]})");
-    World world;
-    PhysicsWorld& physics = world.AddSystem(std::make_unique<PhysicsWorld>());
-    ContentLoader loader(TypeRegistry::Instance());
-    world.SetContent(&loader);
+    WorldSystems systems = WorldSystems::None();
+    systems.physics = true;
+    StandardWorld engine(systems);
+    World& world = engine.GetWorld();
+    PhysicsWorld& physics = *engine.Physics();
     ASSERT_TRUE(world.LoadSceneNow("Yard"));
 
     Entity* crate = world.Find("Crate");

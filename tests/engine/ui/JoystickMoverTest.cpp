@@ -12,13 +12,19 @@ namespace {
 // 200 x 200 pixels in the bottom-left corner.
 class JoystickMoverTest : public UIFixture {
 protected:
+    JoystickMoverTest() : UIFixture(WithPhysics()) {}
+    static WorldSystems WithPhysics() {
+        WorldSystems systems = Systems();
+        systems.physics = true;
+        return systems;
+    }
+
     void SetUp() override {
         UIFixture::SetUp();
         ASSERT_TRUE(Load(R"([{"name": "Stick", "components": [{"type": "UIRect",
             "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [300, 300]},
             {"type": "TouchJoystick", "deadZone": 0}]}])"))
             << LastError();
-        world.AddSystem(std::make_unique<PhysicsWorld>());
         Entity* floor = world.CreateEntity("Floor");
         floor->GetTransform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
@@ -31,11 +37,7 @@ protected:
         walker = player->AddComponent<JoystickMover>();
         Run(0.5f);  // settle on the floor
     }
-    void Run(float seconds) {
-        for (int i = 0; i < int(seconds / World::FIXED_STEP + 0.5f); ++i) {
-            world.Frame(World::FIXED_STEP);
-        }
-    }
+    void Run(float seconds) { WorldFixture::Run(seconds, World::FIXED_STEP); }
     glm::vec3 Feet() const { return player->GetTransform().Position(); }
 
     Entity* player = nullptr;

@@ -19,7 +19,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
-#include "tests/support/TempContent.h"
+#include "tests/support/WorldFixture.h"
 
 namespace ink::test {
 
@@ -43,9 +43,14 @@ public:
 
 // A headless world with input and widgets, a screen of the size asked for, and a content
 // folder of the test's own. Positions the tests touch are pixels, bottom-left origin.
-class UIFixture : public ::testing::Test {
+class UIFixture : public WorldFixture {
 protected:
-    static constexpr float FRAME = 1.0f / 60.0f;
+    explicit UIFixture(const WorldSystems& systems = Systems()) : WorldFixture(systems) {}
+    static WorldSystems Systems() {
+        WorldSystems systems = WorldSystems::None();
+        systems.input = systems.ui = true;
+        return systems;
+    }
 
     void SetUp() override {
         TypeRegistry& r = TypeRegistry::Instance();
@@ -57,10 +62,7 @@ protected:
             .Method("Say", &Recorder::Say)
             .Method("Set", &Recorder::Set)
             .Method("Level", &Recorder::Level);
-        input = &world.AddSystem(std::make_unique<InputSystem>());
         input->AddSource(&source);
-        ui = &world.AddSystem(std::make_unique<UISystem>());
-        world.SetContent(&loader);
         SetScreen(1280, 720);
     }
     void TearDown() override { input->RemoveSource(&source); }
@@ -77,8 +79,7 @@ protected:
             {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 1}],
              "children": )" + widgets +
                                   "}" + (extra.empty() ? "" : ", " + extra) + "]}";
-        content.Write("scenes/Test.json", scene);
-        loader.ClearCache();
+        Write("scenes/Test", scene);
         const bool ok = world.LoadSceneNow("Test");
         if (ok) {
             world.Frame(FRAME);  // Starts run, nothing touched yet
@@ -129,11 +130,8 @@ protected:
         return e ? e->GetComponent<T>() : nullptr;
     }
 
-    TempContent content;  // before the world, so it outlives it
-    ContentLoader loader{TypeRegistry::Instance()};
-    World world;
-    InputSystem* input = nullptr;
-    UISystem* ui = nullptr;
+    InputSystem* input = engine.Input();
+    UISystem* ui = engine.UI();
     QueuedSource source;
     glm::vec2 screen{1280, 720};
 };
