@@ -3,13 +3,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputSystem.h"
+#include "tests/support/TestNames.h"
 
 namespace glm {
 // Readable vectors in test failures.
@@ -19,27 +19,6 @@ inline void PrintTo(const vec2& v, std::ostream* os) {
 }  // namespace glm
 
 namespace ink::test {
-
-// A table row's text as a test name: letters and digits only, words joined by '_'. Quotes and
-// brackets in test names or printed parameters break CTest's test discovery.
-inline std::string Identifier(std::string_view text) {
-    std::string out;
-    bool gap = false;
-    for (char c : text) {
-        const bool alnum =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum) {
-            gap = !out.empty();
-            continue;
-        }
-        if (gap) {
-            out += '_';
-            gap = false;
-        }
-        out += c;
-    }
-    return out;
-}
 
 // A source the test drives by hand: whatever is queued is delivered at the next frame start.
 class ManualSource : public InputSource {

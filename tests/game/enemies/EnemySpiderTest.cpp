@@ -5,6 +5,7 @@
 #include "game/enemies/EnemySpider.h"
 #include "tests/game/enemies/CombatFixture.h"
 #include "tests/game/enemies/EnemyTemplates.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ TEST_P(EnemySpiderTest, ThrowsHarderAtAFarPlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, EnemySpiderTest,
                          ::testing::Values(ThrowCase{15.0f, 1000.0f}, ThrowCase{10.5f, 1000.0f},
-                                           ThrowCase{10.0f, 300.0f}, ThrowCase{5.0f, 300.0f}));
+                                           ThrowCase{10.0f, 300.0f}, ThrowCase{5.0f, 300.0f}),
+                         [](const ::testing::TestParamInfo<ThrowCase>& info) {
+                             return "At" + ink::test::NumberName(info.param.distance) + "m";
+                         });
 
 TEST_F(EnemySpiderTest, StopsWithinItsThrowingDistanceAndThrowsWhileItSeesThePlayer) {
     MakePlayer(glm::vec3(0, 0, 11));

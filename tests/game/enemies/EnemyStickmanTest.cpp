@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyStickman.h"
 #include "tests/game/enemies/CombatFixture.h"
 #include "tests/game/enemies/EnemyTemplates.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -134,7 +135,11 @@ TEST_P(EnemyStickmanSpeedTest, APlayerRunningFasterThanTwoUnitsASecondTakesThirt
 
 INSTANTIATE_TEST_SUITE_P(Speeds, EnemyStickmanSpeedTest,
                          ::testing::Values(SpeedCase{0.0f, 1.0f}, SpeedCase{1.9f, 1.0f},
-                                           SpeedCase{2.2f, 0.3f}, SpeedCase{6.0f, 0.3f}));
+                                           SpeedCase{2.2f, 0.3f}, SpeedCase{6.0f, 0.3f}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) {
+                             return "Running" + ink::test::NumberName(info.param.playerSpeed) +
+                                    "PerSecond";
+                         });
 
 TEST_F(EnemyStickmanTest, TheDamageFactorOfTheMatchScalesItsShots) {
     GameModel::DamageToPlayerFactor = 0.5f;

@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyBase.h"
 #include "tests/game/enemies/CombatFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -55,7 +56,11 @@ TEST_P(DamageZoneDelayTest, ThePlayerIsSparedForTheDelayEnemiesAreNot) {
 
 INSTANTIATE_TEST_SUITE_P(Delays, DamageZoneDelayTest,
                          ::testing::Values(DelayCase{2.0f, 1.9f, 0}, DelayCase{2.0f, 3.0f, 50},
-                                           DelayCase{0.0f, 1.0f, 50}));
+                                           DelayCase{0.0f, 1.0f, 50}),
+                         [](const ::testing::TestParamInfo<DelayCase>& info) {
+                             return "Delay" + ink::test::NumberName(info.param.delay) + "s_After" +
+                                    ink::test::NumberName(info.param.seconds) + "s";
+                         });
 
 TEST_F(DamageZoneTest, EachZoneHurtsOnlyWhatItIsFor) {
     struct Case {
