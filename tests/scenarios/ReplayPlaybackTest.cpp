@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "game/model/GameModel.h"
 #include "tests/scenarios/RunInkfire.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -124,13 +124,6 @@ TEST(ReplayPlaybackTest, ARunAtVaryingFrameTimesReplaysToTheSameStateEverySecond
 
 class ReplayLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("inkfire-replays-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     static nlohmann::json End(int kills, double survived, const char* outcome = "game over") {
         return {{"mode", "survival"},
                 {"location", 2},
@@ -145,7 +138,8 @@ protected:
         }
         return n;
     }
-    fs::path dir;
+    const ink::test::TempFolder folder;
+    const fs::path dir = folder.Path() / "replays";  // made by whoever needs it
 };
 
 TEST_F(ReplayLibraryTest, KeepsTheLastTenRunsAndTheBestOfEachPlace) {
