@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "tests/support/RunFor.h"
 #include "tests/support/TempContent.h"
 
 namespace ink::test {
@@ -27,11 +28,7 @@ protected:
         world.AddSystem(std::make_unique<AnimationSystem>());
     }
 
-    void Step(float seconds, float frame = FRAME) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += frame) {
-            world.Frame(frame);
-        }
-    }
+    void Step(float seconds, float frame = FRAME) { RunFor(world, seconds, frame); }
 
     // A clip from inline JSON; the test fails on a parse error.
     static AnimationClipRef Clip(const std::string& name, const std::string& json) {

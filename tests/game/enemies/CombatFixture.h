@@ -11,6 +11,7 @@
 #include "engine/platform/StandardWorld.h"
 #include "game/GameTypes.h"
 #include "game/model/GameModel.h"
+#include "tests/support/RunFor.h"
 #include "tests/support/WorldFixture.h"
 
 // A world with physics and animation over a throw-away content folder, with every type
@@ -78,11 +79,7 @@ protected:
     }
     ink::Entity* MakePlayer(const glm::vec3& position) { return Make("Test/Player", position); }
 
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
-            world.Frame(FRAME);
-        }
-    }
+    void Run(float seconds) { ink::test::RunFor(world, seconds, FRAME); }
     // Frames until `done` holds, at most `seconds`; false when it never did.
     template <class Predicate>
     bool RunUntil(float seconds, Predicate done) {

@@ -24,6 +24,7 @@
 #include "game/model/GameModel.h"
 #include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
+#include "tests/support/RunFor.h"
 #include "tests/support/TempFolder.h"
 
 // Presses keys and buttons on the frame after they are asked for, as a person would.
@@ -104,11 +105,7 @@ protected:
     std::string StorePath() const { return (_dataDir / "settings.sqlite3").string(); }
     void OpenStore() { ink::Settings::SetCurrent(ink::Settings::Open(StorePath())); }
 
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
-            world.Frame(FRAME);
-        }
-    }
+    void Run(float seconds) { ink::test::RunFor(world, seconds, FRAME); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             world.Frame(FRAME);

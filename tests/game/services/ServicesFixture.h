@@ -24,6 +24,7 @@
 #include "game/services/ScreenShotMaker.h"
 #include "game/services/ServicesTypes.h"
 #include "tests/game/services/RecordingServices.h"
+#include "tests/support/RunFor.h"
 #include "tests/support/TempFolder.h"
 
 // A world over the small scenes under tests/game/services/content, recording services and a
@@ -85,11 +86,7 @@ protected:
             << (loader.LastError() ? loader.LastError()->Text() : "");
         Frames(2);
     }
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += FRAME) {
-            world.Frame(FRAME);
-        }
-    }
+    void Run(float seconds) { ink::test::RunFor(world, seconds, FRAME); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             world.Frame(FRAME);

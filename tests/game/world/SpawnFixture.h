@@ -26,6 +26,7 @@
 #include "game/model/WeaponsModel.h"
 #include "game/player/StickmanController.h"
 #include "game/world/WorldTypes.h"
+#include "tests/support/RunFor.h"
 #include "tests/support/WorldFixture.h"
 
 // A world with physics over a throw-away content folder; each test writes the templates and
@@ -94,11 +95,7 @@ protected:
     }
 
     // Frames while time is left, as the spawners' timers count.
-    void Run(float seconds, float frame = FRAME) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += frame) {
-            world.Frame(frame);
-        }
-    }
+    void Run(float seconds, float frame = FRAME) { ink::test::RunFor(world, seconds, frame); }
 
     // Root objects with this name, in creation order.
     std::vector<ink::Entity*> Named(const std::string& name) const {
