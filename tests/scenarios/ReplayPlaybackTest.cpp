@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "game/flow/ReplayLibrary.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Replay.h"
 #include "engine/platform/Application.h"
+#include "game/flow/ReplayLibrary.h"
 #include "game/model/GameModel.h"
 #include "tests/scenarios/RunInkfire.h"
 #include "tests/support/TempFolder.h"
