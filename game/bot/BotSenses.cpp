@@ -256,9 +256,10 @@ void BotSenses::SearchLevel(ink::World& world) {
         }
         _hazards.push_back(hazard);
     };
-    for (const GameHealthDecreaseTrigger* zone :
-         world.FindObjectsOfType<GameHealthDecreaseTrigger>()) {
-        addHazard(*zone);
+    for (const GameHealthDecreaseTrigger* zone : GameHealthDecreaseTrigger::Live()) {
+        if (&zone->GetWorld() == &world) {
+            addHazard(*zone);
+        }
     }
     for (const GamePlayerHealthDecreaseTrigger* zone :
          world.FindObjectsOfType<GamePlayerHealthDecreaseTrigger>()) {
@@ -268,10 +269,9 @@ void BotSenses::SearchLevel(ink::World& world) {
 
 void BotSenses::SeeBurns(ink::World& world) {
     _burns.clear();
-    for (const GameHealthDecreaseTrigger* zone :
-         world.FindObjectsOfType<GameHealthDecreaseTrigger>()) {
+    for (const GameHealthDecreaseTrigger* zone : GameHealthDecreaseTrigger::Live()) {
         const ink::SphereCollider* sphere = zone->GetComponent<ink::SphereCollider>();
-        if (!sphere || !Live(&zone->GetEntity())) {
+        if (!sphere || &zone->GetWorld() != &world || !Live(&zone->GetEntity())) {
             continue;
         }
         _burns.push_back({sphere->WorldCenter(), sphere->Radius()});

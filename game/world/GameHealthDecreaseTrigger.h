@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Registry.h"
 
 namespace ink {
 class Entity;
@@ -16,9 +19,15 @@ public:
     void OnTriggerEnter(ink::Collider& other) override;
     void OnTriggerStay(ink::Collider& other) override;
 
+    // Every zone in play, in every world, in the order they were made: burning ground and
+    // the blasts and lava balls that pass.
+    static const std::vector<GameHealthDecreaseTrigger*>& Live() { return _live.Items(); }
+
     static void RegisterType(ink::TypeRegistry& registry);
 
 protected:
+    void OnEnable() override { _live.Add(this); }
+    void OnDisable() override { _live.Remove(this); }
     void Update() override;
 
 private:
@@ -30,4 +39,6 @@ private:
     float _damageAmountToPlayer = 1.0f;
     float _damageAmountToEnemy = 1.0f;
     bool _attributeToPlayer = true;
+
+    inline static ink::Registry<GameHealthDecreaseTrigger> _live;
 };
