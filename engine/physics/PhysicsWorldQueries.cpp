@@ -149,7 +149,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float best = distance;
     Collider* bestCollider = nullptr;
     glm::vec3 bestNormal(0.0f);
-    BroadphaseWalk walk(from, to, [&](btCollisionObject* object) {
+    auto visit = [&](btCollisionObject* object) {
         const int flags = object->getUserIndex2();
         if ((flags & TRIGGER) ||
             (!(flags & BODY) && !((layerMask >> object->getUserIndex()) & 1u))) {
@@ -184,8 +184,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             bestCollider = callback.hitCollider;
             bestNormal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
         }
-    });
-    _bt->broadphase.rayTest(from, to, walk);
+    };
+    BroadphaseWalk(from, to, visit, [&] { return best; }).Run(_bt->broadphase);
     return FillHit(bestCollider, origin + unit * best, bestNormal, best, hit);
 }
 
@@ -205,7 +205,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& directio
     float best = distance;
     Collider* bestCollider = nullptr;
     glm::vec3 bestNormal(0.0f);
-    BroadphaseWalk walk(ToBt(origin), ToBt(end), [&](btCollisionObject* object) {
+    auto visit = [&](btCollisionObject* object) {
         const int flags = object->getUserIndex2();
         if ((flags & (TRIGGER | DYNAMIC | MOVER)) ||
             !((layerMask >> object->getUserIndex()) & 1u)) {
@@ -236,11 +236,13 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& directio
             bestCollider = ColliderOf(object, -1);
             bestNormal = glm::normalize(ToGlm(callback.hitNormal));
         }
-    });
+    };
     btVector3 aabbMin;
     btVector3 aabbMax;
     sphere.getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
-    _bt->broadphase.rayTest(ToBt(origin), ToBt(end), walk, aabbMin, aabbMax);
+    BroadphaseWalk(
+        ToBt(origin), ToBt(end), visit, [&] { return best; }, aabbMin, aabbMax)
+        .Run(_bt->broadphase);
     return FillHit(bestCollider, origin + unit * best, bestNormal, best, hit);
 }
 
@@ -261,7 +263,7 @@ bool PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from
     const float motionLength = glm::length(motion);
 
     bool found = false;
-    BroadphaseWalk walk(ToBt(from), ToBt(to), [&](btCollisionObject* object) {
+    auto visit = [&](btCollisionObject* object) {
         if (object == self || (object->getUserIndex2() & (TRIGGER | DYNAMIC)) ||
             !((layers >> object->getUserIndex()) & 1u)) {
             return;
@@ -295,11 +297,12 @@ bool PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from
             hit.point = ToGlm(callback.hitPoint);
             found = true;
         }
-    });
+    };
     btVector3 aabbMin;
     btVector3 aabbMax;
     capsule.getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
-    _bt->broadphase.rayTest(ToBt(from), ToBt(to), walk, aabbMin, aabbMax);
+    const auto reach = [&] { return (found ? hit.fraction : 1.0f) * motionLength; };
+    BroadphaseWalk(ToBt(from), ToBt(to), visit, reach, aabbMin, aabbMax).Run(_bt->broadphase);
     return found;
 }
 

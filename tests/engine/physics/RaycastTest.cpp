@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -254,6 +255,93 @@ TEST_F(RaycastTest, BodyPartsAreHitWhereTheyReallyAre) {
                 ASSERT_TRUE(hitPart) << "ray " << i << " missed the part entered at " << truth;
                 EXPECT_NEAR(hit.distance, truth, 2.0f * STEP) << "ray " << i;
             }
+        }
+    }
+}
+
+// A crowd of walls, crates and moving figures, some settled into the broadphase's tree of
+// things that stay put and some moving in the other: whatever the order the trees hand them
+// over, a ray meets the nearest of them where a march along it first enters one, and a sweep
+// stops at the nearest of the places it would stop for each of them alone (each collider has a
+// layer of its own, so a query masked to one layer sees that collider only).
+TEST_F(RaycastTest, TheNearestOfACrowdIsMetWhereverItStandsInTheBroadphase) {
+    constexpr int COUNT = 30;  // layers 0..29
+    constexpr float REACH = 30.0f;
+    constexpr float STEP = 0.01f;
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> spread(-12.0f, 12.0f);
+    std::uniform_real_distribution<float> size(0.3f, 2.5f);
+    std::vector<Entity*> figures;
+    std::vector<Collider*> colliders;
+    for (int layer = 0; layer < COUNT; ++layer) {
+        const glm::vec3 at(spread(random), spread(random) * 0.2f, spread(random));
+        if (layer % 3 == 0) {
+            Entity* figure = Make("Figure" + std::to_string(layer), at, layer);
+            figure->AddComponent<Rigidbody>()->SetKinematic(true);
+            auto* capsule = figure->AddComponent<CapsuleCollider>();
+            capsule->SetRadius(0.35f);
+            capsule->SetHeight(1.8f);
+            Entity* zone = Make("Zone", at + glm::vec3(0, 0.3f, 0), layer, figure);
+            auto* box = zone->AddComponent<BoxCollider>();
+            box->SetSize({0.95f, 0.8f, 0.5f});
+            figures.push_back(figure);
+            colliders.push_back(capsule);
+            colliders.push_back(box);
+        } else if (layer % 3 == 1) {
+            colliders.push_back(Box("Crate" + std::to_string(layer), at,
+                                    glm::vec3(size(random), size(random), size(random)), false,
+                                    layer));
+        } else {
+            auto* ball =
+                Make("Ball" + std::to_string(layer), at, layer)->AddComponent<SphereCollider>();
+            ball->SetRadius(size(random) * 0.5f);
+            colliders.push_back(ball);
+        }
+    }
+    // Long enough for what stays put to settle into its own tree; the figures keep moving.
+    for (int frame = 0; frame < 10; ++frame) {
+        for (Entity* figure : figures) {
+            figure->GetTransform().SetPosition(figure->GetTransform().Position() +
+                                               glm::vec3(0.05f, 0, 0.02f));
+        }
+        Step();
+    }
+
+    for (int i = 0; i < 100; ++i) {
+        const glm::vec3 origin(spread(random), spread(random) * 0.2f, spread(random));
+        const glm::vec3 direction =
+            glm::normalize(glm::vec3(spread(random), spread(random) * 0.1f, spread(random)));
+        SCOPED_TRACE("ray " + std::to_string(i));
+        const Collider* entered = nullptr;
+        float truth = 0.0f;
+        for (float t = 0.0f; t < REACH && !entered; t += STEP) {
+            for (const Collider* c : colliders) {
+                // The ray passes through whatever it starts in.
+                if (c->ContainsPoint(origin + direction * t) && !c->ContainsPoint(origin)) {
+                    entered = c;
+                    truth = t;
+                    break;
+                }
+            }
+        }
+        RaycastHit hit;
+        const bool found = physics.Raycast(origin, direction, hit, REACH, PhysicsWorld::ALL_LAYERS);
+        ASSERT_EQ(found, entered != nullptr) << "met at " << hit.distance;
+        if (found) {
+            EXPECT_NEAR(hit.distance, truth, 2.0f * STEP);
+        }
+
+        float nearestSweep = 1e9f;
+        for (int layer = 0; layer < COUNT; ++layer) {
+            if (physics.SphereCast(origin, direction, 0.2f, hit, REACH, 1u << layer)) {
+                nearestSweep = std::min(nearestSweep, hit.distance);
+            }
+        }
+        const bool swept =
+            physics.SphereCast(origin, direction, 0.2f, hit, REACH, PhysicsWorld::ALL_LAYERS);
+        ASSERT_EQ(swept, nearestSweep < 1e9f);
+        if (swept) {
+            EXPECT_FLOAT_EQ(hit.distance, nearestSweep);
         }
     }
 }
