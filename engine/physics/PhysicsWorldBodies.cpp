@@ -88,6 +88,11 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     if (collider._flags & MOVING) {
         collisionFlags = btCollisionObject::CF_KINEMATIC_OBJECT;
         object->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        // Asleep, as Bullet keeps its own static bodies: the step leaves its bounds alone (it is
+        // refreshed where it is moved), so it settles into the broadphase's tree of things that
+        // stay put, and its pairs with bodies that sleep or are frozen cost nothing.
+        object->setActivationState(ISLAND_SLEEPING);
     }
     if (collider._isTrigger) {
         collisionFlags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
