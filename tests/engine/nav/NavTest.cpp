@@ -285,6 +285,43 @@ TEST_F(NavTest, AgentWalksAroundTheWallToItsDestinationAndFacesTheWayItGoes) {
     EXPECT_FLOAT_EQ(agent->RemainingDistance(), 0.0f);
 }
 
+// A chaser given its quarry's position every step, as the enemies do: whether the quarry
+// drifts about where it stands or crosses to the far side of the wall, the chaser goes round
+// the wall and ends where the quarry ended, not where it was first seen.
+TEST_F(NavTest, AChaserToldEveryStepEndsWhereItsQuarryEnded) {
+    struct Case {
+        const char* what;
+        glm::vec3 start;
+        glm::vec3 end;
+    };
+    const Case cases[] = {
+        {"drifting on its own side", {4, 0, 2}, {5.5f, 0, 4}},
+        {"crossing behind the wall", {4, 0, 2}, {-4, 0, -3}},
+        {"walking off along the wall", {2, 0, -8}, {2, 0, 8}},
+    };
+    Level();
+    nav.Build(world);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavAgent* agent = Agent("Chaser", {-4, 0, 0});
+        agent->SetSpeed(5.0f);
+        constexpr int STEPS = 150;
+        for (int i = 0; i <= STEPS; ++i) {
+            agent->SetDestination(glm::mix(c.start, c.end, float(i) / STEPS));
+            Step();
+            const glm::vec3 p = agent->GetTransform().Position();
+            ASSERT_FALSE(InWall(p, 0.3f)) << p.x << " " << p.z;
+        }
+        for (int i = 0; i < 400 && agent->RemainingDistance() > 0.0f; ++i) {
+            agent->SetDestination(c.end);
+            Step();
+        }
+        EXPECT_NEAR(glm::distance(agent->GetTransform().Position(), c.end), 0.0f, 0.2f);
+        world.Destroy(&agent->GetEntity());
+        Step();
+    }
+}
+
 TEST_F(NavTest, StoppingDistanceStopAndResume) {
     Level();
     nav.Build(world);
