@@ -2,7 +2,8 @@
 // switched off and the bench topping the crowd up at the arena's spawn points whenever one
 // dies, the player kept alive. Idle, nobody touches the controls; fighting, the autopilot
 // plays. One JSON line per K and mode, each run in a process of its own so its peak memory is
-// its own. How long a match takes to start is bench_match_start's.
+// its own, and last the table and each goal, met or missed (printed only: the figures depend
+// on the machine). How long a match takes to start is bench_match_start's.
 //
 //   bench_survival_crowd [--k K --mode idle|fighting] [--seconds S]
 #include <sys/resource.h>
@@ -185,6 +186,55 @@ int RunCrowd(int k, const std::string& mode, double seconds) {
     return 0;
 }
 
+// The crowd table, then each goal with the figure that meets or misses it.
+void PrintGoals(const std::vector<std::string>& lines) {
+    std::vector<nlohmann::json> results;
+    for (const std::string& line : lines) {
+        nlohmann::json result = nlohmann::json::parse(line, nullptr, false);
+        if (result.is_object()) {
+            results.push_back(std::move(result));
+        }
+    }
+    auto crowd = [&](int k, const char* mode) -> const nlohmann::json* {
+        for (const nlohmann::json& r : results) {
+            if (r.value("K", -1) == k && r.value("mode", "") == mode) {
+                return &r;
+            }
+        }
+        return nullptr;
+    };
+    auto figure = [](const nlohmann::json* r, const char* key) {
+        return r ? r->value(key, 0.0) : -1.0;
+    };
+    std::printf("\n%5s  %-20s %-20s %s\n", "live", "idle ms (p99)", "fighting ms (p99)",
+                "peak RSS MB (idle/fighting)");
+    for (int k : {10, 50, 100, 200}) {
+        const nlohmann::json* idle = crowd(k, "idle");
+        const nlohmann::json* fighting = crowd(k, "fighting");
+        std::printf("%5d  %6.2f (%6.2f)      %6.2f (%6.2f)      %5.1f / %5.1f\n", k,
+                    figure(idle, "mean_ms"), figure(idle, "p99_ms"), figure(fighting, "mean_ms"),
+                    figure(fighting, "p99_ms"), figure(idle, "rss_mb"), figure(fighting, "rss_mb"));
+    }
+    const nlohmann::json* f50 = crowd(50, "fighting");
+    const nlohmann::json* f200 = crowd(200, "fighting");
+    const double mean200 = figure(f200, "mean_ms");
+    const double mean50 = figure(f50, "mean_ms");
+    const double first200 = figure(f200, "first_third_mean_ms");
+    auto goal = [](const char* what, double value, double most) {
+        std::printf("goal  %-42s %7.2f  (at most %.2f)  %s\n", what, value, most,
+                    value >= 0.0 && value <= most ? "met" : "MISSED");
+    };
+    std::printf("\n");
+    goal("200 fighting, mean ms a frame", mean200, 4.0);
+    goal("200 fighting, p99 ms a frame", figure(f200, "p99_ms"), 8.0);
+    goal("200 fighting, last third over first third",
+         first200 > 0.0 ? figure(f200, "last_third_mean_ms") / first200 : -1.0, 1.1);
+    goal("50 fighting, mean ms a frame", mean50, 1.0);
+    goal("200 fighting over 50 fighting", mean50 > 0.0 ? mean200 / mean50 : -1.0, 4.5);
+    goal("200 live, peak RSS MB",
+         std::max(figure(crowd(200, "idle"), "rss_mb"), figure(f200, "rss_mb")), 48.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,10 +261,12 @@ int main(int argc, char** argv) {
         return RunCrowd(k, mode, std::atof(seconds.c_str()));
     }
     bool ok = true;
+    std::vector<std::string> lines;
     for (const char* count : {"10", "50", "100", "200"}) {
         for (const char* m : {"idle", "fighting"}) {
-            ok = RunAgain(argv[0], {"--k", count, "--mode", m, "--seconds", seconds}) && ok;
+            ok = RunAgain(argv[0], {"--k", count, "--mode", m, "--seconds", seconds}, &lines) && ok;
         }
     }
+    PrintGoals(lines);
     return ok ? 0 : 1;
 }
