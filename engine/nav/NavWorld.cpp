@@ -320,12 +320,18 @@ struct NavWorld::Detour {
     dtQueryFilter filter;
     int polygons = 0;
     glm::vec3 placeExtents{1.0f};
+    // The last destination put on the mesh: a crowd chasing the player asks for the same point
+    // once per chaser.
+    glm::vec3 lastDestination{0.0f};
+    dtPolyRef lastDestinationRef = 0;
+    glm::vec3 lastDestinationOnMesh{0.0f};
 
     void Reset() {
         crowd.reset();
         query.reset();
         mesh.reset();
         polygons = 0;
+        lastDestinationRef = 0;
     }
 };
 
@@ -576,11 +582,15 @@ bool NavWorld::RequestMove(NavAgent& agent) {
     if (agent._crowdIndex < 0) {
         return false;
     }
-    dtPolyRef ref = 0;
-    glm::vec3 target;
-    const glm::vec3 extents(2.0f, 4.0f, 2.0f);
-    _dt->query->findNearestPoly(Ptr(agent._destination), Ptr(extents), &_dt->filter, &ref,
-                                &target.x);
+    if (!_dt->lastDestinationRef || agent._destination != _dt->lastDestination) {
+        const glm::vec3 extents(2.0f, 4.0f, 2.0f);
+        _dt->lastDestinationRef = 0;
+        _dt->query->findNearestPoly(Ptr(agent._destination), Ptr(extents), &_dt->filter,
+                                    &_dt->lastDestinationRef, &_dt->lastDestinationOnMesh.x);
+        _dt->lastDestination = agent._destination;
+    }
+    const dtPolyRef ref = _dt->lastDestinationRef;
+    const glm::vec3 target = _dt->lastDestinationOnMesh;
     if (!ref || !_dt->crowd->requestMoveTarget(agent._crowdIndex, ref, &target.x)) {
         return false;
     }
