@@ -109,8 +109,9 @@ void BotSenses::SeeEnemies() {
         seen.distance = DistanceTo(seen.position);
         seen.bearing = BearingTo(seen.position);
         seen.health = enemy->Health();
-        seen.brawler = entity->GetComponent<EnemyStickmanMelee>() != nullptr;
-        seen.lobs = entity->GetComponent<EnemySpider>() != nullptr;
+        // Each enemy carries one EnemyBase, of its own kind.
+        seen.brawler = dynamic_cast<const EnemyStickmanMelee*>(enemy) != nullptr;
+        seen.lobs = dynamic_cast<const EnemySpider*>(enemy) != nullptr;
         _enemies.push_back(seen);
     }
     std::sort(_enemies.begin(), _enemies.end(),
