@@ -369,6 +369,11 @@ void World::CompactRecords() {
 
 // ---- the frame ----------------------------------------------------------------------------
 
+uint32_t World::NextEffectSeed() {
+    _effectSeed = _effectSeed * 1664525u + 1013904223u;
+    return _effectSeed;
+}
+
 void World::Frame(float realDeltaTime) {
     // The steps are numbered as in docs/ARCHITECTURE.md ("The frame").
     realDeltaTime = std::clamp(realDeltaTime, 0.0f, MAX_FRAME_TIME);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -125,6 +126,12 @@ public:
     // Runs one whole frame of `realDeltaTime` seconds, in the engine's frame order.
     void Frame(float realDeltaTime);
 
+    // ---- effects
+    // A seed for a generator of an effect's own (particles), which must never draw from the
+    // game's. The sequence belongs to the world, so a second match in one process (a replay
+    // after its recording) gets the effects, and so the effect lifetimes, of the first.
+    uint32_t NextEffectSeed();
+
     // ---- delayed calls (used by Component::Invoke*)
     void ScheduleCall(Component& target, const std::string& method, float delay, float every,
                       bool repeating);
@@ -212,6 +219,7 @@ private:
     std::string _activeSceneName;
     TimeState _time;
     double _fixedAccumulator = 0.0;
+    uint32_t _effectSeed = 0x9e3779b9u;
     World* _previous = nullptr;
 };
 

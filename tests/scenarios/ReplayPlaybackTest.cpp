@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -12,12 +13,14 @@
 
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Replay.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Application.h"
 #include "game/flow/ReplayLibrary.h"
-#include "game/model/GameModel.h"
 #include "tests/scenarios/RunInkfire.h"
+#include "tests/support/FreshGameModel.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -25,13 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned SEED = 11;
-constexpr double MATCH_SECONDS = 20.0;
+constexpr double MATCH_SECONDS = 20.0;  // unscaled: the pause panel's wait counts
+constexpr double PAUSE_AT = 8.0;
 
 std::unique_ptr<Runtime> Open(bool bot) {
-    GameModel::Player = nullptr;
-    GameModel::EnemiesList = nullptr;
-    GameModel::Kills = 0;
-    GameModel::Ammo = 0.0f;  // the model outlives worlds; a process runs one game, a test two
+    ink::test::ResetGameModelToLaunch();
     RuntimeConfig config;
     config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
     config.inMemorySettings = true;
@@ -43,83 +44,128 @@ std::unique_ptr<Runtime> Open(bool bot) {
     return runtime;
 }
 
-// One trace line per simulated second, as a run's --trace writes them.
-void TraceSecond(ink::World& world, long& traced, std::vector<nlohmann::json>& out) {
-    if (long second = long(world.Time().time + 1e-6); second > traced) {
-        traced = second;
-        out.push_back(ink::Trace::Snapshot(world));
+// What a run showed: one trace line per simulated second, as its --trace writes them, and the
+// state hash of every frame, which catches a difference that is over before a second ends (an
+// effect that lasts a frame longer).
+struct Trace {
+    std::vector<nlohmann::json> seconds;
+    std::vector<std::string> frames;
+
+    void Frame(const ink::World& world) {
+        frames.push_back(ink::Trace::State(world).Text());
+        if (long second = long(world.Time().time + 1e-6); second > _traced) {
+            _traced = second;
+            seconds.push_back(ink::Trace::Snapshot(world));
+        }
     }
+    void End(const ink::World& world) { seconds.push_back(ink::Trace::Snapshot(world)); }
+
+private:
+    long _traced = 0;
+};
+
+struct Recording {
+    ink::Replay replay;
+    Trace trace;
+};
+
+// The autopilot plays a match at the frame times `nextFrameTime` gives; the app pauses it once
+// (focus lost) and the player resumes it from the pause panel with Submit (Return, a pad's Start).
+Recording Record(const std::function<float()>& nextFrameTime) {
+    Recording out;
+    std::unique_ptr<Runtime> runtime = Open(true);
+    if (!runtime) {
+        return out;
+    }
+    ink::ScriptedInputSource player;
+    std::string error;
+    EXPECT_TRUE(player.Parse("11.0 press Submit\n", "resume", error)) << error;
+    runtime->Input().AddSource(&player);
+    out.replay.seed = SEED;
+    out.replay.start = "survival 0";
+    ink::ReplayRecorder recorder(out.replay);
+    runtime->Input().SetRecorder(&recorder);
+    ink::Application::PauseRequested().Subscribe(&recorder, &ink::ReplayRecorder::PauseRequested);
+    EXPECT_TRUE(runtime->StartSurvival(0));
+    bool paused = false;  // asked for once
+    while (runtime->World().Time().unscaledTime < MATCH_SECONDS) {
+        if (!paused && runtime->World().Time().time > PAUSE_AT) {
+            ink::Application::RequestPause();
+            paused = true;
+        }
+        runtime->World().Frame(nextFrameTime());
+        out.trace.Frame(runtime->World());
+    }
+    out.trace.End(runtime->World());
+    ink::Application::PauseRequested().Unsubscribe(&recorder, &ink::ReplayRecorder::PauseRequested);
+    runtime->Input().SetRecorder(nullptr);
+    runtime->Input().RemoveSource(&player);
+    return out;
 }
 
-// The autopilot plays a match at frame times that wander as a real window's do, and the app
-// pauses it once (focus lost) and the autopilot's controls carry on; the replay of that must
-// end the same, second by second.
-TEST(ReplayPlaybackTest, ARunAtVaryingFrameTimesReplaysToTheSameStateEverySecond) {
-    ink::Replay replay;
-    std::vector<nlohmann::json> recorded;
-    {
-        std::unique_ptr<Runtime> runtime = Open(true);
-        ASSERT_TRUE(runtime);
-        replay.seed = SEED;
-        replay.start = "survival 0";
-        ink::ReplayRecorder recorder(replay);
-        runtime->Input().SetRecorder(&recorder);
-        ink::Application::PauseRequested().Subscribe(&recorder,
-                                                     &ink::ReplayRecorder::PauseRequested);
-        ASSERT_TRUE(runtime->StartSurvival(0));
-        std::mt19937 jitter(5);
-        std::uniform_real_distribution<float> frameTime(0.004f, 0.05f);
-        long traced = 0;
-        bool paused = false;  // asked for once
-        while (runtime->World().Time().unscaledTime < MATCH_SECONDS) {
-            if (!paused && runtime->World().Time().time > 8.0) {
-                ink::Application::RequestPause();
-                paused = true;
-            }
-            runtime->World().Frame(frameTime(jitter));
-            TraceSecond(runtime->World(), traced, recorded);
-        }
-        recorded.push_back(ink::Trace::Snapshot(runtime->World()));
-        ink::Application::PauseRequested().Unsubscribe(&recorder,
-                                                       &ink::ReplayRecorder::PauseRequested);
-        runtime->Input().SetRecorder(nullptr);
+// The replay played in a fresh runtime of the same process, as the menu's "Watch best run"
+// plays it after a match.
+Trace Play(const ink::Replay& replay) {
+    Trace trace;
+    std::unique_ptr<Runtime> runtime = Open(false);
+    if (!runtime) {
+        return trace;
     }
-    ASSERT_TRUE(std::any_of(replay.frames.begin(), replay.frames.end(),
-                            [](const ink::Replay::Frame& f) { return f.pauseRequested; }));
-    std::string error;
-    const std::optional<ink::Replay> read = ink::Replay::Parse(replay.Text(), "run", error);
-    ASSERT_TRUE(read) << error;
+    ink::ReplayPlayer player(replay);
+    player.AddSourcesTo(runtime->Input());
+    EXPECT_TRUE(runtime->StartSurvival(0));
+    float dt = 0.0f;
+    bool pause = false;
+    while (player.BeginFrame(runtime->Input(), dt, pause)) {
+        if (pause) {
+            ink::Application::RequestPause();
+        }
+        runtime->World().Frame(dt);
+        trace.Frame(runtime->World());
+    }
+    trace.End(runtime->World());
+    player.RemoveSourcesFrom(runtime->Input());
+    return trace;
+}
 
-    std::vector<nlohmann::json> replayed;
-    {
-        std::unique_ptr<Runtime> runtime = Open(false);
-        ASSERT_TRUE(runtime);
-        ink::ReplayPlayer player(*read);
-        player.AddSourcesTo(runtime->Input());
-        ASSERT_TRUE(runtime->StartSurvival(0));
-        long traced = 0;
-        float dt = 0.0f;
-        bool pause = false;
-        while (player.BeginFrame(runtime->Input(), dt, pause)) {
-            if (pause) {
-                ink::Application::RequestPause();
-            }
-            runtime->World().Frame(dt);
-            TraceSecond(runtime->World(), traced, replayed);
+// A headless run's fixed frames, and frame times that wander as a real window's do (a slow
+// frame now and then included), recorded through the same input system the window feeds.
+TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
+    std::mt19937 jitter(5);
+    std::uniform_real_distribution<float> windowFrame(0.004f, 0.05f);
+    const struct {
+        const char* clock;
+        std::function<float()> nextFrameTime;
+    } cases[] = {
+        {"fixed 60 fps", [] { return 1.0f / 60.0f; }},
+        {"a window's", [&] { return jitter() % 97 == 0 ? 0.2f : windowFrame(jitter); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clock);
+        const Recording recorded = Record(c.nextFrameTime);
+        ASSERT_TRUE(std::any_of(recorded.replay.frames.begin(), recorded.replay.frames.end(),
+                                [](const ink::Replay::Frame& f) { return f.pauseRequested; }));
+        const std::vector<nlohmann::json>& seconds = recorded.trace.seconds;
+        ASSERT_GT(seconds.back()["time"].get<double>(), PAUSE_AT + 2.0)
+            << "the match should have gone on after the pause";
+        std::string error;
+        const std::optional<ink::Replay> read =
+            ink::Replay::Parse(recorded.replay.Text(), "run", error);
+        ASSERT_TRUE(read) << error;
+        const Trace replayed = Play(*read);
+        ASSERT_EQ(replayed.seconds.size(), seconds.size());
+        for (size_t i = 0; i < seconds.size(); ++i) {
+            EXPECT_EQ(replayed.seconds[i], seconds[i]) << "second " << i + 1;
         }
-        replayed.push_back(ink::Trace::Snapshot(runtime->World()));
-        player.RemoveSourcesFrom(runtime->Input());
+        ASSERT_EQ(replayed.frames.size(), recorded.trace.frames.size());
+        const auto differs = std::mismatch(replayed.frames.begin(), replayed.frames.end(),
+                                           recorded.trace.frames.begin());
+        EXPECT_TRUE(differs.first == replayed.frames.end())
+            << "the state first differs in frame " << differs.first - replayed.frames.begin();
+        const nlohmann::json& end = seconds.back();
+        EXPECT_GT(end["kills"].get<int>() + end["enemies"].get<int>(), 0)
+            << "the match should have had something going on";
     }
-    ASSERT_EQ(replayed.size(), recorded.size());
-    for (size_t i = 0; i < recorded.size(); ++i) {
-        // The state hash also covers what one process keeps from an earlier world; two runs in
-        // one test process differ there, so it is compared across processes (RunTest).
-        recorded[i].erase("state");
-        replayed[i].erase("state");
-        EXPECT_EQ(replayed[i], recorded[i]) << "second " << i + 1;
-    }
-    EXPECT_GT(recorded.back()["kills"].get<int>() + recorded.back()["enemies"].get<int>(), 0)
-        << "the match should have had something going on";
 }
 
 class ReplayLibraryTest : public ::testing::Test {
