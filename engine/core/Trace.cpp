@@ -76,6 +76,19 @@ nlohmann::json Trace::Snapshot(const World& world) {
     return j;
 }
 
+void TraceWriter::AfterFrame(const World& world) {
+    if (const long second = long(world.Time().time + 1e-6); second > _lastSecond) {
+        _lastSecond = second;
+        _out << Trace::Snapshot(world).dump() << '\n';
+    }
+}
+
+void TraceWriter::End(const World& world) {
+    nlohmann::json end = Trace::Snapshot(world);
+    end["end"] = true;
+    _out << end.dump() << '\n';
+}
+
 std::string Trace::Summary(const nlohmann::json& s) {
     char time[32];
     std::snprintf(time, sizeof(time), "%.1f s", s.value("time", 0.0));

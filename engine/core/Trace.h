@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <ostream>
 #include <string>
 
 namespace ink {
@@ -26,6 +27,19 @@ public:
     // "scene Survival, 61.0 s, kills 12, health 0.35, outcome game over": every game field that
     // is present.
     static std::string Summary(const nlohmann::json& snapshot);
+};
+
+// Writes a run's trace, windowed or headless alike: a snapshot (a JSON line) after the frame
+// that ends each simulated second, and one marked "end" when the run stops.
+class TraceWriter {
+public:
+    explicit TraceWriter(std::ostream& out) : _out(out) {}
+    void AfterFrame(const World& world);
+    void End(const World& world);
+
+private:
+    std::ostream& _out;
+    long _lastSecond = 0;
 };
 
 }  // namespace ink

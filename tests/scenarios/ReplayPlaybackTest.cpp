@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,6 +167,96 @@ TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
         EXPECT_GT(end["kills"].get<int>() + end["enemies"].get<int>(), 0)
             << "the match should have had something going on";
     }
+}
+
+// How to give the game a display: the one the tests run on, or an Xvfb of their own. Empty
+// `why` and `launcher` with a display; a reason to skip with neither.
+struct Display {
+    std::string launcher;
+    std::string why;
+};
+
+Display FindDisplay() {
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        return {};
+    }
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        return {"", "no display, and xvfb-run is not installed (package xvfb)"};
+    }
+    // A display number of this process's own: xvfb-run's own search races with other tests'.
+    return {"xvfb-run -a -n " + std::to_string(5100 + ::getpid() % 5000) +
+                " -s '-screen 0 1280x720x24'",
+            ""};
+}
+
+std::vector<nlohmann::json> ReadTrace(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+// A run in a real window (its frame times are the clock's, whatever the drawing cost) is
+// recorded as a player's is, and its replay, played headless and in a window, traces the same
+// seconds: the same kills, time and state hash.
+TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
+    const Display display = FindDisplay();
+    if (!display.why.empty()) {
+        GTEST_SKIP() << display.why;
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("inkfire-windowed-replay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const RunResult recorded = RunInkfire("--windowed --survival 0 --bot --seed 5 --seconds 6" +
+                                              data + " --trace " + (dir / "window.jsonl").string(),
+                                          "", display.launcher);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    if (recorded.output.find("running the headless demo") != std::string::npos) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no window could be opened: " << recorded.output;
+    }
+    std::optional<fs::path> file;
+    for (const auto& entry : fs::directory_iterator(dir / "data" / "replays")) {
+        if (entry.path().filename().string().starts_with("run-")) {
+            file = entry.path();
+        }
+    }
+    ASSERT_TRUE(file) << "the windowed run kept no replay";
+    std::string error;
+    const std::optional<ink::Replay> replay = ink::Replay::Load(*file, error);
+    ASSERT_TRUE(replay) << error;
+    ASSERT_FALSE(replay->frames.empty());
+    const float first = replay->frames.front().frameTime;
+    EXPECT_TRUE(std::any_of(replay->frames.begin(), replay->frames.end(),
+                            [&](const ink::Replay::Frame& f) { return f.frameTime != first; }))
+        << "a window's frame times vary";
+
+    const std::vector<nlohmann::json> window = ReadTrace(dir / "window.jsonl");
+    ASSERT_GE(window.size(), 6u);
+    EXPECT_GT(window.back()["kills"].get<int>() + window.back()["enemies"].get<int>(), 0)
+        << "the match should have had something going on";
+    const struct {
+        const char* how;
+        std::string launcher;
+    } playbacks[] = {{"--headless", ""}, {"--windowed", display.launcher}};
+    for (const auto& playback : playbacks) {
+        SCOPED_TRACE(playback.how);
+        const fs::path trace = dir / "replayed.jsonl";
+        const RunResult replayed =
+            RunInkfire(std::string(playback.how) + " --replay " + file->string() + data +
+                           " --trace " + trace.string(),
+                       "", playback.launcher);
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+        const std::vector<nlohmann::json> lines = ReadTrace(trace);
+        ASSERT_EQ(lines.size(), window.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i], window[i]) << "line " << i + 1;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 class ReplayLibraryTest : public ::testing::Test {
