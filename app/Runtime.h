@@ -14,6 +14,7 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/StandardWorld.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/Autopilot.h"
@@ -25,7 +26,9 @@ struct RuntimeConfig {
     std::string contentDir;  // empty: found beside the executable or in the source tree
     std::string executableDir;
     std::optional<std::string> dataDir;  // empty optional: the user's data folder
-    bool inMemorySettings = false;       // tests: nothing touches the disk
+    bool inMemorySettings = false;       // tests, replays: the store is never on disk
+    // What an in-memory store starts with (a replay: the store its run began with).
+    ink::Settings::Values initialSettings;
     std::optional<unsigned> seed;
     std::string inputScript;
     bool dev = false;  // --dev: as inside the development editor

@@ -234,6 +234,12 @@ int main(int argc, char** argv) {
         ink::Log::Info("--data-dir \"\": settings are kept in memory only; nothing is saved.");
         config.inMemorySettings = true;
     }
+    if (replay) {
+        // What the run showed hung on the progress, consent and options it began with; the
+        // replay plays against those alone and leaves the player's store as it is.
+        config.inMemorySettings = true;
+        config.initialSettings = replay->settings;
+    }
     config.seed = options.seed;
     config.inputScript = options.inputScript;
     config.bot = options.bot;
@@ -260,6 +266,8 @@ int main(int argc, char** argv) {
         }
     }
     std::ostream* trace = traceFile.is_open() ? &traceFile : nullptr;
+    // Before the first scene wakes, which may already write to the store.
+    const ink::Settings::Values startingSettings = ink::Settings::Current().All();
     if (!Start(*runtime, options)) {
         return 1;
     }
@@ -275,6 +283,7 @@ int main(int argc, char** argv) {
         recording.seed = *options.seed;
         recording.contentVersion = contentVersion;
         recording.start = StartOf(options);
+        recording.settings = startingSettings;
         runtime->Input().SetRecorder(&recorder);
         ink::Application::PauseRequested().Subscribe(&recorder,
                                                      &ink::ReplayRecorder::PauseRequested);

@@ -26,6 +26,13 @@ std::string Replay::Text() const {
     if (!result.empty()) {
         out << "result " << result << '\n';
     }
+    for (const auto& [key, value] : settings) {
+        if (const int* n = std::get_if<int>(&value)) {
+            out << "setting int " << *n << ' ' << key << '\n';
+        } else {
+            out << "setting float " << Exact(std::get<float>(value)) << ' ' << key << '\n';
+        }
+    }
     for (const Frame& f : frames) {
         out << "frame " << Exact(f.frameTime) << ' ' << f.screen.x << ' ' << f.screen.y << '\n';
         if (f.pauseRequested) {
@@ -81,6 +88,35 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view name
             replay.start = rest;
         } else if (word == "result") {
             replay.result = rest;
+        } else if (word == "setting") {
+            std::istringstream words(rest);
+            std::string kind;
+            std::string value;
+            words >> kind >> value >> std::ws;
+            std::string key;
+            std::getline(words, key);
+            std::variant<int, float> read;
+            if (kind == "int") {
+                int n = 0;
+                auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                if (ec != std::errc() || end != value.data() + value.size()) {
+                    return fail("the setting '" + value + "' is not a whole number");
+                }
+                read = n;
+            } else if (kind == "float") {
+                std::istringstream number(value);
+                float x = 0.0f;
+                if (!(number >> x) || !number.eof()) {
+                    return fail("the setting '" + value + "' is not a number");
+                }
+                read = x;
+            } else {
+                return fail("a setting is an int or a float, not '" + kind + "'");
+            }
+            if (key.empty()) {
+                return fail("a setting needs its key");
+            }
+            replay.settings.insert_or_assign(std::move(key), read);
         } else if (word == "frame") {
             Frame frame;
             std::istringstream words(rest);

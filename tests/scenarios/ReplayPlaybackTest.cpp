@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -6,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/flow/ReplayLibrary.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHash.h"
@@ -19,10 +22,10 @@
 #include "engine/input/Replay.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Application.h"
-#include "game/flow/ReplayLibrary.h"
+#include "engine/prefs/Settings.h"
+#include "game/model/StoreRegistry.h"
 #include "tests/scenarios/RunInkfire.h"
 #include "tests/support/FreshGameModel.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -198,6 +201,20 @@ std::vector<nlohmann::json> ReadTrace(const fs::path& file) {
     return lines;
 }
 
+std::optional<fs::path> KeptRun(const fs::path& data) {
+    for (const auto& entry : fs::directory_iterator(data / "replays")) {
+        if (entry.path().filename().string().starts_with("run-")) {
+            return entry.path();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A run in a real window (its frame times are the clock's, whatever the drawing cost) is
 // recorded as a player's is, and its replay, played headless and in a window, traces the same
 // seconds: the same kills, time and state hash.
@@ -218,12 +235,7 @@ TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
         fs::remove_all(dir);
         GTEST_SKIP() << "no window could be opened: " << recorded.output;
     }
-    std::optional<fs::path> file;
-    for (const auto& entry : fs::directory_iterator(dir / "data" / "replays")) {
-        if (entry.path().filename().string().starts_with("run-")) {
-            file = entry.path();
-        }
-    }
+    const std::optional<fs::path> file = KeptRun(dir / "data");
     ASSERT_TRUE(file) << "the windowed run kept no replay";
     std::string error;
     const std::optional<ink::Replay> replay = ink::Replay::Load(*file, error);
@@ -259,8 +271,47 @@ TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
     fs::remove_all(dir);
 }
 
+// What a run shows hangs on the store (here the hat the player wears); a replay plays against
+// the store its run began with, whatever the player has bought or chosen since, and leaves the
+// player's store as it found it.
+TEST(ReplayPlaybackTest, AReplayPlaysAgainstTheStoreItsRunBeganWithAndLeavesThePlayersAlone) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("inkfire-replay-store-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path store = dir / "data" / "settings.sqlite3";
+    auto wear = [&](int hat) {
+        ink::Settings::SetCurrent(ink::Settings::Open(store.string()));
+        StoreRegistry::SetHatPurchased(hat);
+        StoreRegistry::SetPlayerHatlIndex(hat);
+        ink::Settings::SetCurrent(nullptr);
+    };
+    const std::string data = " --data-dir " + (dir / "data").string();
+    wear(2);
+    const RunResult recorded = RunInkfire("--headless --survival 0 --bot --seed 5 --seconds 4" +
+                                          data + " --trace " + (dir / "run.jsonl").string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::optional<fs::path> run = KeptRun(dir / "data");
+    ASSERT_TRUE(run) << "the run kept no replay";
+    wear(5);
+    const std::string before = Bytes(store);
+
+    const RunResult replayed = RunInkfire("--headless --replay " + run->string() + data +
+                                          " --trace " + (dir / "replay.jsonl").string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(ReadTrace(dir / "replay.jsonl"), ReadTrace(dir / "run.jsonl"));
+    EXPECT_TRUE(Bytes(store) == before) << "the replay changed the player's store";
+    fs::remove_all(dir);
+}
+
 class ReplayLibraryTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("inkfire-replays-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
     static nlohmann::json End(int kills, double survived, const char* outcome = "game over") {
         return {{"mode", "survival"},
                 {"location", 2},
@@ -275,8 +326,7 @@ protected:
         }
         return n;
     }
-    const ink::test::TempFolder folder;
-    const fs::path dir = folder.Path() / "replays";  // made by whoever needs it
+    fs::path dir;
 };
 
 TEST_F(ReplayLibraryTest, KeepsTheLastTenRunsAndTheBestOfEachPlace) {
