@@ -20,6 +20,7 @@
 #include "game/flow/ReplayLibrary.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
+#include "game/services/AskForReviewUI.h"
 
 namespace {
 
@@ -235,10 +236,13 @@ int main(int argc, char** argv) {
         config.inMemorySettings = true;
     }
     if (replay) {
-        // What the run showed hung on the progress, consent and options it began with; the
-        // replay plays against those alone and leaves the player's store as it is.
+        // What the run showed hung on the progress, consent and options it began with, and on
+        // the day; the replay plays against those alone and leaves the player's store as it is.
         config.inMemorySettings = true;
         config.initialSettings = replay->settings;
+        if (const int day = replay->day) {
+            AskForReviewUI::Today = [day] { return day; };
+        }
     }
     config.seed = options.seed;
     config.inputScript = options.inputScript;
@@ -268,6 +272,7 @@ int main(int argc, char** argv) {
     std::ostream* trace = traceFile.is_open() ? &traceFile : nullptr;
     // Before the first scene wakes, which may already write to the store.
     const ink::Settings::Values startingSettings = ink::Settings::Current().All();
+    const int startingDay = AskForReviewUI::TodayOfMonth();
     if (!Start(*runtime, options)) {
         return 1;
     }
@@ -284,6 +289,7 @@ int main(int argc, char** argv) {
         recording.contentVersion = contentVersion;
         recording.start = StartOf(options);
         recording.settings = startingSettings;
+        recording.day = startingDay;
         runtime->Input().SetRecorder(&recorder);
         ink::Application::PauseRequested().Subscribe(&recorder,
                                                      &ink::ReplayRecorder::PauseRequested);

@@ -23,6 +23,9 @@ std::string Replay::Text() const {
     std::ostringstream out;
     out << "inkfire-replay " << FORMAT << "\nseed " << seed << "\ncontent " << contentVersion
         << "\nstart " << start << '\n';
+    if (day != 0) {
+        out << "day " << day << '\n';
+    }
     if (!result.empty()) {
         out << "result " << result << '\n';
     }
@@ -86,6 +89,12 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view name
             replay.contentVersion = rest;
         } else if (word == "start") {
             replay.start = rest;
+        } else if (word == "day") {
+            auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), replay.day);
+            if (ec != std::errc() || end != rest.data() + rest.size() || replay.day < 1 ||
+                replay.day > 31) {
+                return fail("the day '" + rest + "' is not a day of the month");
+            }
         } else if (word == "result") {
             replay.result = rest;
         } else if (word == "setting") {

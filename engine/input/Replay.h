@@ -24,6 +24,9 @@ that frame, in the input-script format (see ScriptedInputSource.h) with frame ti
   seed <n>
   content <version>             Resources::ContentVersion() of the content it ran on
   start <what...>               how the run began, as the app reads it back
+  day <1..31>                   the day of the month (local time) the run began on: the game
+                                  keeps a calendar (a prompt shown once a day), and a replay
+                                  lives that day again (optional)
   result <words...>             how it ended (optional; for lists of runs)
   setting int <n> <key>         a value the settings store held when the run began: progress,
   setting float <x> <key>         consent and options decide what the game shows, so a replay
@@ -56,6 +59,7 @@ struct Replay {
     unsigned seed = 0;
     std::string contentVersion;
     std::string start;
+    int day = 0;  // 0: not recorded
     std::string result;
     Settings settings;
     std::vector<Frame> frames;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,8 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
 #include "game/model/StoreRegistry.h"
+#include "game/services/AskForReviewUI.h"
+#include "game/services/PrivacyPolicy.h"
 #include "tests/scenarios/RunInkfire.h"
 #include "tests/support/FreshGameModel.h"
 
@@ -213,6 +216,40 @@ std::optional<fs::path> KeptRun(const fs::path& data) {
 std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The review prompt opens at most once a day, so the day is part of what a run shows: a replay
+// watched on another day (here in a time zone a day ahead) lives the day of its run again.
+TEST(ReplayPlaybackTest, AReplayOnAnotherDayLivesTheDayOfItsRun) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("inkfire-replay-day-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    // POSIX zones need no time zone database: twelve hours behind and fourteen ahead of UTC.
+    const std::string behind = "TZ=BHD+12";
+    const std::string ahead = "TZ=AHD-14";
+    const std::time_t now = std::time(nullptr) - 12 * 3600;
+    std::tm recordedDay{};
+    gmtime_r(&now, &recordedDay);
+    // A player who has seen the prompt today, and would see it again tomorrow.
+    ink::Settings::SetCurrent(ink::Settings::Open((dir / "data" / "settings.sqlite3").string()));
+    ink::Settings::Current().SetInt(std::string(PrivacyPolicy::AGREED_START_POLICY), 1);
+    AskForReviewUI::SetLaunchCounter(5);
+    AskForReviewUI::SetDayShownReview(recordedDay.tm_mday);
+    ink::Settings::SetCurrent(nullptr);
+
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const RunResult recorded = RunInkfire(
+        "--headless --seconds 3 --seed 5" + data + " --trace " + (dir / "run.jsonl").string(),
+        behind);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::optional<fs::path> run = KeptRun(dir / "data");
+    ASSERT_TRUE(run) << "the run kept no replay";
+    const RunResult replayed = RunInkfire("--headless --replay " + run->string() + data +
+                                              " --trace " + (dir / "replay.jsonl").string(),
+                                          ahead);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(ReadTrace(dir / "replay.jsonl"), ReadTrace(dir / "run.jsonl"));
+    fs::remove_all(dir);
 }
 
 // A run in a real window (its frame times are the clock's, whatever the drawing cost) is
