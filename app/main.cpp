@@ -235,18 +235,12 @@ int main(int argc, char** argv) {
         ink::Log::Info("--data-dir \"\": settings are kept in memory only; nothing is saved.");
         config.inMemorySettings = true;
     }
-    if (replay) {
-        // What the run showed hung on the progress, consent and options it began with, and on
-        // the day; the replay plays against those alone and leaves the player's store as it is.
-        config.inMemorySettings = true;
-        config.initialSettings = replay->settings;
-        if (const int day = replay->day) {
-            AskForReviewUI::Today = [day] { return day; };
-        }
-    }
     config.seed = options.seed;
     config.inputScript = options.inputScript;
     config.bot = options.bot;
+    if (replay) {
+        config.PlayBack(*replay);
+    }
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
     if (!runtime) {
         std::fprintf(stderr, "inkfire: %s\n", error.c_str());

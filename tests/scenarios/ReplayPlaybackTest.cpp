@@ -38,13 +38,17 @@ constexpr unsigned SEED = 11;
 constexpr double MATCH_SECONDS = 20.0;  // unscaled: the pause panel's wait counts
 constexpr double PAUSE_AT = 8.0;
 
-std::unique_ptr<Runtime> Open(bool bot) {
+// The autopilot plays, or `replay` is played back as the app plays one.
+std::unique_ptr<Runtime> Open(const ink::Replay* replay = nullptr) {
     ink::test::ResetGameModelToLaunch();
     RuntimeConfig config;
     config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
     config.inMemorySettings = true;
     config.seed = SEED;
-    config.bot = bot;
+    config.bot = !replay;
+    if (replay) {
+        config.PlayBack(*replay);
+    }
     std::string error;
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
     EXPECT_TRUE(runtime) << error;
@@ -80,7 +84,7 @@ struct Recording {
 // (focus lost) and the player resumes it from the pause panel with Submit (Return, a pad's Start).
 Recording Record(const std::function<float()>& nextFrameTime) {
     Recording out;
-    std::unique_ptr<Runtime> runtime = Open(true);
+    std::unique_ptr<Runtime> runtime = Open();
     if (!runtime) {
         return out;
     }
@@ -90,6 +94,7 @@ Recording Record(const std::function<float()>& nextFrameTime) {
     runtime->Input().AddSource(&player);
     out.replay.seed = SEED;
     out.replay.start = "survival 0";
+    out.replay.settings = ink::Settings::Current().All();
     ink::ReplayRecorder recorder(out.replay);
     runtime->Input().SetRecorder(&recorder);
     ink::Application::PauseRequested().Subscribe(&recorder, &ink::ReplayRecorder::PauseRequested);
@@ -114,7 +119,7 @@ Recording Record(const std::function<float()>& nextFrameTime) {
 // plays it after a match.
 Trace Play(const ink::Replay& replay) {
     Trace trace;
-    std::unique_ptr<Runtime> runtime = Open(false);
+    std::unique_ptr<Runtime> runtime = Open(&replay);
     if (!runtime) {
         return trace;
     }
