@@ -29,6 +29,7 @@
 #include "game/services/PrivacyPolicy.h"
 #include "tests/scenarios/RunInkfire.h"
 #include "tests/support/FreshGameModel.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::unique_ptr<Runtime> Open(const ink::Replay* replay = nullptr) {
 // What a run showed: one trace line per simulated second, as its --trace writes them, and the
 // state hash of every frame, which catches a difference that is over before a second ends (an
 // effect that lasts a frame longer).
-struct Trace {
+struct RunTrace {
     std::vector<nlohmann::json> seconds;
     std::vector<std::string> frames;
 
@@ -77,7 +78,7 @@ private:
 
 struct Recording {
     ink::Replay replay;
-    Trace trace;
+    RunTrace trace;
 };
 
 // The autopilot plays a match at the frame times `nextFrameTime` gives; the app pauses it once
@@ -115,10 +116,10 @@ Recording Record(const std::function<float()>& nextFrameTime) {
     return out;
 }
 
-// The replay played in a fresh runtime of the same process, as the menu's "Watch best run"
-// plays it after a match.
-Trace Play(const ink::Replay& replay) {
-    Trace trace;
+// The replay played in a fresh runtime of the same process, as one watched straight after its
+// match is.
+RunTrace Play(const ink::Replay& replay) {
+    RunTrace trace;
     std::unique_ptr<Runtime> runtime = Open(&replay);
     if (!runtime) {
         return trace;
@@ -164,7 +165,7 @@ TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
         const std::optional<ink::Replay> read =
             ink::Replay::Parse(recorded.replay.Text(), "run", error);
         ASSERT_TRUE(read) << error;
-        const Trace replayed = Play(*read);
+        const RunTrace replayed = Play(*read);
         ASSERT_EQ(replayed.seconds.size(), seconds.size());
         for (size_t i = 0; i < seconds.size(); ++i) {
             EXPECT_EQ(replayed.seconds[i], seconds[i]) << "second " << i + 1;
@@ -226,9 +227,8 @@ std::string Bytes(const fs::path& file) {
 // The review prompt opens at most once a day, so the day is part of what a run shows: a replay
 // watched on another day (here in a time zone a day ahead) lives the day of its run again.
 TEST(ReplayPlaybackTest, AReplayOnAnotherDayLivesTheDayOfItsRun) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("inkfire-replay-day-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const ink::test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     // POSIX zones need no time zone database: twelve hours behind and fourteen ahead of UTC.
     const std::string behind = "TZ=BHD+12";
     const std::string ahead = "TZ=AHD-14";
@@ -254,7 +254,6 @@ TEST(ReplayPlaybackTest, AReplayOnAnotherDayLivesTheDayOfItsRun) {
                                           ahead);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(ReadTrace(dir / "replay.jsonl"), ReadTrace(dir / "run.jsonl"));
-    fs::remove_all(dir);
 }
 
 // A run in a real window (its frame times are the clock's, whatever the drawing cost) is
@@ -265,16 +264,14 @@ TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
     if (!display.why.empty()) {
         GTEST_SKIP() << display.why;
     }
-    const fs::path dir =
-        fs::temp_directory_path() / ("inkfire-windowed-replay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const ink::test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     const std::string data = " --data-dir " + (dir / "data").string();
     const RunResult recorded = RunInkfire("--windowed --survival 0 --bot --seed 5 --seconds 6" +
                                               data + " --trace " + (dir / "window.jsonl").string(),
                                           "", display.launcher);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     if (recorded.output.find("running the headless demo") != std::string::npos) {
-        fs::remove_all(dir);
         GTEST_SKIP() << "no window could be opened: " << recorded.output;
     }
     const std::optional<fs::path> file = KeptRun(dir / "data");
@@ -310,16 +307,14 @@ TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
             EXPECT_EQ(lines[i], window[i]) << "line " << i + 1;
         }
     }
-    fs::remove_all(dir);
 }
 
 // What a run shows hangs on the store (here the hat the player wears); a replay plays against
 // the store its run began with, whatever the player has bought or chosen since, and leaves the
 // player's store as it found it.
 TEST(ReplayPlaybackTest, AReplayPlaysAgainstTheStoreItsRunBeganWithAndLeavesThePlayersAlone) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("inkfire-replay-store-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const ink::test::TempFolder folder;
+    const fs::path& dir = folder.Path();
     const fs::path store = dir / "data" / "settings.sqlite3";
     auto wear = [&](int hat) {
         ink::Settings::SetCurrent(ink::Settings::Open(store.string()));
@@ -342,7 +337,6 @@ TEST(ReplayPlaybackTest, AReplayPlaysAgainstTheStoreItsRunBeganWithAndLeavesTheP
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(ReadTrace(dir / "replay.jsonl"), ReadTrace(dir / "run.jsonl"));
     EXPECT_TRUE(Bytes(store) == before) << "the replay changed the player's store";
-    fs::remove_all(dir);
 }
 
 class ReplayLibraryTest : public ::testing::Test {
