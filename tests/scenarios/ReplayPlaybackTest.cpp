@@ -182,23 +182,30 @@ TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
 }
 
 // How to give the game a display: the one the tests run on, or an Xvfb of their own. Empty
-// `why` and `launcher` with a display; a reason to skip with neither.
+// `why` with one; a reason to skip with neither.
 struct Display {
     std::string launcher;
+    // The display and driver libraries (D-Bus, Mesa) leave allocations behind at exit that the
+    // leak checker cannot pin on anyone; memory errors are still caught, and our own leaks by
+    // the headless runs of the same code.
+    std::string environment;
     std::string why;
 };
 
 Display FindDisplay() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string environment =
+        "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0'";
     if (const char* display = std::getenv("DISPLAY"); display && *display) {
-        return {};
+        return {"", environment, ""};
     }
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        return {"", "no display, and xvfb-run is not installed (package xvfb)"};
+        return {"", "", "no display, and xvfb-run is not installed (package xvfb)"};
     }
     // A display number of this process's own: xvfb-run's own search races with other tests'.
     return {"xvfb-run -a -n " + std::to_string(5100 + ::getpid() % 5000) +
                 " -s '-screen 0 1280x720x24'",
-            ""};
+            environment, ""};
 }
 
 std::vector<nlohmann::json> ReadTrace(const fs::path& file) {
@@ -269,7 +276,7 @@ TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
     const std::string data = " --data-dir " + (dir / "data").string();
     const RunResult recorded = RunInkfire("--windowed --survival 0 --bot --seed 5 --seconds 6" +
                                               data + " --trace " + (dir / "window.jsonl").string(),
-                                          "", display.launcher);
+                                          display.environment, display.launcher);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     if (recorded.output.find("running the headless demo") != std::string::npos) {
         GTEST_SKIP() << "no window could be opened: " << recorded.output;
@@ -291,15 +298,15 @@ TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
         << "the match should have had something going on";
     const struct {
         const char* how;
-        std::string launcher;
-    } playbacks[] = {{"--headless", ""}, {"--windowed", display.launcher}};
+        Display display;
+    } playbacks[] = {{"--headless", {}}, {"--windowed", display}};
     for (const auto& playback : playbacks) {
         SCOPED_TRACE(playback.how);
         const fs::path trace = dir / "replayed.jsonl";
         const RunResult replayed =
             RunInkfire(std::string(playback.how) + " --replay " + file->string() + data +
                            " --trace " + trace.string(),
-                       "", playback.launcher);
+                       playback.display.environment, playback.display.launcher);
         ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
         const std::vector<nlohmann::json> lines = ReadTrace(trace);
         ASSERT_EQ(lines.size(), window.size());
