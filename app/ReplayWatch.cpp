@@ -97,10 +97,11 @@ bool ReplayWatch::Begin(const std::string& path) {
     _replay = std::move(replay);
     _player = std::make_unique<ink::ReplayPlayer>(*_replay);
     _player->AddSourcesTo(_runtime.Input());
-    // As the recorded run began: its seed, and nothing of this run's last match.
+    // As the recorded run began, in a fresh world: its seed, the clock from 0, and nothing of
+    // this run's last match.
     ink::Random::Seed(_replay->seed);
-    GameModel::Kills = 0;
-    GameModel::Ammo = 0.0f;
+    _runtime.World().BeginAgain();
+    GameModel::ResetToLaunch();
     const bool started = survival ? _runtime.StartSurvival(index)
                          : level  ? _runtime.StartLevel(index)
                                   : _runtime.World().LoadSceneNow(scene);

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace ink {
 
@@ -17,6 +18,10 @@ class World;
 // velocities and healths). Two runs with the same seed and input must trace the same hashes.
 class Trace {
 public:
+    // Roots with this tag are shown over a run, not part of it (the banner of a watched
+    // replay), and stay out of the state hash, as the world's data tables do.
+    static constexpr std::string_view OVERLAY_TAG = "Overlay";
+
     using Provider = std::function<void(nlohmann::json& snapshot)>;
     using StateContributor = std::function<void(const World& world, StateHash& hash)>;
 

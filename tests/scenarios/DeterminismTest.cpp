@@ -12,8 +12,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
+#include "game/model/GameModel.h"
 #include "tests/scenarios/RunInkfire.h"
-#include "tests/support/FreshGameModel.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr unsigned SEED = 7;
 
 // A survival match played by the autopilot, hashed each simulated second as `--trace` does.
 std::vector<std::string> HashesInThisProcess() {
-    ink::test::ResetGameModelToLaunch();
+    GameModel::ResetToLaunch();
     RuntimeConfig config;
     config.headless = true;
     config.contentDir = ink::Resources::FindDefaultRoot("").string();

@@ -15,20 +15,21 @@
 #include <thread>
 #include <vector>
 
-#include "game/flow/ReplayLibrary.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Replay.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
+#include "game/flow/ReplayLibrary.h"
+#include "game/model/GameModel.h"
 #include "game/model/StoreRegistry.h"
 #include "game/services/AskForReviewUI.h"
 #include "game/services/PrivacyPolicy.h"
 #include "tests/scenarios/RunInkfire.h"
-#include "tests/support/FreshGameModel.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -41,7 +42,7 @@ constexpr double PAUSE_AT = 8.0;
 
 // The autopilot plays, or `replay` is played back as the app plays one.
 std::unique_ptr<Runtime> Open(const ink::Replay* replay = nullptr) {
-    ink::test::ResetGameModelToLaunch();
+    GameModel::ResetToLaunch();
     RuntimeConfig config;
     config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
     config.inMemorySettings = true;
@@ -179,6 +180,40 @@ TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
         EXPECT_GT(end["kills"].get<int>() + end["enemies"].get<int>(), 0)
             << "the match should have had something going on";
     }
+}
+
+// "Watch best run" plays a kept run inside a game that has played a match and sat in the menu:
+// the watched run must repeat its recording frame by frame all the same.
+TEST(ReplayPlaybackTest, ARunWatchedFromTheMenuAfterAMatchRepeatsItFrameByFrame) {
+    Recording recorded = Record([] { return 1.0f / 60.0f; });
+    recorded.replay.contentVersion = ink::Resources::ContentVersion();
+    const ink::test::TempFolder folder;
+    const std::string file = folder.File("best.replay");
+    std::ofstream(file) << recorded.replay.Text();
+
+    std::unique_ptr<Runtime> runtime = Open();
+    ASSERT_TRUE(runtime);
+    ASSERT_TRUE(runtime->StartSurvival(3));
+    for (int frame = 0; frame < 400; ++frame) {
+        runtime->Frame(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(runtime->World().LoadSceneNow("Menu"));
+    for (int frame = 0; frame < 37; ++frame) {  // the fixed step's phase is off
+        runtime->Frame(1.0f / 60.0f);
+    }
+    ink::Application::WatchReplay(file);
+    RunTrace watched;
+    for (runtime->Frame(1.0f / 60.0f); runtime->World().ActiveSceneName() == "Survival";
+         runtime->Frame(1.0f / 60.0f)) {
+        watched.Frame(runtime->World());
+    }
+    ASSERT_EQ(watched.frames.size(), recorded.trace.frames.size());
+    const auto differs =
+        std::mismatch(watched.frames.begin(), watched.frames.end(), recorded.trace.frames.begin());
+    EXPECT_TRUE(differs.first == watched.frames.end())
+        << "the state first differs in frame " << differs.first - watched.frames.begin();
+    EXPECT_EQ(watched.seconds, std::vector<nlohmann::json>(recorded.trace.seconds.begin(),
+                                                           recorded.trace.seconds.end() - 1));
 }
 
 // How to give the game a display: the one the tests run on, or an Xvfb of their own. Empty
