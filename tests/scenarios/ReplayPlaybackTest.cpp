@@ -383,13 +383,6 @@ TEST(ReplayPlaybackTest, AReplayPlaysAgainstTheStoreItsRunBeganWithAndLeavesTheP
 
 class ReplayLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("inkfire-replays-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     static nlohmann::json End(int kills, double survived, const char* outcome = "game over") {
         return {{"mode", "survival"},
                 {"location", 2},
@@ -404,7 +397,8 @@ protected:
         }
         return n;
     }
-    fs::path dir;
+    const ink::test::TempFolder folder;
+    const fs::path dir = folder.Path() / "replays";  // made by whoever needs it
 };
 
 TEST_F(ReplayLibraryTest, KeepsTheLastTenRunsAndTheBestOfEachPlace) {
