@@ -11,6 +11,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
+#include "game/services/AskForReviewUI.h"
 
 namespace {
 
@@ -39,7 +40,15 @@ public:
 ReplayWatch::~ReplayWatch() {
     if (_player) {
         _player->RemoveSourcesFrom(_runtime.Input());
+        GivePlayersBack();
     }
+}
+
+void ReplayWatch::GivePlayersBack() {
+    if (_playerStore) {
+        ink::Settings::SetCurrent(std::move(_playerStore));
+    }
+    AskForReviewUI::Today = std::move(_playerDay);
 }
 
 void ReplayWatch::BeforeFrame(float& frameTime) {
@@ -102,6 +111,11 @@ bool ReplayWatch::Begin(const std::string& path) {
     ink::Random::Seed(_replay->seed);
     _runtime.World().BeginAgain();
     GameModel::ResetToLaunch();
+    _playerStore = ink::Settings::Exchange(ink::Settings::InMemory(_replay->settings));
+    _playerDay = AskForReviewUI::Today;
+    if (const int day = _replay->day) {
+        AskForReviewUI::Today = [day] { return day; };
+    }
     const bool started = survival ? _runtime.StartSurvival(index)
                          : level  ? _runtime.StartLevel(index)
                                   : _runtime.World().LoadSceneNow(scene);
@@ -120,6 +134,7 @@ void ReplayWatch::End() {
     _player->RemoveSourcesFrom(_runtime.Input());
     _player.reset();
     _replay.reset();
+    GivePlayersBack();
     ink::Application::SetReplaying(false);
     ink::Application::TakeReplayToWatch();  // the run's own presses ask for nothing
     _runtime.SetLiveInput(true);

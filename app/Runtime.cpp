@@ -108,17 +108,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     ink::Application::ResetQuit();
     if (config.inMemorySettings) {
         ink::Application::SetPersistentDataPath("");  // nor any file of an earlier run's folder
-        std::unique_ptr<ink::Settings> store = ink::Settings::InMemory();
-        ink::SettingsBatch values;
-        for (const auto& [key, value] : config.initialSettings) {
-            if (const int* n = std::get_if<int>(&value)) {
-                values.SetInt(key, *n);
-            } else {
-                values.SetFloat(key, std::get<float>(value));
-            }
-        }
-        store->Apply(values);
-        ink::Settings::SetCurrent(std::move(store));
+        ink::Settings::SetCurrent(ink::Settings::InMemory(config.initialSettings));
         ink::DiskCache::SetFolder({});
     } else {
         const std::string path = ink::Settings::DefaultPath(config.dataDir.value_or(""));

@@ -65,8 +65,13 @@ public:
     static Settings& Current();
     // Installs `store`, closing the previous one. Null goes back to a fresh in-memory store.
     static void SetCurrent(std::unique_ptr<Settings> store);
+    // Installs `store` and hands back the previous one, still open (a watched replay plays
+    // against its own store and gives the player's back after).
+    static std::unique_ptr<Settings> Exchange(std::unique_ptr<Settings> store);
     // An in-memory store with the same semantics and no file; for tests and `--data-dir ""`.
     static std::unique_ptr<Settings> InMemory();
+    // One that starts with `values` (a replay: the store its run began with).
+    static std::unique_ptr<Settings> InMemory(const Values& values);
 };
 
 }  // namespace ink

@@ -182,8 +182,9 @@ TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
     }
 }
 
-// "Watch best run" plays a kept run inside a game that has played a match and sat in the menu:
-// the watched run must repeat its recording frame by frame all the same.
+// "Watch best run" plays a kept run inside a game that has played a match, bought a hat since
+// and sat in the menu: the watched run must repeat its recording frame by frame all the same,
+// and the player's store is theirs again after.
 TEST(ReplayPlaybackTest, ARunWatchedFromTheMenuAfterAMatchRepeatsItFrameByFrame) {
     Recording recorded = Record([] { return 1.0f / 60.0f; });
     recorded.replay.contentVersion = ink::Resources::ContentVersion();
@@ -197,6 +198,8 @@ TEST(ReplayPlaybackTest, ARunWatchedFromTheMenuAfterAMatchRepeatsItFrameByFrame)
     for (int frame = 0; frame < 400; ++frame) {
         runtime->Frame(1.0f / 60.0f);
     }
+    StoreRegistry::SetHatPurchased(4);
+    StoreRegistry::SetPlayerHatlIndex(4);
     ASSERT_TRUE(runtime->World().LoadSceneNow("Menu"));
     for (int frame = 0; frame < 37; ++frame) {  // the fixed step's phase is off
         runtime->Frame(1.0f / 60.0f);
@@ -214,6 +217,8 @@ TEST(ReplayPlaybackTest, ARunWatchedFromTheMenuAfterAMatchRepeatsItFrameByFrame)
         << "the state first differs in frame " << differs.first - watched.frames.begin();
     EXPECT_EQ(watched.seconds, std::vector<nlohmann::json>(recorded.trace.seconds.begin(),
                                                            recorded.trace.seconds.end() - 1));
+    EXPECT_EQ(runtime->World().ActiveSceneName(), "Menu");
+    EXPECT_EQ(StoreRegistry::PlayerHatlIndex(), 4) << "the player's store is back";
 }
 
 // How to give the game a display: the one the tests run on, or an Xvfb of their own. Empty
