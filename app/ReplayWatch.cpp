@@ -11,6 +11,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
+#include "game/services/AskForReviewUI.h"
 
 namespace {
 
@@ -39,7 +40,15 @@ public:
 ReplayWatch::~ReplayWatch() {
     if (_player) {
         _player->RemoveSourcesFrom(_runtime.Input());
+        GivePlayersBack();
     }
+}
+
+void ReplayWatch::GivePlayersBack() {
+    if (_playerStore) {
+        ink::Settings::SetCurrent(std::move(_playerStore));
+    }
+    AskForReviewUI::Today = std::move(_playerDay);
 }
 
 void ReplayWatch::BeforeFrame(float& frameTime) {
@@ -97,10 +106,16 @@ bool ReplayWatch::Begin(const std::string& path) {
     _replay = std::move(replay);
     _player = std::make_unique<ink::ReplayPlayer>(*_replay);
     _player->AddSourcesTo(_runtime.Input());
-    // As the recorded run began: its seed, and nothing of this run's last match.
+    // As the recorded run began, in a fresh world: its seed, the clock from 0, and nothing of
+    // this run's last match.
     ink::Random::Seed(_replay->seed);
-    GameModel::Kills = 0;
-    GameModel::Ammo = 0.0f;
+    _runtime.World().BeginAgain();
+    GameModel::ResetToLaunch();
+    _playerStore = ink::Settings::Exchange(ink::Settings::InMemory(_replay->settings));
+    _playerDay = AskForReviewUI::Today;
+    if (const int day = _replay->day) {
+        AskForReviewUI::Today = [day] { return day; };
+    }
     const bool started = survival ? _runtime.StartSurvival(index)
                          : level  ? _runtime.StartLevel(index)
                                   : _runtime.World().LoadSceneNow(scene);
@@ -119,6 +134,7 @@ void ReplayWatch::End() {
     _player->RemoveSourcesFrom(_runtime.Input());
     _player.reset();
     _replay.reset();
+    GivePlayersBack();
     ink::Application::SetReplaying(false);
     ink::Application::TakeReplayToWatch();  // the run's own presses ask for nothing
     _runtime.SetLiveInput(true);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/input/Replay.h"
+#include "engine/prefs/Settings.h"
 
 class Runtime;
 
@@ -27,9 +30,14 @@ private:
     bool Begin(const std::string& path);
     void End();
     bool WatcherLeaves();
+    // The player's store and calendar in place again.
+    void GivePlayersBack();
 
     Runtime& _runtime;
     std::optional<ink::Replay> _replay;
     std::unique_ptr<ink::ReplayPlayer> _player;  // plays _replay
     float _frameTimeBefore = 0.0f;
+    // The player's own, while the replay plays against the store and the day its run began with.
+    std::unique_ptr<ink::Settings> _playerStore;
+    std::function<int32_t()> _playerDay;
 };

@@ -24,6 +24,7 @@
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
+#include "game/services/AskForReviewUI.h"
 #include "game/services/InterstitialCard.h"
 
 std::string Runtime::FirstScene() {
@@ -66,6 +67,15 @@ void InstallServices(uint32_t seed, bool keepFiles) {
 
 }  // namespace
 
+void RuntimeConfig::PlayBack(const ink::Replay& replay) {
+    seed = replay.seed;
+    inMemorySettings = true;
+    initialSettings = replay.settings;
+    if (replay.day != 0) {
+        day = replay.day;
+    }
+}
+
 bool Runtime::StartSurvival(int location) {
     GameModel::LevelIndexSurvival = location;
     return World().LoadSceneNow(std::string(SceneNames::SURVIVAL));
@@ -90,12 +100,15 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     if (config.seed) {
         ink::Random::Seed(*config.seed);
     }
+    if (const std::optional<int> day = config.day) {
+        AskForReviewUI::Today = [day] { return *day; };
+    }
 
     ink::Application::SetEditor(config.dev);
     ink::Application::ResetQuit();
     if (config.inMemorySettings) {
         ink::Application::SetPersistentDataPath("");  // nor any file of an earlier run's folder
-        ink::Settings::SetCurrent(ink::Settings::InMemory());
+        ink::Settings::SetCurrent(ink::Settings::InMemory(config.initialSettings));
         ink::DiskCache::SetFolder({});
     } else {
         const std::string path = ink::Settings::DefaultPath(config.dataDir.value_or(""));

@@ -9,11 +9,13 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Replay.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/StandardWorld.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/Autopilot.h"
@@ -25,11 +27,19 @@ struct RuntimeConfig {
     std::string contentDir;  // empty: found beside the executable or in the source tree
     std::string executableDir;
     std::optional<std::string> dataDir;  // empty optional: the user's data folder
-    bool inMemorySettings = false;       // tests: nothing touches the disk
+    bool inMemorySettings = false;       // tests, replays: the store is never on disk
+    // What an in-memory store starts with (a replay: the store its run began with).
+    ink::Settings::Values initialSettings;
+    // The day of the month the game's calendar reads (a replay: its run's); empty: today's.
+    std::optional<int> day;
     std::optional<unsigned> seed;
     std::string inputScript;
     bool dev = false;  // --dev: as inside the development editor
     bool bot = false;  // --bot: the autopilot plays
+
+    // Runs as `replay` ran: its seed, and the store and the day it began with, the store in
+    // memory so the player's own is never touched.
+    void PlayBack(const ink::Replay& replay);
 };
 
 // Everything a running game needs, for the app and the scenario tests: the settings store, the

@@ -20,6 +20,7 @@
 #include "game/flow/ReplayLibrary.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
+#include "game/services/AskForReviewUI.h"
 
 namespace {
 
@@ -39,23 +40,15 @@ std::filesystem::path DataFolder(const Options& options) {
 }
 
 // The headless demo and test runs: fixed-rate frames with no window, or a replay's frames.
-int RunHeadless(const Options& options, Runtime& runtime,
+int RunHeadless(const Options& options, Runtime& runtime, std::ostream* trace,
                 std::function<bool(float&)> clock = nullptr) {
-    std::ofstream trace;
-    if (!options.trace.empty()) {
-        trace.open(options.trace, std::ios::trunc);
-        if (!trace) {
-            ink::Log::Error("Cannot write the trace file ", options.trace, ".");
-            return 1;
-        }
-    }
     ink::HeadlessLoop::Limits limits;
     limits.frameTime = 1.0f / float(options.fps);
     limits.frames = options.frames;
     // A headless run with no end set would never return; ten seconds is the demo.
     limits.seconds = options.frames || options.seconds || clock ? options.seconds : 10.0;
     limits.clock = runtime.Clock(std::move(clock));
-    ink::HeadlessLoop::Run(runtime.World(), limits, trace.is_open() ? &trace : nullptr);
+    ink::HeadlessLoop::Run(runtime.World(), limits, trace);
     if (!options.screenshot.empty()) {
         ink::Log::Warning("No screenshot saved to ", options.screenshot,
                           ": a headless run draws nothing");
@@ -245,6 +238,9 @@ int main(int argc, char** argv) {
     config.seed = options.seed;
     config.inputScript = options.inputScript;
     config.bot = options.bot;
+    if (replay) {
+        config.PlayBack(*replay);
+    }
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
     if (!runtime) {
         std::fprintf(stderr, "inkfire: %s\n", error.c_str());
@@ -259,6 +255,18 @@ int main(int argc, char** argv) {
                      contentVersion.c_str());
         return 1;
     }
+    std::ofstream traceFile;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::trunc);
+        if (!traceFile) {
+            ink::Log::Error("Cannot write the trace file ", options.trace, ".");
+            return 1;
+        }
+    }
+    std::ostream* trace = traceFile.is_open() ? &traceFile : nullptr;
+    // Before the first scene wakes, which may already write to the store.
+    const ink::Settings::Values startingSettings = ink::Settings::Current().All();
+    const int startingDay = AskForReviewUI::TodayOfMonth();
     if (!Start(*runtime, options)) {
         return 1;
     }
@@ -274,6 +282,8 @@ int main(int argc, char** argv) {
         recording.seed = *options.seed;
         recording.contentVersion = contentVersion;
         recording.start = StartOf(options);
+        recording.settings = startingSettings;
+        recording.day = startingDay;
         runtime->Input().SetRecorder(&recorder);
         ink::Application::PauseRequested().Subscribe(&recorder,
                                                      &ink::ReplayRecorder::PauseRequested);
@@ -295,6 +305,7 @@ int main(int argc, char** argv) {
             }
             limits.seconds = options.seconds;
             limits.screenshot = options.screenshot;
+            limits.trace = trace;
             if (player) {
                 limits.frameTime = ReplayClock(*player, runtime->Input());
             }
@@ -312,7 +323,7 @@ int main(int argc, char** argv) {
         } else if (demo) {
             clock = DemoClock(*runtime, 1.0f / float(options.fps));
         }
-        result = RunHeadless(options, *runtime, std::move(clock));
+        result = RunHeadless(options, *runtime, trace, std::move(clock));
     }
     if (!replay) {
         // A replay watched from the menu ended the run's own recording where it began, in the

@@ -45,8 +45,21 @@ void Trace::SetStateContributor(StateContributor contributor) {
 }
 
 StateHash Trace::State(const World& world) {
-    StateHash hash;
+    // Roots go in by name: one kept through scene loads (the music) may have been made by
+    // whatever ran before, so its place in the order of creation is the process's history, not
+    // the run's. Roots of one name, and every child, keep their order.
+    std::vector<const Entity*> roots;
     for (const Entity* root : world.Roots()) {
+        // Data tables are made when first asked for and kept, never run: when that was (the
+        // menu before a watched run) is not the run's state. An overlay is the watcher's.
+        if (!world.IsData(*root) && !root->CompareTag(OVERLAY_TAG)) {
+            roots.push_back(root);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Entity* a, const Entity* b) { return a->Name() < b->Name(); });
+    StateHash hash;
+    for (const Entity* root : roots) {
         AddTree(*root, hash);
     }
     for (const uint32_t word : Random::Engine().State()) {
@@ -74,6 +87,19 @@ nlohmann::json Trace::Snapshot(const World& world) {
         ProviderStorage()(j);
     }
     return j;
+}
+
+void TraceWriter::AfterFrame(const World& world) {
+    if (const long second = long(world.Time().time + 1e-6); second > _lastSecond) {
+        _lastSecond = second;
+        _out << Trace::Snapshot(world).dump() << '\n';
+    }
+}
+
+void TraceWriter::End(const World& world) {
+    nlohmann::json end = Trace::Snapshot(world);
+    end["end"] = true;
+    _out << end.dump() << '\n';
 }
 
 std::string Trace::Summary(const nlohmann::json& s) {

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace ink {
 
@@ -16,6 +18,10 @@ class World;
 // velocities and healths). Two runs with the same seed and input must trace the same hashes.
 class Trace {
 public:
+    // Roots with this tag are shown over a run, not part of it (the banner of a watched
+    // replay), and stay out of the state hash, as the world's data tables do.
+    static constexpr std::string_view OVERLAY_TAG = "Overlay";
+
     using Provider = std::function<void(nlohmann::json& snapshot)>;
     using StateContributor = std::function<void(const World& world, StateHash& hash)>;
 
@@ -26,6 +32,19 @@ public:
     // "scene Survival, 61.0 s, kills 12, health 0.35, outcome game over": every game field that
     // is present.
     static std::string Summary(const nlohmann::json& snapshot);
+};
+
+// Writes a run's trace, windowed or headless alike: a snapshot (a JSON line) after the frame
+// that ends each simulated second, and one marked "end" when the run stops.
+class TraceWriter {
+public:
+    explicit TraceWriter(std::ostream& out) : _out(out) {}
+    void AfterFrame(const World& world);
+    void End(const World& world);
+
+private:
+    std::ostream& _out;
+    long _lastSecond = 0;
 };
 
 }  // namespace ink

@@ -106,6 +106,11 @@ Entity* World::LoadData(const std::string& path) {
     return data;
 }
 
+bool World::IsData(const Entity& entity) const {
+    return std::any_of(_dataTemplates.begin(), _dataTemplates.end(),
+                       [&](const auto& data) { return data.second.Get() == &entity; });
+}
+
 void World::Destroy(Entity* entity, float delay) {
     if (!entity) {
         return;
@@ -368,6 +373,26 @@ void World::CompactRecords() {
 }
 
 // ---- the frame ----------------------------------------------------------------------------
+
+uint32_t World::NextEffectSeed() {
+    _effectSeed = _effectSeed * 1664525u + 1013904223u;
+    return _effectSeed;
+}
+
+void World::BeginAgain() {
+    const double time = _time.time;
+    for (PendingCall& call : _calls) {
+        call.due -= time;
+    }
+    for (TimedDestroy& destroy : _timedDestroys) {
+        destroy.due -= time;
+    }
+    const float timeScale = _time.timeScale;
+    _time = TimeState();
+    _time.timeScale = timeScale;
+    _fixedAccumulator = 0.0;
+    _effectSeed = FIRST_EFFECT_SEED;
+}
 
 void World::Frame(float realDeltaTime) {
     // The steps are numbered as in docs/ARCHITECTURE.md ("The frame").

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -70,6 +71,8 @@ public:
     // first use, inactive, kept through scene loads and shared by every later caller. Null,
     // logged, when the template cannot be made.
     Entity* LoadData(const std::string& path);
+    // One of the instances LoadData keeps.
+    bool IsData(const Entity& entity) const;
     // Destroys at the end of this frame, or after `delay` seconds of scaled time.
     void Destroy(Entity* entity, float delay = 0.0f);
     void Destroy(Component* component);
@@ -124,6 +127,16 @@ public:
 
     // Runs one whole frame of `realDeltaTime` seconds, in the engine's frame order.
     void Frame(float realDeltaTime);
+
+    // ---- effects
+    // A seed for a generator of an effect's own (particles), which must never draw from the
+    // game's. The sequence belongs to the world, so a second match in one process (a replay
+    // after its recording) gets the effects, and so the effect lifetimes, of the first.
+    uint32_t NextEffectSeed();
+    // The clock (time, frames, the fixed step's phase) and the effect seeds start over as a
+    // fresh world's; what is pending stays as far away as it was. A run that must repeat one
+    // recorded in a fresh world (a replay watched from the menu) begins with this.
+    void BeginAgain();
 
     // ---- delayed calls (used by Component::Invoke*)
     void ScheduleCall(Component& target, const std::string& method, float delay, float every,
@@ -212,6 +225,8 @@ private:
     std::string _activeSceneName;
     TimeState _time;
     double _fixedAccumulator = 0.0;
+    static constexpr uint32_t FIRST_EFFECT_SEED = 0x9e3779b9u;
+    uint32_t _effectSeed = FIRST_EFFECT_SEED;
     World* _previous = nullptr;
 };
 

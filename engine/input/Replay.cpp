@@ -23,8 +23,18 @@ std::string Replay::Text() const {
     std::ostringstream out;
     out << "inkfire-replay " << FORMAT << "\nseed " << seed << "\ncontent " << contentVersion
         << "\nstart " << start << '\n';
+    if (day != 0) {
+        out << "day " << day << '\n';
+    }
     if (!result.empty()) {
         out << "result " << result << '\n';
+    }
+    for (const auto& [key, value] : settings) {
+        if (const int* n = std::get_if<int>(&value)) {
+            out << "setting int " << *n << ' ' << key << '\n';
+        } else {
+            out << "setting float " << Exact(std::get<float>(value)) << ' ' << key << '\n';
+        }
     }
     for (const Frame& f : frames) {
         out << "frame " << Exact(f.frameTime) << ' ' << f.screen.x << ' ' << f.screen.y << '\n';
@@ -79,8 +89,43 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view name
             replay.contentVersion = rest;
         } else if (word == "start") {
             replay.start = rest;
+        } else if (word == "day") {
+            auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), replay.day);
+            if (ec != std::errc() || end != rest.data() + rest.size() || replay.day < 1 ||
+                replay.day > 31) {
+                return fail("the day '" + rest + "' is not a day of the month");
+            }
         } else if (word == "result") {
             replay.result = rest;
+        } else if (word == "setting") {
+            std::istringstream words(rest);
+            std::string kind;
+            std::string value;
+            words >> kind >> value >> std::ws;
+            std::string key;
+            std::getline(words, key);
+            std::variant<int, float> read;
+            if (kind == "int") {
+                int n = 0;
+                auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                if (ec != std::errc() || end != value.data() + value.size()) {
+                    return fail("the setting '" + value + "' is not a whole number");
+                }
+                read = n;
+            } else if (kind == "float") {
+                std::istringstream number(value);
+                float x = 0.0f;
+                if (!(number >> x) || !number.eof()) {
+                    return fail("the setting '" + value + "' is not a number");
+                }
+                read = x;
+            } else {
+                return fail("a setting is an int or a float, not '" + kind + "'");
+            }
+            if (key.empty()) {
+                return fail("a setting needs its key");
+            }
+            replay.settings.insert_or_assign(std::move(key), read);
         } else if (word == "frame") {
             Frame frame;
             std::istringstream words(rest);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/input/InputEventQueue.h"
@@ -21,7 +24,14 @@ that frame, in the input-script format (see ScriptedInputSource.h) with frame ti
   seed <n>
   content <version>             Resources::ContentVersion() of the content it ran on
   start <what...>               how the run began, as the app reads it back
+  day <1..31>                   the day of the month (local time) the run began on: the game
+                                  keeps a calendar (a prompt shown once a day), and a replay
+                                  lives that day again (optional)
   result <words...>             how it ended (optional; for lists of runs)
+  setting int <n> <key>         a value the settings store held when the run began: progress,
+  setting float <x> <key>         consent and options decide what the game shows, so a replay
+                                  plays against a store of these alone and leaves the
+                                  player's own untouched
   frame <seconds> <w> <h>       a frame of that real (clamped) frame time on a w x h screen
   @<source> <script line>       an event the source at that index reported in that frame
   pause                         the app asked the match to pause before that frame (focus
@@ -43,10 +53,15 @@ struct Replay {
         std::vector<Event> events;
     };
 
+    // The settings store's keys and values, as Settings::All gives them.
+    using Settings = std::map<std::string, std::variant<int, float>, std::less<>>;
+
     unsigned seed = 0;
     std::string contentVersion;
     std::string start;
+    int day = 0;  // 0: not recorded
     std::string result;
+    Settings settings;
     std::vector<Frame> frames;
 
     std::string Text() const;

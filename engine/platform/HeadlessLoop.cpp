@@ -1,6 +1,6 @@
 #include "engine/platform/HeadlessLoop.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -13,23 +13,22 @@ long HeadlessLoop::Run(World& world, const Limits& limits, std::ostream* trace) 
     const long frames = limits.frames.value_or(-1);
     long frame = 0;
     double simulated = 0.0;
-    long lastTracedSecond = 0;
+    std::optional<TraceWriter> writer;
+    if (trace) {
+        writer.emplace(*trace);
+    }
     float frameTime = limits.frameTime;
     while ((frames < 0 || frame < frames) && simulated < seconds - 1e-9 &&
            !Application::QuitRequested() && (!limits.clock || limits.clock(frameTime))) {
         world.Frame(frameTime);
         ++frame;
         simulated += frameTime;
-        const long second = long(world.Time().time + 1e-6);
-        if (trace && second > lastTracedSecond) {
-            lastTracedSecond = second;
-            *trace << Trace::Snapshot(world).dump() << '\n';
+        if (writer) {
+            writer->AfterFrame(world);
         }
     }
-    if (trace) {
-        nlohmann::json end = Trace::Snapshot(world);
-        end["end"] = true;
-        *trace << end.dump() << '\n';
+    if (writer) {
+        writer->End(world);
     }
     return frame;
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <optional>
+
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -19,6 +22,10 @@ long MainLoop::Run(World& world, Window& window, SdlInputSource* input, const Li
     Uint64 last = SDL_GetPerformanceCounter();
     long frames = 0;
     double elapsed = 0.0;
+    std::optional<TraceWriter> trace;
+    if (limits.trace) {
+        trace.emplace(*limits.trace);
+    }
     while (!Application::QuitRequested()) {
         window.PumpEvents(input);
         if (Application::QuitRequested()) {
@@ -44,6 +51,9 @@ long MainLoop::Run(World& world, Window& window, SdlInputSource* input, const Li
         }
         world.Frame(dt);
         ++frames;
+        if (trace) {
+            trace->AfterFrame(world);
+        }
         elapsed += std::min(dt, World::MAX_FRAME_TIME);
         const bool done = (limits.frames && frames >= *limits.frames) ||
                           (limits.seconds && elapsed >= *limits.seconds);
@@ -61,6 +71,9 @@ long MainLoop::Run(World& world, Window& window, SdlInputSource* input, const Li
                 SDL_Delay(Uint32((budget - spent) * 1000.0));
             }
         }
+    }
+    if (trace) {
+        trace->End(world);
     }
     return frames;
 }

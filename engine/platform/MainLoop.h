@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace ink {
@@ -21,6 +22,8 @@ public:
         std::string screenshot;         // PNG of the last frame, when a limit ends the run
         // Gives each frame's time in place of the clock (a replay), false to stop.
         std::function<bool(float&)> frameTime;
+        // The run's trace (see TraceWriter), when one is asked for.
+        std::ostream* trace = nullptr;
     };
 
     // Runs until the app quits or a limit is reached; returns the number of frames run.

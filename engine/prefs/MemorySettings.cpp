@@ -20,6 +20,10 @@ bool MemorySettings::HasKey(const std::string& key) const {
     return Find(key) != nullptr;
 }
 
+Settings::Values MemorySettings::All() const {
+    return Values(_values.begin(), _values.end());
+}
+
 bool MemorySettings::Apply(const SettingsBatch& batch) {
     SettingsBatch::Outcome outcome;
     std::string refusal;

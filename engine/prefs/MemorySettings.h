@@ -17,6 +17,7 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
     bool HasKey(const std::string& key) const override;
+    Values All() const override;
 
     // In memory only a write that refuses the batch can fail.
     bool Apply(const SettingsBatch& batch) override;

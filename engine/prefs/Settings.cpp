@@ -83,8 +83,28 @@ void Settings::SetCurrent(std::unique_ptr<Settings> store) {
     CurrentSlot() = std::move(store);
 }
 
+std::unique_ptr<Settings> Settings::Exchange(std::unique_ptr<Settings> store) {
+    std::unique_ptr<Settings> previous = std::move(CurrentSlot());
+    CurrentSlot() = std::move(store);
+    return previous;
+}
+
 std::unique_ptr<Settings> Settings::InMemory() {
     return std::make_unique<MemorySettings>();
+}
+
+std::unique_ptr<Settings> Settings::InMemory(const Values& values) {
+    std::unique_ptr<Settings> store = InMemory();
+    SettingsBatch batch;
+    for (const auto& [key, value] : values) {
+        if (const int* n = std::get_if<int>(&value)) {
+            batch.SetInt(key, *n);
+        } else {
+            batch.SetFloat(key, std::get<float>(value));
+        }
+    }
+    store->Apply(batch);
+    return store;
 }
 
 }  // namespace ink

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
     virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
     virtual bool HasKey(const std::string& key) const = 0;
+    // Every key with its value (a replay keeps the store its run started from).
+    using Values = std::map<std::string, SettingValue, std::less<>>;
+    virtual Values All() const = 0;
 
     // Applies every write of `batch` in one transaction, or none. Returns false (and logs)
     // when a write refuses the batch (NaN, a sum out of its range) or the batch did not reach
@@ -61,8 +65,13 @@ public:
     static Settings& Current();
     // Installs `store`, closing the previous one. Null goes back to a fresh in-memory store.
     static void SetCurrent(std::unique_ptr<Settings> store);
+    // Installs `store` and hands back the previous one, still open (a watched replay plays
+    // against its own store and gives the player's back after).
+    static std::unique_ptr<Settings> Exchange(std::unique_ptr<Settings> store);
     // An in-memory store with the same semantics and no file; for tests and `--data-dir ""`.
     static std::unique_ptr<Settings> InMemory();
+    // One that starts with `values` (a replay: the store its run began with).
+    static std::unique_ptr<Settings> InMemory(const Values& values);
 };
 
 }  // namespace ink

@@ -42,6 +42,7 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
     bool HasKey(const std::string& key) const override;
+    Values All() const override { return _cache.All(); }
 
     // While the file cannot be written, a batch lands in memory only (true unless a write
     // refuses it) and waits for the first later batch that finds the file usable again.

@@ -12,12 +12,6 @@ namespace ink {
 
 namespace {
 
-uint32_t NextSeed() {
-    static uint32_t counter = 0x9e3779b9u;
-    counter = counter * 1664525u + 1013904223u;
-    return counter;
-}
-
 // A unit vector inside the cone of half angle `spread` degrees around +Z.
 glm::vec3 ConeDirection(RandomGenerator& r, float spreadDegrees) {
     const float spread = glm::radians(std::clamp(spreadDegrees, 0.0f, 180.0f));
@@ -31,7 +25,7 @@ glm::vec3 ConeDirection(RandomGenerator& r, float spreadDegrees) {
 }  // namespace
 
 void ParticleSystem::Awake() {
-    _random.Seed(NextSeed());
+    _random.Seed(GetWorld().NextEffectSeed());
 }
 
 void ParticleSystem::OnEnable() {

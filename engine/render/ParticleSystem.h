@@ -24,7 +24,8 @@ struct Particle {
 
 // CPU-simulated particles, drawn as camera-facing quads. Simulation runs in Update on scaled
 // time, headless too, so game logic that asks about emission sees the same thing everywhere.
-// It draws from its own generator, never the engine's, so effects never shift a seeded run.
+// It draws from its own generator, never the engine's, so effects never shift a seeded run;
+// the seed comes from its world, so every world repeats the effects of the last.
 //
 // Content fields: `emitting` (rate emission on), `playOnEnable` (burst when enabled), `rate`
 // (particles per second), `burstCount` (emitted at each Play), `duration` (seconds of rate emission

@@ -125,6 +125,20 @@ void GameModel::OnGrenadeCountChangedInvoke() {
     OnGrenadeCountChanged.Raise();
 }
 
+void GameModel::ResetToLaunch() {
+    ActiveWeapon = WeaponTypes::None;
+    Ammo = 0.0f;
+    GrenadeCount = 0;
+    WaterLevel = true;
+    DamageToPlayerFactor = 1.0f;
+    SurvivalStarsCurrent = 0;
+    EnemiesList = nullptr;
+    Player = nullptr;
+    _health = 0.0f;
+    Kills = 0;
+    TimeSurvived = 0.0f;
+}
+
 void GameModel::StartGame() {
     ActiveWeapon = WeaponTypes::None;
     SetHealth(1.0f);

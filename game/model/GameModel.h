@@ -101,6 +101,11 @@ public:
     // Leaves Ammo, the enemy list, the level and location choice, the stars and the store alone;
     // the survival controller announces the grenade count itself.
     static void StartGame();
+    // The match values back as a fresh launch has them. The model outlives a match on purpose
+    // (the water flag holds until the next level's settings apply, ammunition and health carry
+    // over until the match starts); a run that must repeat one recorded from a launch (a
+    // watched replay) begins with this.
+    static void ResetToLaunch();
 
     static int32_t GetStarsSurvivalLevel(int32_t survivalLevelIndex);
     // Stores whatever it is given: keeping the best is the caller's call.

@@ -34,8 +34,9 @@ public:
 
     // Whether the prompt may open on day of the month `today` with what is stored now.
     static bool MayShow(int32_t today);
-    // Today's day of the month (1..31, local time); tests set their own.
+    // Today's day of the month (1..31, local time); tests and replays set their own.
     inline static std::function<int32_t()> Today;
+    static int32_t TodayOfMonth();
     // A new run of the app: the next enable counts a launch again.
     static void ResetRun() { didLogLaunch = false; }
 
@@ -50,8 +51,6 @@ protected:
     void OnDisable() override;
 
 private:
-    static int32_t TodayOfMonth();
-
     inline static bool didLogLaunch = false;
 
     ink::Handle<ink::Entity> _window;

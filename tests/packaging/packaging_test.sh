@@ -33,5 +33,21 @@ validate)
   fi
   desktop-file-validate "$prefix/share/applications/$id.desktop"
   appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml"
+  # A release that publishes the screenshots lists them: that entry validates too, and every
+  # picture it names is in the tree at the size it states.
+  published="$build/packaging/published/$id.metainfo.xml"
+  appstreamcli validate --no-net --explain "$published"
+  shots="$(dirname "$0")/../../packaging/screenshots"
+  images=$(grep -o '<image [^<]*</image>' "$published") ||
+    { echo "the published entry lists no screenshots"; exit 1; }
+  while read -r image; do
+    name=$(sed -E 's|.*/([^/<]+)</image>|\1|' <<<"$image")
+    stated=$(sed -E 's|.*width="([0-9]+)" height="([0-9]+)".*|\1x\2|' <<<"$image")
+    [ -f "$shots/$name" ] || { echo "no picture $name in packaging/screenshots"; exit 1; }
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    read -r w h < <(od -An -tu1 -j16 -N8 "$shots/$name" |
+      awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }')
+    [ "${w}x${h}" = "$stated" ] || { echo "$name is ${w}x${h}, the entry says $stated"; exit 1; }
+  done <<<"$images"
   ;;
 esac

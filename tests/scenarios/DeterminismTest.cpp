@@ -24,20 +24,7 @@ constexpr unsigned SEED = 7;
 
 // A survival match played by the autopilot, hashed each simulated second as `--trace` does.
 std::vector<std::string> HashesInThisProcess() {
-    // The game model outlives a match on purpose (the water flag holds until the next level's
-    // settings apply, ammunition and health carry over until the match starts), so a repeat
-    // starts from the values of a fresh launch.
-    GameModel::ActiveWeapon = WeaponTypes::None;
-    GameModel::Ammo = 0.0f;
-    GameModel::GrenadeCount = 0;
-    GameModel::WaterLevel = true;
-    GameModel::DamageToPlayerFactor = 1.0f;
-    GameModel::SurvivalStarsCurrent = 0;
-    GameModel::EnemiesList = nullptr;
-    GameModel::Player = nullptr;
-    GameModel::SetHealth(0.0f);
-    GameModel::Kills = 0;
-    GameModel::TimeSurvived = 0.0f;
+    GameModel::ResetToLaunch();
     RuntimeConfig config;
     config.headless = true;
     config.contentDir = ink::Resources::FindDefaultRoot("").string();

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -12,11 +17,18 @@
 
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Replay.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Application.h"
+#include "engine/prefs/Settings.h"
 #include "game/flow/ReplayLibrary.h"
 #include "game/model/GameModel.h"
+#include "game/model/StoreRegistry.h"
+#include "game/services/AskForReviewUI.h"
+#include "game/services/PrivacyPolicy.h"
 #include "tests/scenarios/RunInkfire.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,101 +37,353 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned SEED = 11;
-constexpr double MATCH_SECONDS = 20.0;
+constexpr double MATCH_SECONDS = 20.0;  // unscaled: the pause panel's wait counts
+constexpr double PAUSE_AT = 8.0;
 
-std::unique_ptr<Runtime> Open(bool bot) {
-    GameModel::Player = nullptr;
-    GameModel::EnemiesList = nullptr;
-    GameModel::Kills = 0;
-    GameModel::Ammo = 0.0f;  // the model outlives worlds; a process runs one game, a test two
+// The autopilot plays, or `replay` is played back as the app plays one.
+std::unique_ptr<Runtime> Open(const ink::Replay* replay = nullptr) {
+    GameModel::ResetToLaunch();
     RuntimeConfig config;
     config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
     config.inMemorySettings = true;
     config.seed = SEED;
-    config.bot = bot;
+    config.bot = !replay;
+    if (replay) {
+        config.PlayBack(*replay);
+    }
     std::string error;
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
     EXPECT_TRUE(runtime) << error;
     return runtime;
 }
 
-// One trace line per simulated second, as a run's --trace writes them.
-void TraceSecond(ink::World& world, long& traced, std::vector<nlohmann::json>& out) {
-    if (long second = long(world.Time().time + 1e-6); second > traced) {
-        traced = second;
-        out.push_back(ink::Trace::Snapshot(world));
+// What a run showed: one trace line per simulated second, as its --trace writes them, and the
+// state hash of every frame, which catches a difference that is over before a second ends (an
+// effect that lasts a frame longer).
+struct RunTrace {
+    std::vector<nlohmann::json> seconds;
+    std::vector<std::string> frames;
+
+    void Frame(const ink::World& world) {
+        frames.push_back(ink::Trace::State(world).Text());
+        if (long second = long(world.Time().time + 1e-6); second > _traced) {
+            _traced = second;
+            seconds.push_back(ink::Trace::Snapshot(world));
+        }
+    }
+    void End(const ink::World& world) { seconds.push_back(ink::Trace::Snapshot(world)); }
+
+private:
+    long _traced = 0;
+};
+
+struct Recording {
+    ink::Replay replay;
+    RunTrace trace;
+};
+
+// The autopilot plays a match at the frame times `nextFrameTime` gives; the app pauses it once
+// (focus lost) and the player resumes it from the pause panel with Submit (Return, a pad's Start).
+Recording Record(const std::function<float()>& nextFrameTime) {
+    Recording out;
+    std::unique_ptr<Runtime> runtime = Open();
+    if (!runtime) {
+        return out;
+    }
+    ink::ScriptedInputSource player;
+    std::string error;
+    EXPECT_TRUE(player.Parse("11.0 press Submit\n", "resume", error)) << error;
+    runtime->Input().AddSource(&player);
+    out.replay.seed = SEED;
+    out.replay.start = "survival 0";
+    out.replay.settings = ink::Settings::Current().All();
+    ink::ReplayRecorder recorder(out.replay);
+    runtime->Input().SetRecorder(&recorder);
+    ink::Application::PauseRequested().Subscribe(&recorder, &ink::ReplayRecorder::PauseRequested);
+    EXPECT_TRUE(runtime->StartSurvival(0));
+    bool paused = false;  // asked for once
+    while (runtime->World().Time().unscaledTime < MATCH_SECONDS) {
+        if (!paused && runtime->World().Time().time > PAUSE_AT) {
+            ink::Application::RequestPause();
+            paused = true;
+        }
+        runtime->World().Frame(nextFrameTime());
+        out.trace.Frame(runtime->World());
+    }
+    out.trace.End(runtime->World());
+    ink::Application::PauseRequested().Unsubscribe(&recorder, &ink::ReplayRecorder::PauseRequested);
+    runtime->Input().SetRecorder(nullptr);
+    runtime->Input().RemoveSource(&player);
+    return out;
+}
+
+// The replay played in a fresh runtime of the same process, as one watched straight after its
+// match is.
+RunTrace Play(const ink::Replay& replay) {
+    RunTrace trace;
+    std::unique_ptr<Runtime> runtime = Open(&replay);
+    if (!runtime) {
+        return trace;
+    }
+    ink::ReplayPlayer player(replay);
+    player.AddSourcesTo(runtime->Input());
+    EXPECT_TRUE(runtime->StartSurvival(0));
+    float dt = 0.0f;
+    bool pause = false;
+    while (player.BeginFrame(runtime->Input(), dt, pause)) {
+        if (pause) {
+            ink::Application::RequestPause();
+        }
+        runtime->World().Frame(dt);
+        trace.Frame(runtime->World());
+    }
+    trace.End(runtime->World());
+    player.RemoveSourcesFrom(runtime->Input());
+    return trace;
+}
+
+// A headless run's fixed frames, and frame times that wander as a real window's do (a slow
+// frame now and then included), recorded through the same input system the window feeds.
+TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
+    std::mt19937 jitter(5);
+    std::uniform_real_distribution<float> windowFrame(0.004f, 0.05f);
+    const struct {
+        const char* clock;
+        std::function<float()> nextFrameTime;
+    } cases[] = {
+        {"fixed 60 fps", [] { return 1.0f / 60.0f; }},
+        {"a window's", [&] { return jitter() % 97 == 0 ? 0.2f : windowFrame(jitter); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clock);
+        const Recording recorded = Record(c.nextFrameTime);
+        ASSERT_TRUE(std::any_of(recorded.replay.frames.begin(), recorded.replay.frames.end(),
+                                [](const ink::Replay::Frame& f) { return f.pauseRequested; }));
+        const std::vector<nlohmann::json>& seconds = recorded.trace.seconds;
+        ASSERT_GT(seconds.back()["time"].get<double>(), PAUSE_AT + 2.0)
+            << "the match should have gone on after the pause";
+        std::string error;
+        const std::optional<ink::Replay> read =
+            ink::Replay::Parse(recorded.replay.Text(), "run", error);
+        ASSERT_TRUE(read) << error;
+        const RunTrace replayed = Play(*read);
+        ASSERT_EQ(replayed.seconds.size(), seconds.size());
+        for (size_t i = 0; i < seconds.size(); ++i) {
+            EXPECT_EQ(replayed.seconds[i], seconds[i]) << "second " << i + 1;
+        }
+        ASSERT_EQ(replayed.frames.size(), recorded.trace.frames.size());
+        const auto differs = std::mismatch(replayed.frames.begin(), replayed.frames.end(),
+                                           recorded.trace.frames.begin());
+        EXPECT_TRUE(differs.first == replayed.frames.end())
+            << "the state first differs in frame " << differs.first - replayed.frames.begin();
+        const nlohmann::json& end = seconds.back();
+        EXPECT_GT(end["kills"].get<int>() + end["enemies"].get<int>(), 0)
+            << "the match should have had something going on";
     }
 }
 
-// The autopilot plays a match at frame times that wander as a real window's do, and the app
-// pauses it once (focus lost) and the autopilot's controls carry on; the replay of that must
-// end the same, second by second.
-TEST(ReplayPlaybackTest, ARunAtVaryingFrameTimesReplaysToTheSameStateEverySecond) {
-    ink::Replay replay;
-    std::vector<nlohmann::json> recorded;
-    {
-        std::unique_ptr<Runtime> runtime = Open(true);
-        ASSERT_TRUE(runtime);
-        replay.seed = SEED;
-        replay.start = "survival 0";
-        ink::ReplayRecorder recorder(replay);
-        runtime->Input().SetRecorder(&recorder);
-        ink::Application::PauseRequested().Subscribe(&recorder,
-                                                     &ink::ReplayRecorder::PauseRequested);
-        ASSERT_TRUE(runtime->StartSurvival(0));
-        std::mt19937 jitter(5);
-        std::uniform_real_distribution<float> frameTime(0.004f, 0.05f);
-        long traced = 0;
-        bool paused = false;  // asked for once
-        while (runtime->World().Time().unscaledTime < MATCH_SECONDS) {
-            if (!paused && runtime->World().Time().time > 8.0) {
-                ink::Application::RequestPause();
-                paused = true;
-            }
-            runtime->World().Frame(frameTime(jitter));
-            TraceSecond(runtime->World(), traced, recorded);
-        }
-        recorded.push_back(ink::Trace::Snapshot(runtime->World()));
-        ink::Application::PauseRequested().Unsubscribe(&recorder,
-                                                       &ink::ReplayRecorder::PauseRequested);
-        runtime->Input().SetRecorder(nullptr);
-    }
-    ASSERT_TRUE(std::any_of(replay.frames.begin(), replay.frames.end(),
-                            [](const ink::Replay::Frame& f) { return f.pauseRequested; }));
-    std::string error;
-    const std::optional<ink::Replay> read = ink::Replay::Parse(replay.Text(), "run", error);
-    ASSERT_TRUE(read) << error;
+// "Watch best run" plays a kept run inside a game that has played a match, bought a hat since
+// and sat in the menu: the watched run must repeat its recording frame by frame all the same,
+// and the player's store is theirs again after.
+TEST(ReplayPlaybackTest, ARunWatchedFromTheMenuAfterAMatchRepeatsItFrameByFrame) {
+    Recording recorded = Record([] { return 1.0f / 60.0f; });
+    recorded.replay.contentVersion = ink::Resources::ContentVersion();
+    const ink::test::TempFolder folder;
+    const std::string file = folder.File("best.replay");
+    std::ofstream(file) << recorded.replay.Text();
 
-    std::vector<nlohmann::json> replayed;
-    {
-        std::unique_ptr<Runtime> runtime = Open(false);
-        ASSERT_TRUE(runtime);
-        ink::ReplayPlayer player(*read);
-        player.AddSourcesTo(runtime->Input());
-        ASSERT_TRUE(runtime->StartSurvival(0));
-        long traced = 0;
-        float dt = 0.0f;
-        bool pause = false;
-        while (player.BeginFrame(runtime->Input(), dt, pause)) {
-            if (pause) {
-                ink::Application::RequestPause();
-            }
-            runtime->World().Frame(dt);
-            TraceSecond(runtime->World(), traced, replayed);
+    std::unique_ptr<Runtime> runtime = Open();
+    ASSERT_TRUE(runtime);
+    ASSERT_TRUE(runtime->StartSurvival(3));
+    for (int frame = 0; frame < 400; ++frame) {
+        runtime->Frame(1.0f / 60.0f);
+    }
+    StoreRegistry::SetHatPurchased(4);
+    StoreRegistry::SetPlayerHatlIndex(4);
+    ASSERT_TRUE(runtime->World().LoadSceneNow("Menu"));
+    for (int frame = 0; frame < 37; ++frame) {  // the fixed step's phase is off
+        runtime->Frame(1.0f / 60.0f);
+    }
+    ink::Application::WatchReplay(file);
+    RunTrace watched;
+    for (runtime->Frame(1.0f / 60.0f); runtime->World().ActiveSceneName() == "Survival";
+         runtime->Frame(1.0f / 60.0f)) {
+        watched.Frame(runtime->World());
+    }
+    ASSERT_EQ(watched.frames.size(), recorded.trace.frames.size());
+    const auto differs =
+        std::mismatch(watched.frames.begin(), watched.frames.end(), recorded.trace.frames.begin());
+    EXPECT_TRUE(differs.first == watched.frames.end())
+        << "the state first differs in frame " << differs.first - watched.frames.begin();
+    EXPECT_EQ(watched.seconds, std::vector<nlohmann::json>(recorded.trace.seconds.begin(),
+                                                           recorded.trace.seconds.end() - 1));
+    EXPECT_EQ(runtime->World().ActiveSceneName(), "Menu");
+    EXPECT_EQ(StoreRegistry::PlayerHatlIndex(), 4) << "the player's store is back";
+}
+
+// How to give the game a display: the one the tests run on, or an Xvfb of their own. Empty
+// `why` with one; a reason to skip with neither.
+struct Display {
+    std::string launcher;
+    // The display and driver libraries (D-Bus, Mesa) leave allocations behind at exit that the
+    // leak checker cannot pin on anyone; memory errors are still caught, and our own leaks by
+    // the headless runs of the same code.
+    std::string environment;
+    std::string why;
+};
+
+Display FindDisplay() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string environment =
+        "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0'";
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        return {"", environment, ""};
+    }
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        return {"", "", "no display, and xvfb-run is not installed (package xvfb)"};
+    }
+    // A display number of this process's own: xvfb-run's own search races with other tests'.
+    return {"xvfb-run -a -n " + std::to_string(5100 + ::getpid() % 5000) +
+                " -s '-screen 0 1280x720x24'",
+            environment, ""};
+}
+
+std::vector<nlohmann::json> ReadTrace(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+std::optional<fs::path> KeptRun(const fs::path& data) {
+    for (const auto& entry : fs::directory_iterator(data / "replays")) {
+        if (entry.path().filename().string().starts_with("run-")) {
+            return entry.path();
         }
-        replayed.push_back(ink::Trace::Snapshot(runtime->World()));
-        player.RemoveSourcesFrom(runtime->Input());
     }
-    ASSERT_EQ(replayed.size(), recorded.size());
-    for (size_t i = 0; i < recorded.size(); ++i) {
-        // The state hash also covers what one process keeps from an earlier world; two runs in
-        // one test process differ there, so it is compared across processes (RunTest).
-        recorded[i].erase("state");
-        replayed[i].erase("state");
-        EXPECT_EQ(replayed[i], recorded[i]) << "second " << i + 1;
+    return std::nullopt;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The review prompt opens at most once a day, so the day is part of what a run shows: a replay
+// watched on another day (here in a time zone a day ahead) lives the day of its run again.
+TEST(ReplayPlaybackTest, AReplayOnAnotherDayLivesTheDayOfItsRun) {
+    const ink::test::TempFolder folder;
+    const fs::path& dir = folder.Path();
+    // POSIX zones need no time zone database: twelve hours behind and fourteen ahead of UTC.
+    const std::string behind = "TZ=BHD+12";
+    const std::string ahead = "TZ=AHD-14";
+    const std::time_t now = std::time(nullptr) - 12 * 3600;
+    std::tm recordedDay{};
+    gmtime_r(&now, &recordedDay);
+    // A player who has seen the prompt today, and would see it again tomorrow.
+    ink::Settings::SetCurrent(ink::Settings::Open((dir / "data" / "settings.sqlite3").string()));
+    ink::Settings::Current().SetInt(std::string(PrivacyPolicy::AGREED_START_POLICY), 1);
+    AskForReviewUI::SetLaunchCounter(5);
+    AskForReviewUI::SetDayShownReview(recordedDay.tm_mday);
+    ink::Settings::SetCurrent(nullptr);
+
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const RunResult recorded = RunInkfire(
+        "--headless --seconds 3 --seed 5" + data + " --trace " + (dir / "run.jsonl").string(),
+        behind);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::optional<fs::path> run = KeptRun(dir / "data");
+    ASSERT_TRUE(run) << "the run kept no replay";
+    const RunResult replayed = RunInkfire("--headless --replay " + run->string() + data +
+                                              " --trace " + (dir / "replay.jsonl").string(),
+                                          ahead);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(ReadTrace(dir / "replay.jsonl"), ReadTrace(dir / "run.jsonl"));
+}
+
+// A run in a real window (its frame times are the clock's, whatever the drawing cost) is
+// recorded as a player's is, and its replay, played headless and in a window, traces the same
+// seconds: the same kills, time and state hash.
+TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
+    const Display display = FindDisplay();
+    if (!display.why.empty()) {
+        GTEST_SKIP() << display.why;
     }
-    EXPECT_GT(recorded.back()["kills"].get<int>() + recorded.back()["enemies"].get<int>(), 0)
+    const ink::test::TempFolder folder;
+    const fs::path& dir = folder.Path();
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const RunResult recorded = RunInkfire("--windowed --survival 0 --bot --seed 5 --seconds 6" +
+                                              data + " --trace " + (dir / "window.jsonl").string(),
+                                          display.environment, display.launcher);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    if (recorded.output.find("running the headless demo") != std::string::npos) {
+        GTEST_SKIP() << "no window could be opened: " << recorded.output;
+    }
+    const std::optional<fs::path> file = KeptRun(dir / "data");
+    ASSERT_TRUE(file) << "the windowed run kept no replay";
+    std::string error;
+    const std::optional<ink::Replay> replay = ink::Replay::Load(*file, error);
+    ASSERT_TRUE(replay) << error;
+    ASSERT_FALSE(replay->frames.empty());
+    const float first = replay->frames.front().frameTime;
+    EXPECT_TRUE(std::any_of(replay->frames.begin(), replay->frames.end(),
+                            [&](const ink::Replay::Frame& f) { return f.frameTime != first; }))
+        << "a window's frame times vary";
+
+    const std::vector<nlohmann::json> window = ReadTrace(dir / "window.jsonl");
+    ASSERT_GE(window.size(), 6u);
+    EXPECT_GT(window.back()["kills"].get<int>() + window.back()["enemies"].get<int>(), 0)
         << "the match should have had something going on";
+    const struct {
+        const char* how;
+        Display display;
+    } playbacks[] = {{"--headless", {}}, {"--windowed", display}};
+    for (const auto& playback : playbacks) {
+        SCOPED_TRACE(playback.how);
+        const fs::path trace = dir / "replayed.jsonl";
+        const RunResult replayed =
+            RunInkfire(std::string(playback.how) + " --replay " + file->string() + data +
+                           " --trace " + trace.string(),
+                       playback.display.environment, playback.display.launcher);
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+        const std::vector<nlohmann::json> lines = ReadTrace(trace);
+        ASSERT_EQ(lines.size(), window.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i], window[i]) << "line " << i + 1;
+        }
+    }
+}
+
+// What a run shows hangs on the store (here the hat the player wears); a replay plays against
+// the store its run began with, whatever the player has bought or chosen since, and leaves the
+// player's store as it found it.
+TEST(ReplayPlaybackTest, AReplayPlaysAgainstTheStoreItsRunBeganWithAndLeavesThePlayersAlone) {
+    const ink::test::TempFolder folder;
+    const fs::path& dir = folder.Path();
+    const fs::path store = dir / "data" / "settings.sqlite3";
+    auto wear = [&](int hat) {
+        ink::Settings::SetCurrent(ink::Settings::Open(store.string()));
+        StoreRegistry::SetHatPurchased(hat);
+        StoreRegistry::SetPlayerHatlIndex(hat);
+        ink::Settings::SetCurrent(nullptr);
+    };
+    const std::string data = " --data-dir " + (dir / "data").string();
+    wear(2);
+    const RunResult recorded = RunInkfire("--headless --survival 0 --bot --seed 5 --seconds 4" +
+                                          data + " --trace " + (dir / "run.jsonl").string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const std::optional<fs::path> run = KeptRun(dir / "data");
+    ASSERT_TRUE(run) << "the run kept no replay";
+    wear(5);
+    const std::string before = Bytes(store);
+
+    const RunResult replayed = RunInkfire("--headless --replay " + run->string() + data +
+                                          " --trace " + (dir / "replay.jsonl").string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(ReadTrace(dir / "replay.jsonl"), ReadTrace(dir / "run.jsonl"));
+    EXPECT_TRUE(Bytes(store) == before) << "the replay changed the player's store";
 }
 
 class ReplayLibraryTest : public ::testing::Test {

@@ -12,11 +12,14 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-// `environment`: shell assignments put before the command ("HOME=/tmp/x").
-inline RunResult RunInkfire(const std::string& args, const std::string& environment = "") {
+// `environment`: shell assignments put before the command ("HOME=/tmp/x"); `launcher`: a
+// command that runs the game ("xvfb-run -a").
+inline RunResult RunInkfire(const std::string& args, const std::string& environment = "",
+                            const std::string& launcher = "") {
     RunResult result;
     const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
-                                INKFIRE_EXE + " " + args + " 2>&1";
+                                (launcher.empty() ? "" : launcher + " ") + INKFIRE_EXE + " " +
+                                args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return result;

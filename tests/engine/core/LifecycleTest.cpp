@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -295,6 +296,45 @@ TEST_F(DelayedCallTest, HeldWhileTimeScaleIsZero) {
     }
     EXPECT_EQ(pings, 1);
     EXPECT_FALSE(p->IsInvoking("Ping"));
+}
+
+// A run that begins again (a watched replay) sees a fresh world's clock and fixed-step phase,
+// while what was already pending stays as far away as it was.
+TEST_F(DelayedCallTest, BeginningAgainRestartsTheClockAndKeepsWhatIsPending) {
+    Probe* p = AddProbe(*world.CreateEntity("E"), journal, "p");
+    for (int i = 0; i < 37; ++i) {  // 0.617 s: the fixed step's phase is off
+        world.Frame(FRAME);
+    }
+    p->Invoke("Ping", 0.5f);
+    world.BeginAgain();
+    EXPECT_EQ(world.Time().time, 0.0);
+    EXPECT_EQ(world.Time().frameCount, 0);
+    Take();
+    std::vector<int> fresh;  // fixed steps in each frame of a world that has just started
+    {
+        std::vector<std::string> lines;  // outlives the world, whose end it hears
+        World other;
+        AddProbe(*other.CreateEntity("E"), lines, "p");
+        for (int i = 0; i < 60; ++i) {
+            other.Frame(FRAME);
+            fresh.push_back(int(std::count(lines.begin(), lines.end(), "p:FixedUpdate")));
+            lines.clear();
+        }
+    }
+    std::vector<int> steps;
+    for (int i = 0; i < 60; ++i) {
+        world.Frame(FRAME);
+        steps.push_back(0);
+        for (const auto& line : Take()) {
+            steps.back() += line == "p:FixedUpdate";
+            if (line == "p:Ping") {
+                EXPECT_NEAR(world.Time().time, 0.5, FRAME) << "half a second after it was asked";
+                EXPECT_FALSE(p->IsInvoking("Ping"));
+            }
+        }
+    }
+    EXPECT_EQ(steps, fresh);
+    EXPECT_FALSE(p->IsInvoking("Ping")) << "the call came";
 }
 
 TEST_F(DelayedCallTest, DroppedWhenTheComponentIsDestroyed) {

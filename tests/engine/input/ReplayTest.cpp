@@ -16,7 +16,9 @@ Replay Sample() {
     r.seed = 4000000123u;
     r.contentVersion = "00ff00ff00ff00ff";
     r.start = "survival 3";
+    r.day = 31;
     r.result = R"({"kills":2})";
+    r.settings = {{"COINS", -7}, {"MusicVolume", 0.1f / 3.0f}, {"TAG_NEW Level 2", 1}};
     r.frames.push_back({1.0f / 60.0f, {1280, 720}, false, {}});
     r.frames.push_back({0.0213f,
                         {1920, 1080},
@@ -44,7 +46,9 @@ TEST(ReplayTest, ATextReadsBackToTheSameFramesBitForBit) {
     EXPECT_EQ(read->seed, original.seed);
     EXPECT_EQ(read->contentVersion, original.contentVersion);
     EXPECT_EQ(read->start, original.start);
+    EXPECT_EQ(read->day, original.day);
     EXPECT_EQ(read->result, original.result);
+    EXPECT_EQ(read->settings, original.settings);  // exact, and keys with spaces whole
     EXPECT_EQ(read->SourceCount(), 2u);
     ASSERT_EQ(read->frames.size(), original.frames.size());
     for (size_t f = 0; f < original.frames.size(); ++f) {
@@ -85,6 +89,11 @@ TEST(ReplayTest, ABadFileNamesTheLineAndWhy) {
              BadReplay{"inkfire-replay 1\nframe 0.1 10 10\n@0 0 fly\n", "sample:3: unknown verb"},
              BadReplay{"inkfire-replay 1\nframe 0.1 10 10\n@z 0 up A\n", "sample:3: '@z'"},
              BadReplay{"inkfire-replay 1\nwhat\n", "sample:2: unknown line"},
+             BadReplay{"inkfire-replay 1\nday 32\n", "sample:2: the day '32'"},
+             BadReplay{"inkfire-replay 1\nsetting int 1.5 K\n", "sample:2: the setting '1.5'"},
+             BadReplay{"inkfire-replay 1\nsetting float x K\n", "sample:2: the setting 'x'"},
+             BadReplay{"inkfire-replay 1\nsetting text 1 K\n", "sample:2: a setting is an"},
+             BadReplay{"inkfire-replay 1\nsetting int 1\n", "sample:2: a setting needs"},
          }) {
         std::string error;
         EXPECT_FALSE(Replay::Parse(c.text, "sample", error)) << c.text;

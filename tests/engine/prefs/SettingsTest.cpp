@@ -242,6 +242,8 @@ TEST_P(SettingsSemantics, OverwritesAndDeletesStick) {
     ASSERT_TRUE(Store().SetFloat("Gone", 1.5f));
     Reopen();
     EXPECT_EQ(Store().GetFloat("Gone"), 1.5f);
+    // The whole store, as a replay keeps it: each key once, of the kind last written.
+    EXPECT_EQ(Store().All(), (Settings::Values{{"Coins", 2}, {"Gone", 1.5f}}));
 }
 
 TEST_P(SettingsSemantics, NanIsRefusedAndTheOldValueKept) {

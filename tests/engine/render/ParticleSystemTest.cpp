@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "RenderTestSupport.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -13,6 +15,16 @@ protected:
                               fields + "}]}]"))
             << LastError();
         return world.Find("Fx")->GetComponent<ParticleSystem>();
+    }
+    // Which ways a burst of a new effect flew.
+    static std::vector<float> Burst(World& in) {
+        ParticleSystem* fx = in.CreateEntity("Fx")->AddComponent<ParticleSystem>();
+        fx->Emit(4);
+        std::vector<float> drawn;
+        for (const Particle& p : fx->Particles()) {
+            drawn.insert(drawn.end(), {p.velocity.x, p.velocity.y, p.velocity.z});
+        }
+        return drawn;
     }
 };
 
@@ -69,6 +81,17 @@ TEST_F(ParticleSystemTest, GravityPullsDownAndColourAndSizeFollowTheLife) {
     EXPECT_NEAR(fx->SizeOf(p), 0.5f, 1e-4f);
     EXPECT_NEAR(fx->ColorOf(p).r, 0.5f, 1e-4f);
     EXPECT_NEAR(fx->ColorOf(p).a, 0.5f, 1e-4f);
+}
+
+// An effect's lifetime decides when a done effect's entity goes, so a second match in one
+// process (a replay after its recording) must draw what the first one drew.
+TEST_F(ParticleSystemTest, EveryWorldDrawsTheSameEffectsAndEffectsInOneWorldDiffer) {
+    const std::vector<float> first = Burst(world);
+    const std::vector<float> second = Burst(world);
+    EXPECT_NE(first, second) << "two effects of one world would look alike";
+    World fresh;
+    EXPECT_EQ(Burst(fresh), first);
+    EXPECT_EQ(Burst(fresh), second);
 }
 
 }  // namespace
