@@ -14,6 +14,7 @@
 #include "engine/core/Trace.h"
 #include "game/model/GameModel.h"
 #include "tests/scenarios/RunInkfire.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -83,13 +84,10 @@ TEST(Determinism, TheSameSeedAndInputGiveTheSameStateTwiceInOneProcess) {
 }
 
 TEST(Determinism, TheSameSeedAndInputGiveTheSameStateInTwoProcesses) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("inkfire-determinism-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::vector<std::string> first = HashesOfAProcess(folder / "first.jsonl");
+    const ink::test::TempFolder folder;
+    const std::vector<std::string> first = HashesOfAProcess(folder.Path() / "first.jsonl");
     ExpectAMatchThatMoved(first);
-    EXPECT_EQ(HashesOfAProcess(folder / "second.jsonl"), first);
-    fs::remove_all(folder);
+    EXPECT_EQ(HashesOfAProcess(folder.Path() / "second.jsonl"), first);
 }
 
 TEST(Determinism, TheHashSeesOneBitOfDifference) {
