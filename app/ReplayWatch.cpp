@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "app/MatchRecording.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Application.h"
@@ -83,42 +83,34 @@ bool ReplayWatch::Begin(const std::string& path) {
                           replay->contentVersion, "), so it cannot be played.");
         return false;
     }
-    // "survival N", "level N", or "scene NAME" for a run that began in a scene of its own.
+    // "survival N" or "level N": a kept run is one match.
     std::istringstream start(replay->start);
-    std::string mode, scene;
+    std::string mode;
     int index = -1;
-    start >> mode;
-    const bool read =
-        mode == "scene" ? static_cast<bool>(start >> scene) : static_cast<bool>(start >> index);
+    start >> mode >> index;
     const bool survival =
         mode == "survival" && index >= 0 && index < GameController::LOCATION_COUNT;
     const bool level = mode == "level" && index >= 1 && index <= GameModel::LevelIndexMax;
-    if (!read || (!survival && !level && mode != "scene")) {
+    if (!survival && !level) {
         ink::Log::Error("Cannot watch ", path, ": it starts with \"", replay->start,
                         "\", which this game cannot start");
         return false;
     }
 
-    // The run's own recording ends here: what follows is someone else's input.
-    _runtime.Input().SetRecorder(nullptr);
     _runtime.SetLiveInput(false);
     ink::Application::SetReplaying(true);
     _replay = std::move(replay);
     _player = std::make_unique<ink::ReplayPlayer>(*_replay);
     _player->AddSourcesTo(_runtime.Input());
-    // As the recorded run began, in a fresh world: its seed, the clock from 0, and nothing of
-    // this run's last match.
-    ink::Random::Seed(_replay->seed);
-    _runtime.World().BeginAgain();
-    GameModel::ResetToLaunch();
     _playerStore = ink::Settings::Exchange(ink::Settings::InMemory(_replay->settings));
     _playerDay = AskForReviewUI::Today;
     if (const int day = _replay->day) {
         AskForReviewUI::Today = [day] { return day; };
     }
-    const bool started = survival ? _runtime.StartSurvival(index)
-                         : level  ? _runtime.StartLevel(index)
-                                  : _runtime.World().LoadSceneNow(scene);
+    // The match begins as the recorded one did (MatchRecording), nothing of this run's last
+    // match in it.
+    _runtime.Matches().PlayBack(*_replay);
+    const bool started = survival ? _runtime.StartSurvival(index) : _runtime.StartLevel(index);
     if (!started) {
         ink::Log::Error("Cannot watch ", path, ": its first scene did not load.");
         End();

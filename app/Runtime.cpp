@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/MatchRecording.h"
 #include "app/ReplayWatch.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/DiskCache.h"
@@ -131,6 +132,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     ink::WorldSystems systems;
     systems.audioOutput = config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device;
     rt->_engine = std::make_unique<ink::StandardWorld>(systems, RegisterGameTypes);
+    rt->_matches =
+        std::make_unique<MatchRecording>(rt->World(), rt->Input(), config.seed.value_or(1));
     if (!config.inputScript.empty()) {
         rt->_script = std::make_unique<ink::ScriptedInputSource>();
         ink::InputBindings bindings;
@@ -260,5 +263,6 @@ Runtime::~Runtime() {
     }
     // The world goes next: its components may still talk to the input sources and content.
     _watch.reset();
+    _matches.reset();
     _engine.reset();
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/bot/Autopilot.h"
 
+class MatchRecording;
 class ReplayWatch;
 
 struct RuntimeConfig {
@@ -76,6 +77,8 @@ public:
     // plays instead) or puts them back.
     void SetLiveInput(bool live);
     ink::SdlInputSource* Devices() { return _devices.get(); }
+    // The replay of each match the run plays (MatchRecording).
+    MatchRecording& Matches() { return *_matches; }
 
     // The scene a run starts in when none is asked for: "firstScene" of content/app.json.
     static std::string FirstScene();
@@ -100,4 +103,5 @@ private:
     std::unique_ptr<Autopilot> _bot;
     std::unique_ptr<ink::SdlInputSource> _devices;
     std::unique_ptr<ReplayWatch> _watch;
+    std::unique_ptr<MatchRecording> _matches;
 };

@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/MatchRecording.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
@@ -94,17 +95,6 @@ std::function<bool(float&)> DemoClock(Runtime& runtime, float frameTime) {
         }
         return true;
     };
-}
-
-// How a run began, as its replay keeps it: "level N", "survival N" or "scene NAME".
-std::string StartOf(const Options& options) {
-    if (options.level) {
-        return "level " + std::to_string(*options.level);
-    }
-    if (options.survival) {
-        return "survival " + std::to_string(*options.survival);
-    }
-    return "scene " + (options.scene.empty() ? Runtime::FirstScene() : options.scene);
 }
 
 // The start of a replay back into the options; false for one this game cannot start.
@@ -264,29 +254,18 @@ int main(int argc, char** argv) {
         }
     }
     std::ostream* trace = traceFile.is_open() ? &traceFile : nullptr;
-    // Before the first scene wakes, which may already write to the store.
-    const ink::Settings::Values startingSettings = ink::Settings::Current().All();
-    const int startingDay = AskForReviewUI::TodayOfMonth();
+    if (replay) {
+        runtime->Matches().PlayBack(*replay);
+    }
     if (!Start(*runtime, options)) {
         return 1;
     }
 
     std::unique_ptr<ink::ReplayPlayer> player;
-    ink::Replay recording;
-    ink::ReplayRecorder recorder(recording);
     if (replay) {
         ink::Application::SetReplaying(true);
         player = std::make_unique<ink::ReplayPlayer>(*replay);
         player->AddSourcesTo(runtime->Input());
-    } else {
-        recording.seed = *options.seed;
-        recording.contentVersion = contentVersion;
-        recording.start = StartOf(options);
-        recording.settings = startingSettings;
-        recording.day = startingDay;
-        runtime->Input().SetRecorder(&recorder);
-        ink::Application::PauseRequested().Subscribe(&recorder,
-                                                     &ink::ReplayRecorder::PauseRequested);
     }
 
     int result = -1;
@@ -325,19 +304,7 @@ int main(int argc, char** argv) {
         }
         result = RunHeadless(options, *runtime, trace, std::move(clock));
     }
-    if (!replay) {
-        // A replay watched from the menu ended the run's own recording where it began, in the
-        // menu: what the run ends in now is not what the recording holds.
-        const bool whole = runtime->Input().Recorder() == &recorder;
-        runtime->Input().SetRecorder(nullptr);
-        ink::Application::PauseRequested().Unsubscribe(&recorder,
-                                                       &ink::ReplayRecorder::PauseRequested);
-        // Written once the run is over, so recording never costs a frame.
-        if (!InMemory(options)) {
-            ReplayLibrary(ReplayLibrary::InDataFolder())
-                .Save(std::move(recording),
-                      whole ? ink::Trace::Snapshot(runtime->World()) : nlohmann::json::object());
-        }
-    }
+    // The match the run ends in is over too.
+    runtime->Matches().Finish();
     return result;
 }

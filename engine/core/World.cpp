@@ -678,6 +678,9 @@ bool World::DoLoadScene(const std::string& name, bool additive) {
         Log::Error("Cannot load the scene \"", name, "\": no content is loaded.");
         return false;
     }
+    if (!additive) {
+        _sceneLoading.Raise(name);
+    }
     const SceneId id = _nextScene++;
     if (!additive) {
         // Everything but the persistent objects goes, with its callbacks, before the new scene

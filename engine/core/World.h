@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TimeState.h"
 #include "engine/core/WorldSystem.h"
@@ -116,6 +117,9 @@ public:
     void LoadSceneAdditive(const std::string& name);
     // Loads a scene right now, outside the frame (start-up and tests). False when it failed.
     bool LoadSceneNow(const std::string& name, bool additive = false);
+    // Raised with the scene's name as a single load begins, while the scenes it replaces are
+    // still there (the app ends one match and begins the next here).
+    Event<const std::string&>& SceneLoading() { return _sceneLoading; }
     const std::string& ActiveSceneName() const { return _activeSceneName; }
     SceneId ActiveScene() const { return _activeScene; }
     std::vector<std::string> LoadedSceneNames() const;
@@ -218,6 +222,7 @@ private:
     std::vector<PendingCall> _calls;
     std::vector<SceneRecord> _scenes;
     std::vector<SceneRequest> _sceneRequests;
+    Event<const std::string&> _sceneLoading;
     std::vector<Handle<Component>> _batchComponents;
     int _batchDepth = 0;
     SceneId _activeScene = 0;

@@ -29,11 +29,13 @@ std::string Replay::Text() const {
     if (!result.empty()) {
         out << "result " << result << '\n';
     }
-    for (const auto& [key, value] : settings) {
-        if (const int* n = std::get_if<int>(&value)) {
-            out << "setting int " << *n << ' ' << key << '\n';
-        } else {
-            out << "setting float " << Exact(std::get<float>(value)) << ' ' << key << '\n';
+    for (const auto& [word, values] : {std::pair{"setting", &settings}, {"carry", &carried}}) {
+        for (const auto& [key, value] : *values) {
+            if (const int* n = std::get_if<int>(&value)) {
+                out << word << " int " << *n << ' ' << key << '\n';
+            } else {
+                out << word << " float " << Exact(std::get<float>(value)) << ' ' << key << '\n';
+            }
         }
     }
     for (const Frame& f : frames) {
@@ -97,7 +99,7 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view name
             }
         } else if (word == "result") {
             replay.result = rest;
-        } else if (word == "setting") {
+        } else if (word == "setting" || word == "carry") {
             std::istringstream words(rest);
             std::string kind;
             std::string value;
@@ -125,7 +127,8 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view name
             if (key.empty()) {
                 return fail("a setting needs its key");
             }
-            replay.settings.insert_or_assign(std::move(key), read);
+            (word == "setting" ? replay.settings : replay.carried)
+                .insert_or_assign(std::move(key), read);
         } else if (word == "frame") {
             Frame frame;
             std::istringstream words(rest);

@@ -32,6 +32,8 @@ that frame, in the input-script format (see ScriptedInputSource.h) with frame ti
   setting float <x> <key>         consent and options decide what the game shows, so a replay
                                   plays against a store of these alone and leaves the
                                   player's own untouched
+  carry int <n> <key>           a value the match took over from what ran before it (the menu,
+  carry float <x> <key>           an earlier match) that changes how it plays out
   frame <seconds> <w> <h>       a frame of that real (clamped) frame time on a w x h screen
   @<source> <script line>       an event the source at that index reported in that frame
   pause                         the app asked the match to pause before that frame (focus
@@ -62,6 +64,7 @@ struct Replay {
     int day = 0;  // 0: not recorded
     std::string result;
     Settings settings;
+    Settings carried;  // read and restored by the game, which knows what carries over
     std::vector<Frame> frames;
 
     std::string Text() const;

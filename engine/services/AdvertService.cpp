@@ -39,6 +39,13 @@ void LocalAdvertService::Tick(float seconds) {
     }
 }
 
+void LocalAdvertService::StartOver(uint32_t seed, bool ready) {
+    _random.seed(seed);
+    _load = ready ? Load::Ready : Load::None;
+    _loadFails = false;
+    _loadLeft = 0.0f;
+}
+
 void LocalAdvertService::ValidateIntegration() {
     Log::Info("Local adverts: nothing to validate, no network is used.");
 }

@@ -30,6 +30,10 @@ public:
     // Called every frame with the real time that passed (ServicesSystem); a service that loads
     // on its own threads ignores it.
     virtual void Tick(float realSeconds) {}
+    // Goes on from a known state: with an interstitial loaded or none, and the service's own
+    // draws from `seed`. A run that must repeat one recorded earlier (a replay) begins with it;
+    // a service on the network has nothing of its own to set.
+    virtual void StartOver(uint32_t seed, bool ready) {}
 
     // Raised once initialisation has finished.
     Event<>& InitializationCompleted() { return _initializationCompleted; }
@@ -77,6 +81,7 @@ public:
     void OnApplicationPause(bool paused) override;
     // A paused app loads nothing.
     void Tick(float realSeconds) override;
+    void StartOver(uint32_t seed, bool ready) override;
 
 private:
     enum class Load { None, Loading, Ready, Failed };

@@ -12,6 +12,17 @@
 namespace {
 
 constexpr const char* NOT_THIS_TIME = "Don't display Interstitial";
+constexpr const char* INITED = "adverts.inited";
+constexpr const char* PARTNER = "adverts.partner";
+constexpr const char* READY = "adverts.ready";
+constexpr const char* GAME_OVERS = "adverts.gameOvers";
+constexpr const char* LEVEL_STARTS = "adverts.levelStarts";
+
+int IntOf(const ink::Replay::Settings& values, const char* key) {
+    const auto found = values.find(key);
+    const int* n = found == values.end() ? nullptr : std::get_if<int>(&found->second);
+    return n ? *n : 0;
+}
 
 }  // namespace
 
@@ -81,6 +92,29 @@ void InterstitialIntegration::ResetRun() {
     NAME.clear();
     _adCounter = 0;
     _adCounterGameStart = 0;
+}
+
+void InterstitialIntegration::CarryInto(ink::Replay::Settings& carried) {
+    carried[INITED] = int(_inited);
+    carried[PARTNER] = int(NAME == PARTNER_NAME);
+    carried[READY] = int(ink::AdvertService::Current().IsInterstitialReady());
+    carried[GAME_OVERS] = _adCounter;
+    carried[LEVEL_STARTS] = _adCounterGameStart;
+}
+
+void InterstitialIntegration::TakeOver(const ink::Replay::Settings& carried, uint32_t seed) {
+    _adCounter = IntOf(carried, GAME_OVERS);
+    _adCounterGameStart = IntOf(carried, LEVEL_STARTS);
+    ink::AdvertService& adverts = ink::AdvertService::Current();
+    if (IntOf(carried, INITED) != 0 && !_inited) {
+        // A replay played in a run of its own: the menu that started the service never ran.
+        const bool partner = IntOf(carried, PARTNER) != 0;
+        NAME = partner ? PARTNER_NAME : PUBLISHER_NAME;
+        ApplyConsent();
+        adverts.Init(NAME);  // the menu holds the app keys; this service only logs one
+        _inited = true;
+    }
+    adverts.StartOver(seed, IntOf(carried, READY) != 0);
 }
 
 void InterstitialIntegration::OnEnable() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/input/Replay.h"
 
 namespace ink {
 class TypeRegistry;
@@ -40,6 +41,10 @@ public:
     static int32_t AdCounterGameStart() { return _adCounterGameStart; }
     // Forgets this run's variant and counters, as a new run of the app does.
     static void ResetRun();
+    // What a match takes over from earlier in the run (the variant, the counters, a loaded
+    // interstitial), and the same taken up again, the service's draws from `seed`.
+    static void CarryInto(ink::Replay::Settings& carried);
+    static void TakeOver(const ink::Replay::Settings& carried, uint32_t seed);
 
     static void RegisterType(ink::TypeRegistry& registry);
 

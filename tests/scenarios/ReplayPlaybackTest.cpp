@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/MatchRecording.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -94,12 +95,6 @@ Recording Record(const std::function<float()>& nextFrameTime) {
     std::string error;
     EXPECT_TRUE(player.Parse("11.0 press Submit\n", "resume", error)) << error;
     runtime->Input().AddSource(&player);
-    out.replay.seed = SEED;
-    out.replay.start = "survival 0";
-    out.replay.settings = ink::Settings::Current().All();
-    ink::ReplayRecorder recorder(out.replay);
-    runtime->Input().SetRecorder(&recorder);
-    ink::Application::PauseRequested().Subscribe(&recorder, &ink::ReplayRecorder::PauseRequested);
     EXPECT_TRUE(runtime->StartSurvival(0));
     bool paused = false;  // asked for once
     while (runtime->World().Time().unscaledTime < MATCH_SECONDS) {
@@ -111,8 +106,11 @@ Recording Record(const std::function<float()>& nextFrameTime) {
         out.trace.Frame(runtime->World());
     }
     out.trace.End(runtime->World());
-    ink::Application::PauseRequested().Unsubscribe(&recorder, &ink::ReplayRecorder::PauseRequested);
-    runtime->Input().SetRecorder(nullptr);
+    const ink::Replay* match = runtime->Matches().Current();
+    EXPECT_TRUE(match) << "the match was not recorded";
+    if (match) {
+        out.replay = *match;
+    }
     runtime->Input().RemoveSource(&player);
     return out;
 }
@@ -127,6 +125,7 @@ RunTrace Play(const ink::Replay& replay) {
     }
     ink::ReplayPlayer player(replay);
     player.AddSourcesTo(runtime->Input());
+    runtime->Matches().PlayBack(replay);
     EXPECT_TRUE(runtime->StartSurvival(0));
     float dt = 0.0f;
     bool pause = false;
@@ -186,8 +185,7 @@ TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
 // and sat in the menu: the watched run must repeat its recording frame by frame all the same,
 // and the player's store is theirs again after.
 TEST(ReplayPlaybackTest, ARunWatchedFromTheMenuAfterAMatchRepeatsItFrameByFrame) {
-    Recording recorded = Record([] { return 1.0f / 60.0f; });
-    recorded.replay.contentVersion = ink::Resources::ContentVersion();
+    const Recording recorded = Record([] { return 1.0f / 60.0f; });
     const ink::test::TempFolder folder;
     const std::string file = folder.File("best.replay");
     std::ofstream(file) << recorded.replay.Text();
@@ -290,9 +288,9 @@ TEST(ReplayPlaybackTest, AReplayOnAnotherDayLivesTheDayOfItsRun) {
     ink::Settings::SetCurrent(nullptr);
 
     const std::string data = " --data-dir " + (dir / "data").string();
-    const RunResult recorded = RunInkfire(
-        "--headless --seconds 3 --seed 5" + data + " --trace " + (dir / "run.jsonl").string(),
-        behind);
+    const RunResult recorded = RunInkfire("--headless --survival 0 --bot --seconds 3 --seed 5" +
+                                              data + " --trace " + (dir / "run.jsonl").string(),
+                                          behind);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     const std::optional<fs::path> run = KeptRun(dir / "data");
     ASSERT_TRUE(run) << "the run kept no replay";
