@@ -1,5 +1,7 @@
 #include "app/MatchRecording.h"
 
+#include <utility>
+
 #include "engine/core/Resources.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
@@ -9,7 +11,7 @@
 #include "game/services/AskForReviewUI.h"
 
 MatchRecording::MatchRecording(ink::World& world, ink::InputSystem& input, unsigned runSeed)
-    : _world(world), _input(input), _seeds(runSeed) {
+    : _world(world), _input(input), _seeds(runSeed), _nextSeed(runSeed) {
     _world.SceneLoading().Subscribe(this, &MatchRecording::SceneLoading);
     ink::Application::PauseRequested().Subscribe(this, &MatchRecording::PauseRequested);
 }
@@ -43,7 +45,7 @@ void MatchRecording::SceneLoading(const std::string& scene) {
 void MatchRecording::Begin(const std::string& start) {
     _recording.emplace();
     ink::Replay& replay = *_recording;
-    replay.seed = static_cast<unsigned>(_seeds());
+    replay.seed = std::exchange(_nextSeed, static_cast<unsigned>(_seeds()));
     replay.contentVersion = ink::Resources::ContentVersion();
     replay.start = start;
     replay.settings = ink::Settings::Current().All();

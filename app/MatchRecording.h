@@ -11,9 +11,10 @@
 
 // One replay per match: a match begins when a survival location or a level loads (from the
 // menu, a restart, the next level, the command line) and ends when the next scene loads or the
-// run ends. Each match gets a seed of its own, drawn from the run's so a seeded run repeats,
-// and its recording stays in memory until the match is over; then the replay library keeps it.
-// A match that plays a replay back begins as its recording did, and is not recorded.
+// run ends. Each match gets a seed of its own: the first the run's, the next ones drawn from it,
+// so a seeded run repeats match for match. Its recording stays in memory until the match is over;
+// then the replay library keeps it. A match that plays a replay back begins as its recording did,
+// and is not recorded.
 class MatchRecording {
 public:
     MatchRecording(ink::World& world, ink::InputSystem& input, unsigned runSeed);
@@ -36,6 +37,7 @@ private:
     ink::World& _world;
     ink::InputSystem& _input;
     std::mt19937 _seeds;
+    unsigned _nextSeed;
     const ink::Replay* _playNext = nullptr;
     std::optional<ink::Replay> _recording;
     std::unique_ptr<ink::ReplayRecorder> _recorder;  // into _recording
