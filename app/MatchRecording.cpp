@@ -31,11 +31,13 @@ void MatchRecording::PlayBack(const ink::Replay& replay) {
 void MatchRecording::SceneLoading(const std::string& scene) {
     // The match that ends is still all there: its end is read before it goes.
     Finish();
+    // A replay plays in the scene that loads next, or in none.
+    const ink::Replay* replay = std::exchange(_playNext, nullptr);
     const std::string start = MatchStart::Of(scene);
     if (start.empty()) {
         return;
     }
-    if (const ink::Replay* replay = std::exchange(_playNext, nullptr)) {
+    if (replay) {
         MatchStart::Begin(_world, replay->seed, replay->carried);
     } else if (!ink::Application::IsReplaying()) {
         Begin(start);

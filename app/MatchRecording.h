@@ -22,7 +22,7 @@ public:
     MatchRecording(const MatchRecording&) = delete;
     MatchRecording& operator=(const MatchRecording&) = delete;
 
-    // The next match to begin plays `replay` back (it must outlive that match's start).
+    // The match of the next scene to load plays `replay` back (it must outlive that load).
     void PlayBack(const ink::Replay& replay);
     // Ends the match in play, if one is recorded: the run is over.
     void Finish();

@@ -1,16 +1,12 @@
 #include "app/ReplayWatch.h"
 
-#include <sstream>
-
 #include "app/MatchRecording.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Application.h"
-#include "game/flow/GameController.h"
 #include "game/flow/SceneNames.h"
-#include "game/model/GameModel.h"
 #include "game/services/AskForReviewUI.h"
 
 namespace {
@@ -83,20 +79,6 @@ bool ReplayWatch::Begin(const std::string& path) {
                           replay->contentVersion, "), so it cannot be played.");
         return false;
     }
-    // "survival N" or "level N": a kept run is one match.
-    std::istringstream start(replay->start);
-    std::string mode;
-    int index = -1;
-    start >> mode >> index;
-    const bool survival =
-        mode == "survival" && index >= 0 && index < GameController::LOCATION_COUNT;
-    const bool level = mode == "level" && index >= 1 && index <= GameModel::LevelIndexMax;
-    if (!survival && !level) {
-        ink::Log::Error("Cannot watch ", path, ": it starts with \"", replay->start,
-                        "\", which this game cannot start");
-        return false;
-    }
-
     _runtime.SetLiveInput(false);
     ink::Application::SetReplaying(true);
     _replay = std::move(replay);
@@ -110,9 +92,8 @@ bool ReplayWatch::Begin(const std::string& path) {
     // The match begins as the recorded one did (MatchRecording), nothing of this run's last
     // match in it.
     _runtime.Matches().PlayBack(*_replay);
-    const bool started = survival ? _runtime.StartSurvival(index) : _runtime.StartLevel(index);
-    if (!started) {
-        ink::Log::Error("Cannot watch ", path, ": its first scene did not load.");
+    if (!_runtime.StartMatch(_replay->start)) {
+        ink::Log::Error("Cannot watch ", path, ".");
         End();
         return false;
     }

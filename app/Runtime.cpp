@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/MatchRecording.h"
 #include "app/ReplayWatch.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameTrace.h"
 #include "game/GameTypes.h"
+#include "game/flow/GameController.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
@@ -86,6 +88,21 @@ bool Runtime::StartLevel(int level) {
     GameModel::LevelIndex = level;
     GameModel::ClearEnemiesStats();
     return World().LoadSceneNow(std::string(SceneNames::GAME_LEVELS));
+}
+
+bool Runtime::StartMatch(const std::string& start) {
+    std::istringstream words(start);
+    std::string mode;
+    int index = -1;
+    words >> mode >> index;
+    if (mode == "survival" && index >= 0 && index < GameController::LOCATION_COUNT) {
+        return StartSurvival(index);
+    }
+    if (mode == "level" && index >= 1 && index <= GameModel::LevelIndexMax) {
+        return StartLevel(index);
+    }
+    ink::Log::Error("A match that starts with \"", start, "\" is none this game can start.");
+    return false;
 }
 
 std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::string& error) {

@@ -88,6 +88,9 @@ public:
     bool StartSurvival(int location);
     // Opens the levels host on `level` at once, as a level button of the menu does.
     bool StartLevel(int level);
+    // Starts the match a replay began as ("survival N", "level N"). False, logged, for a start
+    // this game cannot make or a host that did not load.
+    bool StartMatch(const std::string& start);
 
     // Puts the player's options (sound, widgets, graphics, full screen) into the engine; runs at
     // start and whenever an option changes.

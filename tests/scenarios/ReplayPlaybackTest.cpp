@@ -30,6 +30,7 @@
 #include "game/model/StoreRegistry.h"
 #include "game/services/AskForReviewUI.h"
 #include "game/services/PrivacyPolicy.h"
+#include "tests/scenarios/ReplayTrace.h"
 #include "tests/scenarios/RunInkfire.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,42 +42,19 @@ constexpr unsigned SEED = 11;
 constexpr double MATCH_SECONDS = 20.0;  // unscaled: the pause panel's wait counts
 constexpr double PAUSE_AT = 8.0;
 
-// The autopilot plays, or `replay` is played back as the app plays one.
-std::unique_ptr<Runtime> Open(const ink::Replay* replay = nullptr) {
+// The autopilot plays.
+std::unique_ptr<Runtime> Open() {
     GameModel::ResetToLaunch();
     RuntimeConfig config;
     config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
     config.inMemorySettings = true;
     config.seed = SEED;
-    config.bot = !replay;
-    if (replay) {
-        config.PlayBack(*replay);
-    }
+    config.bot = true;
     std::string error;
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
     EXPECT_TRUE(runtime) << error;
     return runtime;
 }
-
-// What a run showed: one trace line per simulated second, as its --trace writes them, and the
-// state hash of every frame, which catches a difference that is over before a second ends (an
-// effect that lasts a frame longer).
-struct RunTrace {
-    std::vector<nlohmann::json> seconds;
-    std::vector<std::string> frames;
-
-    void Frame(const ink::World& world) {
-        frames.push_back(ink::Trace::State(world).Text());
-        if (long second = long(world.Time().time + 1e-6); second > _traced) {
-            _traced = second;
-            seconds.push_back(ink::Trace::Snapshot(world));
-        }
-    }
-    void End(const ink::World& world) { seconds.push_back(ink::Trace::Snapshot(world)); }
-
-private:
-    long _traced = 0;
-};
 
 struct Recording {
     ink::Replay replay;
@@ -115,32 +93,6 @@ Recording Record(const std::function<float()>& nextFrameTime) {
     return out;
 }
 
-// The replay played in a fresh runtime of the same process, as one watched straight after its
-// match is.
-RunTrace Play(const ink::Replay& replay) {
-    RunTrace trace;
-    std::unique_ptr<Runtime> runtime = Open(&replay);
-    if (!runtime) {
-        return trace;
-    }
-    ink::ReplayPlayer player(replay);
-    player.AddSourcesTo(runtime->Input());
-    runtime->Matches().PlayBack(replay);
-    EXPECT_TRUE(runtime->StartSurvival(0));
-    float dt = 0.0f;
-    bool pause = false;
-    while (player.BeginFrame(runtime->Input(), dt, pause)) {
-        if (pause) {
-            ink::Application::RequestPause();
-        }
-        runtime->World().Frame(dt);
-        trace.Frame(runtime->World());
-    }
-    trace.End(runtime->World());
-    player.RemoveSourcesFrom(runtime->Input());
-    return trace;
-}
-
 // A headless run's fixed frames, and frame times that wander as a real window's do (a slow
 // frame now and then included), recorded through the same input system the window feeds.
 TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
@@ -165,7 +117,7 @@ TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
         const std::optional<ink::Replay> read =
             ink::Replay::Parse(recorded.replay.Text(), "run", error);
         ASSERT_TRUE(read) << error;
-        const RunTrace replayed = Play(*read);
+        const RunTrace replayed = PlayBack(*read);
         ASSERT_EQ(replayed.seconds.size(), seconds.size());
         for (size_t i = 0; i < seconds.size(); ++i) {
             EXPECT_EQ(replayed.seconds[i], seconds[i]) << "second " << i + 1;
