@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
@@ -20,15 +21,14 @@ constexpr const char* EXTENSION = ".replay";
 
 }  // namespace
 
-std::string ReplayLibrary::PlaceOf(const nlohmann::json& snapshot) {
-    const std::string mode = snapshot.value("mode", std::string());
-    if (mode == "survival" && snapshot.contains("location")) {
-        return "survival-" + std::to_string(snapshot["location"].get<int>());
+std::string ReplayLibrary::PlaceOf(const std::string& start) {
+    std::istringstream words(start);
+    std::string mode;
+    int index = -1;
+    if (!(words >> mode >> index) || (mode != "survival" && mode != "level")) {
+        return {};
     }
-    if (mode == "levels" && snapshot.contains("level")) {
-        return "level-" + std::to_string(snapshot["level"].get<int>());
-    }
-    return {};
+    return mode + "-" + std::to_string(index);
 }
 
 bool ReplayLibrary::Better(const nlohmann::json& a, const nlohmann::json& b) {
@@ -122,7 +122,7 @@ bool ReplayLibrary::Save(ink::Replay replay, const nlohmann::json& end) {
         fs::remove(runs[i], ec);
     }
 
-    const std::string place = PlaceOf(end);
+    const std::string place = PlaceOf(replay.start);
     if (place.empty()) {
         return ok;
     }

@@ -22,8 +22,8 @@ public:
     static std::filesystem::path InDataFolder();
 
     // Keeps `replay`, which ended in the trace snapshot `end`, as the newest run and, when it
-    // beats the stored best of its place, as that place's best. False, logged, when it could
-    // not be written; nothing else in the game depends on it.
+    // beats the stored best of the place it began at, as that place's best. False, logged, when it
+    // could not be written; nothing else in the game depends on it.
     bool Save(ink::Replay replay, const nlohmann::json& end);
     // The best run of a place ("survival-0", "level-3"), if one is kept.
     std::optional<std::filesystem::path> BestRun(const std::string& place) const;
@@ -31,8 +31,10 @@ public:
     // of other content would not play to the same end.
     BestRunState Check(const std::string& place) const;
 
-    // The place a trace snapshot's match was at; empty outside a match.
-    static std::string PlaceOf(const nlohmann::json& snapshot);
+    // The place of a match that began as `start` ("survival N", "level N"); empty for a run
+    // that was no match. Read from the start, not the end: the next level is set before its
+    // match's end is read.
+    static std::string PlaceOf(const std::string& start);
     // Whether the match ending in `a` was a better run than the one ending in `b`: a won level
     // first, then more kills, then longer survived.
     static bool Better(const nlohmann::json& a, const nlohmann::json& b);

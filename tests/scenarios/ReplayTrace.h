@@ -10,6 +10,7 @@
 
 #include "app/MatchRecording.h"
 #include "app/Runtime.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Replay.h"
@@ -76,7 +77,6 @@ inline RunTrace PlayBack(const ink::Replay& replay) {
     runtime->Matches().PlayBack(replay);
     EXPECT_TRUE(runtime->StartMatch(replay.start));
     ink::Application::SetReplaying(true);
-    const std::string host = runtime->World().ActiveSceneName();
     MatchEnd matchEnd(runtime->World());
     float dt = 0.0f;
     bool pause = false;
@@ -85,7 +85,7 @@ inline RunTrace PlayBack(const ink::Replay& replay) {
             ink::Application::RequestPause();
         }
         runtime->World().Frame(dt);
-        if (runtime->World().ActiveSceneName() != host) {
+        if (matchEnd.end) {
             break;
         }
         trace.Frame(runtime->World());
