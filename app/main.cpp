@@ -18,10 +18,8 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Settings.h"
 #include "game/flow/GameController.h"
-#include "game/flow/ReplayLibrary.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
-#include "game/services/AskForReviewUI.h"
 
 namespace {
 

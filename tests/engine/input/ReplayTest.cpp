@@ -19,6 +19,8 @@ Replay Sample() {
     r.day = 31;
     r.result = R"({"kills":2})";
     r.settings = {{"COINS", -7}, {"MusicVolume", 0.1f / 3.0f}, {"TAG_NEW Level 2", 1}};
+    // The same key as a setting: the two kinds of values never mix.
+    r.carried = {{"COINS", 3}, {"adverts.loadLeft", 0.1f / 7.0f}};
     r.frames.push_back({1.0f / 60.0f, {1280, 720}, false, {}});
     r.frames.push_back({0.0213f,
                         {1920, 1080},
@@ -49,6 +51,7 @@ TEST(ReplayTest, ATextReadsBackToTheSameFramesBitForBit) {
     EXPECT_EQ(read->day, original.day);
     EXPECT_EQ(read->result, original.result);
     EXPECT_EQ(read->settings, original.settings);  // exact, and keys with spaces whole
+    EXPECT_EQ(read->carried, original.carried);
     EXPECT_EQ(read->SourceCount(), 2u);
     ASSERT_EQ(read->frames.size(), original.frames.size());
     for (size_t f = 0; f < original.frames.size(); ++f) {
