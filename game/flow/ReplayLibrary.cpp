@@ -102,12 +102,16 @@ bool ReplayLibrary::Save(ink::Replay replay, const nlohmann::json& end) {
                         "; the game is not affected.");
         return false;
     }
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    // Named by the time, in order; two matches over within one millisecond (a restart at once)
+    // each keep their own.
+    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
     char name[64];
-    std::snprintf(name, sizeof name, "%s%015lld%s", RUN_PREFIX, static_cast<long long>(now),
-                  EXTENSION);
+    do {
+        std::snprintf(name, sizeof name, "%s%015lld%s", RUN_PREFIX, static_cast<long long>(now++),
+                      EXTENSION);
+    } while (fs::exists(_folder / name, ec));
     bool ok = Write(replay, _folder / name);
 
     std::vector<fs::path> runs;

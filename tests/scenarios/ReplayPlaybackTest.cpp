@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,8 +10,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/MatchRecording.h"
@@ -367,8 +366,11 @@ TEST_F(ReplayLibraryTest, KeepsTheLastTenRunsAndTheBestOfEachPlace) {
                         {5, 10.0, true}, {0, 1.0, false},  {1, 1.0, false}, {1, 2.0, false},
                         {1, 3.0, false}, {1, 4.0, false},  {1, 5.0, false}, {1, 6.0, false}};
     int bestKills = -1;
+    unsigned saved = 0;
+    // Saved within a few milliseconds: each run keeps a name of its own, in the order saved.
     for (const Run& run : runs) {
         ink::Replay replay;
+        replay.seed = ++saved;
         replay.start = "survival 2";
         ASSERT_TRUE(library.Save(replay, End(run.kills, run.survived)));
         if (run.best) {
@@ -380,9 +382,20 @@ TEST_F(ReplayLibraryTest, KeepsTheLastTenRunsAndTheBestOfEachPlace) {
         const std::optional<ink::Replay> kept = ink::Replay::Load(*best, error);
         ASSERT_TRUE(kept) << error;
         EXPECT_EQ(nlohmann::json::parse(kept->result)["kills"], bestKills) << run.kills;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // runs are named by time
     }
     EXPECT_EQ(Runs(), size_t(ReplayLibrary::LAST_KEPT));
+    std::set<unsigned> kept;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string error;
+        if (e.path().filename().string().starts_with("run-")) {
+            kept.insert(ink::Replay::LoadHeader(e.path(), error)->seed);
+        }
+    }
+    std::set<unsigned> lastTen;
+    for (unsigned seed = saved - ReplayLibrary::LAST_KEPT + 1; seed <= saved; ++seed) {
+        lastTen.insert(seed);
+    }
+    EXPECT_EQ(kept, lastTen) << "the newest ten are kept";
     EXPECT_FALSE(library.BestRun("survival-0"));
 }
 
