@@ -1,3 +1,6 @@
+#include <functional>
+#include <memory>
+
 #include "tests/game/services/ServicesFixture.h"
 
 namespace {
@@ -195,4 +198,43 @@ TEST_F(InterstitialIntegrationTest, PauseReachesTheServiceWhileTheAdvertObjectIs
     ink::Application::SetPaused(false);
     EXPECT_EQ(adverts->Count("pause"), 1);
     EXPECT_EQ(adverts->Count("resume"), 1);
+}
+
+// What a match takes over from earlier in its run (the started service and its variant, the
+// counters, a loaded advert) is taken up again by a run of its own, as a replay's playback
+// begins: the counted game over shows there as it did in the run.
+TEST_F(InterstitialIntegrationTest, WhatAMatchTakesOverIsTakenUpAgainInARunOfItsOwn) {
+    Accept();
+    int shown = 0;
+    auto installLocal = [&shown] {
+        auto local =
+            std::make_unique<ink::LocalAdvertService>(ink::LocalAdvertService::Config{0.5f, 0.0f});
+        local->SetPresenter([&shown](std::function<void()> closed) {
+            ++shown;
+            closed();
+        });
+        ink::LocalAdvertService* service = local.get();
+        ink::AdvertService::SetCurrent(std::move(local));
+        return service;
+    };
+    ink::LocalAdvertService* inRun = installLocal();
+    Load("Menu");  // starts the service, which begins loading one
+    inRun->Tick(1.0f);
+    ASSERT_TRUE(inRun->IsInterstitialReady());
+    Perform(S);
+    Perform(S);
+    ink::Replay::Settings carried;
+    InterstitialIntegration::CarryInto(carried);
+    const std::string variant = InterstitialIntegration::Name();
+    world.LoadSceneNow("Empty");
+
+    NewRun();
+    ink::LocalAdvertService* ownRun = installLocal();
+    InterstitialIntegration::TakeOver(carried, 11);
+    EXPECT_TRUE(InterstitialIntegration::Inited());
+    EXPECT_EQ(InterstitialIntegration::Name(), variant);
+    EXPECT_EQ(InterstitialIntegration::AdCounter(), 2);
+    EXPECT_TRUE(ownRun->IsInterstitialReady()) << "the loaded advert is loaded here too";
+    Perform(S);
+    EXPECT_EQ(shown, 1) << "the third game over shows, as in the run";
 }
