@@ -33,7 +33,7 @@ const char* Options::Usage() {
            "  --data-dir DIR       keep the settings store in DIR (\"\": in memory only)\n"
            "  --content DIR        read content from DIR\n"
            "  --input-script FILE  feed input from a timeline file (see README)\n"
-           "  --replay FILE        watch a recorded run again, to the same end\n"
+           "  --replay FILE        watch a recorded match again, to the same end\n"
            "  --trace FILE         write one JSON line of match state per simulated second\n"
            "  --log FILE           also write the log to FILE, debug lines included\n"
            "  --verbose            show the whole log on the console, debug lines included\n"
