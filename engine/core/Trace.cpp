@@ -90,7 +90,11 @@ nlohmann::json Trace::Snapshot(const World& world) {
 }
 
 void TraceWriter::AfterFrame(const World& world) {
-    if (const long second = long(world.Time().time + 1e-6); second > _lastSecond) {
+    const long second = long(world.Time().time + 1e-6);
+    if (second < _lastSecond) {
+        _lastSecond = 0;  // the world began again (World::BeginAgain: the next match)
+    }
+    if (second > _lastSecond) {
         _lastSecond = second;
         _out << Trace::Snapshot(world).dump() << '\n';
     }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "tests/engine/core/Probe.h"
 
 namespace ink::test {
@@ -335,6 +338,29 @@ TEST_F(DelayedCallTest, BeginningAgainRestartsTheClockAndKeepsWhatIsPending) {
     }
     EXPECT_EQ(steps, fresh);
     EXPECT_FALSE(p->IsInvoking("Ping")) << "the call came";
+}
+
+// A run's trace goes on through a world begun again (the next match): its seconds start over
+// with the clock instead of waiting for it to pass the last match's.
+TEST(TraceWriterTest, ItsSecondsStartOverWithAWorldBegunAgain) {
+    World world;
+    std::ostringstream out;
+    TraceWriter writer(out);
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            world.Frame(1.0f / 50.0f);
+            writer.AfterFrame(world);
+        }
+    };
+    run(125);  // 2.5 s
+    world.BeginAgain();
+    run(75);
+    std::vector<double> times;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        times.push_back(nlohmann::json::parse(line)["time"].get<double>());
+    }
+    EXPECT_EQ(times, (std::vector<double>{1.0, 2.0, 1.0}));
 }
 
 TEST_F(DelayedCallTest, DroppedWhenTheComponentIsDestroyed) {
