@@ -64,8 +64,13 @@ ReplayLibrary::BestRunState ReplayLibrary::Check(const std::string& place) const
         ink::Log::Warning("The best run at ", place, " cannot be watched: ", error);
         return BestRunState::None;
     }
-    return header->contentVersion == ink::Resources::ContentVersion() ? BestRunState::Playable
-                                                                      : BestRunState::OtherContent;
+
+    if (header->contentVersion != ink::Resources::ContentVersion()) {
+        return BestRunState::OtherContent;
+    }
+    // One kept by an older game, whose replays were whole runs from the first scene on, is no
+    // match to watch.
+    return PlaceOf(header->start) == place ? BestRunState::Playable : BestRunState::None;
 }
 
 bool ReplayLibrary::Write(const ink::Replay& replay, const fs::path& path) const {

@@ -742,6 +742,12 @@ TEST_F(MenuTest, APlaceWithoutAPlayableBestRunOffersNoneAndOtherContentSaysSo) {
     EXPECT_FALSE(IsShown(button));
     EXPECT_FALSE(IsShown(note));
 
+    // An older game kept whole runs, from the first scene on: none is a match to watch.
+    KeepBestRun("survival-1", "scene Privacy", 40);
+    OpenMenu();
+    EXPECT_FALSE(IsShown(button));
+    EXPECT_FALSE(IsShown(note));
+
     KeepBestRun("survival-1", "survival 1", 40, "0000000000000000");
     OpenMenu();
     EXPECT_FALSE(IsShown(button));
