@@ -184,7 +184,13 @@ Autopilot::Autopilot(ink::World& world, uint32_t seed)
 void Autopilot::Poll(double, ink::InputEvents& events) {
     // A player lives in game time: its plans, patience and unsticking stand still while the
     // game does (sources are handed real time, which runs on through a pause).
-    const double time = _world.Time().time;
+    // Its plans and cooldowns are times on its own clock, which never runs back: a match that
+    // starts the world's clock over would otherwise make "in a moment" a whole match away.
+    const double worldTime = _world.Time().time;
+    if (_polled && worldTime + _clockOffset < _lastTime) {
+        _clockOffset = _lastTime - worldTime;
+    }
+    const double time = worldTime + _clockOffset;
     const double dt = _polled ? time - _lastTime : 0.0;
     _lastTime = time;
     _polled = true;

@@ -121,7 +121,9 @@ private:
     BotRoute _route;
 
     bool _polled = false;
-    double _lastTime = 0.0;
+    double _lastTime = 0.0;  // on the bot's own clock
+    // The world's clock starts over with every match; the bot's runs on from where it was.
+    double _clockOffset = 0.0;
     glm::vec3 _lastPosition{0.0f};
     float _lastYaw = 0.0f;
 

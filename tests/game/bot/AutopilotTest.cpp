@@ -383,4 +383,28 @@ TEST_F(AutopilotTest, ASeedRepeatsTheGame) {
     EXPECT_NE(Walk(6), first);
 }
 
+// Each match starts the world's clock over; what the bot meant to do "in a moment" must not
+// turn into a wait as long as the match before.
+TEST_F(AutopilotTest, KeepsPlayingWhenTheWorldsClockStartsOver) {
+    Arena a;
+    ASSERT_TRUE(a.BuildNavMesh());
+    ink::Entity* player = a.MakePlayer();
+    a.Arm(WeaponTypes::Ak47);
+    a.Drive();
+    a.Run(20.0f);  // nothing to fight: it roams
+    const glm::vec3 at = player->GetTransform().Position();
+    const glm::vec3 ahead = glm::normalize(player->GetTransform().Forward() * glm::vec3(1, 0, 1));
+    const glm::vec3 side(ahead.z, 0, -ahead.x);
+    for (const float offset : {-1.5f, 0.0f, 1.5f}) {
+        a.MakeDummy(at + ahead * 10.0f + side * offset);
+    }
+    GameModel::GrenadeCount = 1;
+    ASSERT_TRUE(a.RunUntil(3.0f, [] { return GameModel::GrenadeCount < 1; }));
+
+    GameModel::GrenadeCount = 1;
+    a.world.BeginAgain();
+    EXPECT_TRUE(a.RunUntil(3.0f, [] { return GameModel::GrenadeCount < 1; }))
+        << "it should throw again once its own cooldown is over";
+}
+
 }  // namespace
