@@ -19,6 +19,13 @@ std::filesystem::path& RootStorage() {
     return root;
 }
 
+// The content version of the root, once worked out: every match start and every "Watch best run"
+// button asks for it, and reading all the content each time took milliseconds.
+std::optional<std::string>& VersionStorage() {
+    static std::optional<std::string> version;
+    return version;
+}
+
 }  // namespace
 
 std::filesystem::path Resources::FindDefaultRoot(const std::filesystem::path& executableDir) {
@@ -50,6 +57,14 @@ std::filesystem::path Resources::FindDefaultRoot(const std::filesystem::path& ex
 }
 
 std::string Resources::ContentVersion() {
+    std::optional<std::string>& known = VersionStorage();
+    if (!known) {
+        known = ComputeContentVersion();
+    }
+    return *known;
+}
+
+std::string Resources::ComputeContentVersion() {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code ec;
@@ -87,6 +102,7 @@ const std::filesystem::path& Resources::Root() {
 
 void Resources::SetRoot(std::filesystem::path root) {
     RootStorage() = std::move(root);
+    VersionStorage().reset();
 }
 
 std::filesystem::path Resources::Path(std::string_view relative) {

@@ -16,7 +16,8 @@ class Resources {
 public:
     static const std::filesystem::path& Root();
     // A digest of every file under the root (names and bytes), as 16 hex digits: two runs
-    // with the same version read the same content.
+    // with the same version read the same content. Worked out once per root, as the content of a
+    // running game does not change under it.
     static std::string ContentVersion();
     static void SetRoot(std::filesystem::path root);
     // Finds the default root as described above; `executableDir` may be empty.
@@ -41,6 +42,9 @@ public:
     static std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file);
     // A regular file Inside the root.
     static bool Exists(std::string_view relative);
+
+private:
+    static std::string ComputeContentVersion();
 };
 
 }  // namespace ink
