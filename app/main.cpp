@@ -4,7 +4,6 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 #include "app/MatchRecording.h"
 #include "app/Options.h"
@@ -95,29 +94,6 @@ std::function<bool(float&)> DemoClock(Runtime& runtime, float frameTime) {
     };
 }
 
-// The start of a replay back into the options; false for one this game cannot start.
-bool ApplyStart(const std::string& start, Options& options) {
-    std::istringstream words(start);
-    std::string what;
-    words >> what;
-    if (what == "scene") {
-        return static_cast<bool>(words >> options.scene);
-    }
-    int index = 0;
-    if (!(words >> index)) {
-        return false;
-    }
-    if (what == "level" && index >= 1 && index <= GameModel::LevelIndexMax) {
-        options.level = index;
-        return true;
-    }
-    if (what == "survival" && index >= 0 && index < GameController::LOCATION_COUNT) {
-        options.survival = index;
-        return true;
-    }
-    return false;
-}
-
 bool Start(Runtime& runtime, const Options& options) {
     if (options.level) {
         if (!runtime.StartLevel(*options.level)) {
@@ -199,11 +175,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "inkfire: %s\n", error.c_str());
             return 1;
         }
-        if (!ApplyStart(replay->start, options)) {
-            std::fprintf(stderr, "inkfire: %s: cannot start \"%s\"\n", options.replay.c_str(),
-                         replay->start.c_str());
-            return 1;
-        }
         options.seed = replay->seed;
     } else if (!options.seed) {
         // Every run is seeded, so its replay can repeat it.
@@ -254,8 +225,12 @@ int main(int argc, char** argv) {
     std::ostream* trace = traceFile.is_open() ? &traceFile : nullptr;
     if (replay) {
         runtime->Matches().PlayBack(*replay);
-    }
-    if (!Start(*runtime, options)) {
+        if (!runtime->StartMatch(replay->start)) {
+            std::fprintf(stderr, "inkfire: %s: cannot start \"%s\"\n", options.replay.c_str(),
+                         replay->start.c_str());
+            return 1;
+        }
+    } else if (!Start(*runtime, options)) {
         return 1;
     }
 
