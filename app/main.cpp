@@ -43,7 +43,7 @@ int RunHeadless(const Options& options, Runtime& runtime, std::ostream* trace,
     ink::HeadlessLoop::Limits limits;
     limits.frameTime = 1.0f / float(options.fps);
     limits.frames = options.frames;
-    // A headless run with no end set would never return; ten seconds is the demo.
+    // A headless run with no end set would never return: it stops after ten seconds.
     limits.seconds = options.frames || options.seconds || clock ? options.seconds : 10.0;
     limits.clock = runtime.Clock(std::move(clock));
     ink::HeadlessLoop::Run(runtime.World(), limits, trace);
