@@ -40,7 +40,7 @@ TEST(MeshContentTest, TheGeneratorWritesTheCommittedMeshes) {
     for (const std::string& name : committed) {
         SCOPED_TRACE(name);
         const nlohmann::json file = Read(fs::path(INKFIRE_CONTENT_DIR_FOR_TESTS) / "Meshes" / name);
-        EXPECT_EQ(Read(out / "Meshes" / name), file) << "run engine/render/tools/make_meshes.py";
+        EXPECT_EQ(Read(out / "Meshes" / name), file) << "run tools/content/make_meshes.py";
         Mesh mesh;
         std::string error;
         EXPECT_TRUE(Mesh::FromJson(file, mesh, error)) << error;
