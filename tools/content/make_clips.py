@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the keyframe clips under content/Clips/ (run from anywhere: make_clips.py [content dir]),
-then put them in the content style with tools/jsonfmt.
+"""Writes the keyframe clips under Clips/ of the folder it is given (make_clips.py OUTPUT_FOLDER;
+the content folder to change the game's), then put them in the content style with tools/jsonfmt.
 
 Poses are written as functions of time and sampled into keys; linear interpolation between
 closely spaced keys then looks smooth. Rotations are Euler degrees relative to each bone's rest
@@ -21,7 +21,8 @@ result against the real rigs.
 import json
 import math
 import os
-import sys
+
+import output
 
 # ---- small maths -------------------------------------------------------------------------------
 
@@ -108,10 +109,8 @@ def clip(length, wrap, keys, pose, events=None):
     return out
 
 
-def write(root, path, data):
-    full = os.path.join(root, "Clips", path + ".json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
+def write(folder, path, data):
+    with output.create(folder, os.path.join("Clips", path + ".json")) as f:
         f.write("{ \"length\": %s, \"wrap\": \"%s\",\n" % (data["length"], data["wrap"]))
         if "events" in data:
             f.write("  \"events\": %s,\n" % json.dumps(data["events"]))
@@ -327,27 +326,38 @@ def leg_yaw(side, i):
     return 180 + a if side == "L" else -a
 
 
-def spider_foot(body_pos, body_rot, side, i, yaw, lift, knee):
-    """World position of a foot's bottom for the body pose and the leg's clip angles."""
+def spider_upper(body_pos, body_rot, side, i, yaw, lift):
+    """Where a leg's knee is and how its upper leg is turned, for the body pose and the clip
+    angles: everything of the foot's position but the knee roll."""
     a = math.radians(LEG_ANGLES[i - 1])
     out = (-math.cos(a) if side == "L" else math.cos(a), 0.0, math.sin(a))
     qb = euler(body_rot)
     hip = add((0, BODY_HEIGHT, 0), add(body_pos, rotate(qb, scale(out, HIP_RADIUS))))
     qu = quat_mul(qb, quat_mul(euler((0, leg_yaw(side, i), 0)), euler((0, yaw, lift))))
-    knee_at = add(hip, rotate(qu, scale(UPPER_AXIS, SPIDER_UPPER)))
+    return add(hip, rotate(qu, scale(UPPER_AXIS, SPIDER_UPPER))), qu
+
+
+def spider_foot_below(upper, knee):
+    knee_at, qu = upper
     ql = quat_mul(qu, euler((0, 0, knee)))
     foot = add(knee_at, rotate(ql, scale(LOWER_AXIS, SPIDER_LOWER)))
     return (foot[0], foot[1] - SPIDER_FOOT, foot[2])
+
+
+def spider_foot(body_pos, body_rot, side, i, yaw, lift, knee):
+    """World position of a foot's bottom for the body pose and the leg's clip angles."""
+    return spider_foot_below(spider_upper(body_pos, body_rot, side, i, yaw, lift), knee)
 
 
 def plant(body_pos, body_rot, side, i, yaw, lift):
     """The knee roll that puts the foot on the ground. Searched on the outward side only: at
     about -20 degrees the shin points straight down, and past it a second, knock-kneed answer
     would make keys flip between the two."""
+    upper = spider_upper(body_pos, body_rot, side, i, yaw, lift)
     best, best_err = 0.0, 1e9
     for step in range(-190, 601):
         knee = step * 0.1
-        err = abs(spider_foot(body_pos, body_rot, side, i, yaw, lift, knee)[1])
+        err = abs(spider_foot_below(upper, knee)[1])
         if err < best_err:
             best, best_err = knee, err
     return best
@@ -464,9 +474,7 @@ def target_pose(points):
 # ---- the clip set --------------------------------------------------------------------------------
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "..", "content")
+def generate(folder):
     everything = LEG_BONES + UPPER_BONES
     clips = {
         "Stickman/Run": clip(0.66, "Loop", 23, lambda t: only(run_pose(t), everything)),
@@ -490,9 +498,8 @@ def main():
                                                            (0.5, -90)])),
     }
     for path, data in clips.items():
-        write(root, path, data)
-        print("wrote Clips/%s.json (%d tracks)" % (path, len(data["tracks"])))
+        write(folder, path, data)
 
 
 if __name__ == "__main__":
-    main()
+    output.run(generate)

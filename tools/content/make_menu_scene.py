@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/Menu.json (run from anywhere: make_menu_scene.py [content dir]).
+"""Writes scenes/Menu.json into the folder it is given (make_menu_scene.py OUTPUT_FOLDER; the
+content folder to change the game's), then put it in the content style with tools/jsonfmt.
 
 The menu is laid out on a 1920 x 1080 canvas that keeps its height, so its width runs from
 1440 units at 4:3 to 2520 at 21:9. The 3D figure stands on the left of the picture; every panel
@@ -10,7 +11,8 @@ cards no wider than 1380 units.
 
 import json
 import os
-import sys
+
+import output
 
 # ---- widget helpers ---------------------------------------------------------------------------
 
@@ -710,15 +712,11 @@ def scene():
     ]}
 
 
-def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "content")
-    path = os.path.join(content, "scenes", "Menu.json")
-    with open(path, "w", encoding="utf-8") as f:
+def generate(folder):
+    with output.create(folder, os.path.join("scenes", "Menu.json")) as f:
         json.dump(scene(), f, indent=1, ensure_ascii=False)
         f.write("\n")
-    print("wrote", os.path.normpath(path))
 
 
 if __name__ == "__main__":
-    main()
+    output.run(generate)

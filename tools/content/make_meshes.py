@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the level meshes under content/Meshes/ (run from anywhere: make_meshes.py [content dir]),
-then put them in the content style with tools/jsonfmt. The mesh test regenerates them and
-compares.
+"""Writes the level meshes under Meshes/ of the folder it is given (make_meshes.py OUTPUT_FOLDER;
+the content folder to change the game's), then put them in the content style with tools/jsonfmt.
+The generated-content test regenerates them and compares.
 
 Every mesh is low-poly and flat-shaded by the renderer, so a shape is only its corners: a few
 cones, the sky as bands of a dome, lumpy icospheres for rocks and tree crowns, and rings of hills
@@ -14,7 +14,8 @@ import json
 import math
 import os
 import random
-import sys
+
+import output
 
 
 class Mesh:
@@ -214,16 +215,12 @@ MESHES = {
 }
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "..", "content")
-    folder = os.path.join(root, "Meshes")
-    os.makedirs(folder, exist_ok=True)
+def generate(folder):
     for name, make in MESHES.items():
-        with open(os.path.join(folder, name + ".json"), "w") as f:
+        with output.create(folder, os.path.join("Meshes", name + ".json")) as f:
             json.dump(make().json(), f)
             f.write("\n")
 
 
 if __name__ == "__main__":
-    main()
+    output.run(generate)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the privacy, interstitial and promotion widget templates and the "Privacy" scene;
-run build/release/tools/jsonfmt/jsonfmt content afterwards.
+"""Writes the privacy, interstitial and promotion widget templates and the "Privacy" scene into
+the folder it is given (make_services_content.py OUTPUT_FOLDER; the content folder to change the
+game's); run build/release/tools/jsonfmt/jsonfmt content afterwards.
 
 The layouts are easier to keep straight as code than as hand-edited JSON: run this after a
 change and commit what it writes under content/.
@@ -8,7 +9,7 @@ change and commit what it writes under content/.
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "..", "content")
+import output
 
 PRIVACY_ADDRESS = "https://inkfire.games/privacy"
 # Five advert partners' policies and the analytics partner's opt-out page.
@@ -284,16 +285,19 @@ def privacy_scene():
     ]}
 
 
-def write(relative, data):
-    path = os.path.join(ROOT, relative)
-    with open(path, "w") as f:
+def write(folder, relative, data):
+    with output.create(folder, relative) as f:
         json.dump(data, f, indent=2, ensure_ascii=False)
         f.write("\n")
 
 
+def generate(folder):
+    write(folder, "Game/UIPrivacy.json", privacy_template())
+    write(folder, "Game/UIInterstitial.json", interstitial_template())
+    write(folder, "Game/UIReviewPrompt.json", review_template())
+    write(folder, "Game/UIPromotions.json", promotions_template())
+    write(folder, "scenes/Privacy.json", privacy_scene())
+
+
 if __name__ == "__main__":
-    write("Game/UIPrivacy.json", privacy_template())
-    write("Game/UIInterstitial.json", interstitial_template())
-    write("Game/UIReviewPrompt.json", review_template())
-    write("Game/UIPromotions.json", promotions_template())
-    write("scenes/Privacy.json", privacy_scene())
+    output.run(generate)
