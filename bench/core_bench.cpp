@@ -69,6 +69,20 @@ void BM_RaiseEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseEvent)->Arg(100);
 
+// Bringing in a crowd: every enemy subscribes to the same event.
+void BM_SubscribeEvent(benchmark::State& state) {
+    std::vector<Handler> handlers(state.range(0));
+    for (auto _ : state) {
+        ink::Event<> event;
+        for (Handler& h : handlers) {
+            event.Subscribe(&h, &Handler::On);
+        }
+        benchmark::DoNotOptimize(event.HandlerCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SubscribeEvent)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

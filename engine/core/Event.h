@@ -13,16 +13,16 @@ namespace ink {
 
 // A multicast event. Handlers run in subscription order; a handler is identified by the pair
 // (object, member function), so subscribing the same pair twice runs it twice and unsubscribing
-// removes one matching entry. The handler list is replaced as a whole on every change, and a raise
-// runs over the list it started with: a handler that subscribes or unsubscribes during a raise
-// takes effect from the next raise. Entities and components are held by handle, so a destroyed
-// one that never unsubscribed is skipped.
+// removes one matching entry. A raise runs over the list it started with: a handler that
+// subscribes or unsubscribes during a raise takes effect from the next raise. Changes are made in
+// place while no raise holds the list (so subscribing is amortised O(1)); a change during a raise
+// first copies the list, once, and the raise keeps the old one. Entities and components are held by
+// handle, so a destroyed one that never unsubscribed is skipped.
 template <class... Args>
 class Event {
 public:
     template <class T>
     void Subscribe(T* object, void (T::*method)(Args...)) {
-        auto next = std::make_shared<List>(_handlers ? *_handlers : List{});
         std::function<void(Args...)> call;
         if constexpr (std::is_base_of_v<Object, T>) {
             // An entity or component is held by handle: one destroyed without unsubscribing is
@@ -35,8 +35,7 @@ public:
         } else {
             call = [object, method](Args... args) { (object->*method)(args...); };
         }
-        next->push_back(Handler{object, MethodKey::Of(method), std::move(call)});
-        _handlers = std::move(next);
+        Writable().push_back(Handler{object, MethodKey::Of(method), std::move(call)});
     }
 
     template <class T>
@@ -48,9 +47,8 @@ public:
         for (size_t i = 0; i < _handlers->size(); ++i) {
             const Handler& h = (*_handlers)[i];
             if (h.object == object && h.method == key) {
-                auto next = std::make_shared<List>(*_handlers);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _handlers = next->empty() ? nullptr : std::move(next);
+                List& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
@@ -66,7 +64,7 @@ public:
         }
     }
 
-    bool HasHandlers() const { return _handlers != nullptr; }
+    bool HasHandlers() const { return _handlers && !_handlers->empty(); }
     size_t HandlerCount() const { return _handlers ? _handlers->size() : 0; }
     void Clear() { _handlers = nullptr; }
 
@@ -92,7 +90,17 @@ private:
     };
     using List = std::vector<Handler>;
 
-    std::shared_ptr<const List> _handlers;
+    // The list to change: the current one unless a raise holds it too, else a copy of it.
+    List& Writable() {
+        if (!_handlers) {
+            _handlers = std::make_shared<List>();
+        } else if (_handlers.use_count() > 1) {
+            _handlers = std::make_shared<List>(*_handlers);
+        }
+        return *_handlers;
+    }
+
+    std::shared_ptr<List> _handlers;
 };
 
 }  // namespace ink

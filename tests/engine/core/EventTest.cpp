@@ -79,10 +79,58 @@ TEST(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     EXPECT_EQ(log, (Lines{"removerunsubscribes"}));
 }
 
+// Changes made while a raise is under way must not reach the list it is walking: one later in
+// the list that is unsubscribed still runs, and subscribing enough to grow the list adds none.
+TEST(EventTest, ARaiseRunsTheListItStartedWithWhateverItsHandlersChange) {
+    Lines log;
+    Event<int> e;
+    Listener last{&log, "last"};
+    Listener remover{&log, "remover", &e, &last};
+    e.Subscribe(&remover, &Listener::UnsubscribeOther);
+    e.Subscribe(&last, &Listener::OnValue);
+    e.Raise(1);
+    EXPECT_EQ(log, (Lines{"removerunsubscribes", "last1"}));
+    log.clear();
+    e.Raise(2);
+    EXPECT_EQ(log, (Lines{"removerunsubscribes"}));
+    log.clear();
+
+    Event<int> grow;
+    Listener added{&log, "added"};
+    struct Crowd {
+        Event<int>* event;
+        Listener* added;
+        void Bring(int) {
+            for (int i = 0; i < 100; ++i) {
+                event->Subscribe(added, &Listener::OnValue);
+            }
+        }
+    } crowd{&grow, &added};
+    grow.Subscribe(&crowd, &Crowd::Bring);
+    Listener after{&log, "after"};
+    grow.Subscribe(&after, &Listener::OnValue);
+    grow.Raise(3);
+    EXPECT_EQ(log, (Lines{"after3"}));
+    EXPECT_EQ(grow.HandlerCount(), 102u);
+    grow.Unsubscribe(&crowd, &Crowd::Bring);
+    log.clear();
+    grow.Raise(4);
+    EXPECT_EQ(log.size(), 101u);
+    EXPECT_EQ(log.front(), "after4");
+}
+
 TEST(EventTest, RaisingWithNoHandlerDoesNothing) {
     Event<> e;
     EXPECT_FALSE(e.HasHandlers());
     e.Raise();
+    Lines log;
+    Listener a{&log, "a"};
+    Event<int> emptied;
+    emptied.Subscribe(&a, &Listener::OnValue);
+    emptied.Unsubscribe(&a, &Listener::OnValue);
+    EXPECT_FALSE(emptied.HasHandlers());
+    emptied.Raise(1);
+    EXPECT_TRUE(log.empty());
 }
 
 // A component that never unsubscribes: the event must not call it once it is gone.
