@@ -36,6 +36,16 @@ bool Input::GetButtonUp(std::string_view button) {
     return s && s->GetButtonUp(button);
 }
 
+bool Input::UseKeyDown(Key key) {
+    InputSystem* s = InputSystem::Current();
+    return s && s->UseKeyDown(key);
+}
+
+bool Input::UseButtonDown(std::string_view button) {
+    InputSystem* s = InputSystem::Current();
+    return s && s->UseButtonDown(button);
+}
+
 float Input::GetAxis(std::string_view axis) {
     const InputSystem* s = InputSystem::Current();
     return s ? s->GetAxis(axis) : 0.0f;

@@ -18,6 +18,10 @@ public:
     static bool GetButton(std::string_view button);
     static bool GetButtonDown(std::string_view button);
     static bool GetButtonUp(std::string_view button);
+    // Went down this frame and nobody has acted on it yet: the caller acts on it, and for the
+    // rest of the frame it reads as not pressed (see InputSystem).
+    static bool UseKeyDown(Key key);
+    static bool UseButtonDown(std::string_view button);
     static float GetAxis(std::string_view axis);
     static int TouchCount();
     static Touch GetTouch(int index);

@@ -85,10 +85,10 @@ void InputSystem::NextFrame(ButtonState& state) const {
     if (_fixedStepRan) {
         state.heldOverDown = state.heldOverUp = false;
     } else if (_lastFrameRan) {
-        state.heldOverDown = state.heldOverDown || state.down;
+        state.heldOverDown = state.heldOverDown || (state.down && !state.used);
         state.heldOverUp = state.heldOverUp || state.up;
     }
-    state.down = state.up = false;
+    state.down = state.up = state.used = false;
 }
 
 bool InputSystem::InFirstFixedStep() const {
@@ -96,7 +96,7 @@ bool InputSystem::InFirstFixedStep() const {
 }
 
 bool InputSystem::Down(const ButtonState& state) const {
-    return state.down || (state.heldOverDown && InFirstFixedStep());
+    return (state.down && !state.used) || (state.heldOverDown && InFirstFixedStep());
 }
 
 bool InputSystem::Up(const ButtonState& state) const {
@@ -184,6 +184,23 @@ bool InputSystem::GetButtonDown(std::string_view button) const {
 bool InputSystem::GetButtonUp(std::string_view button) const {
     auto it = _buttons.find(button);
     return it != _buttons.end() && Up(it->second);
+}
+
+bool InputSystem::Use(ButtonState& state) {
+    if (!state.down || state.used) {
+        return false;
+    }
+    state.used = true;
+    return true;
+}
+
+bool InputSystem::UseKeyDown(Key key) {
+    return key != Key::Unknown && key < Key::Count && Use(_keys[size_t(key)]);
+}
+
+bool InputSystem::UseButtonDown(std::string_view button) {
+    auto it = _buttons.find(button);
+    return it != _buttons.end() && Use(it->second);
 }
 
 float InputSystem::GetAxis(std::string_view axis) const {

@@ -32,6 +32,11 @@ namespace ink {
 // presses it and up when the last one lets go. A source repeating a down it already holds, or
 // an up for something it does not hold, changes nothing. A down and an up in the same frame
 // read as down and up of that frame, so a tap shorter than a frame is never lost.
+//
+// One press, one action: whoever acts on a press takes it with UseKeyDown / UseButtonDown, and
+// from then on this frame it no longer reads as down, for anyone (fixed steps included). The
+// widgets go first (they run as the frame's input is sampled), so a button pressed through the
+// focus is not pressed a second time by a screen's own confirm.
 // Sees every frame's input as the sources reported it (replays are written from it).
 class InputRecorder {
 public:
@@ -71,6 +76,9 @@ public:
     bool GetButton(std::string_view button) const;
     bool GetButtonDown(std::string_view button) const;
     bool GetButtonUp(std::string_view button) const;
+    // True when it went down this frame and nobody has taken the press yet; takes it.
+    bool UseKeyDown(Key key);
+    bool UseButtonDown(std::string_view button);
     // Sum of every contribution to a named axis (sources, virtual joysticks), clamped to -1..1.
     float GetAxis(std::string_view axis) const;
     // Components such as the on-screen joystick add to an axis for the current frame; the
@@ -102,6 +110,7 @@ private:
         int holders = 0;  // sources holding it
         bool down = false;
         bool up = false;
+        bool used = false;  // this frame's press was acted on
         // Edges of earlier frames that no fixed step has seen yet.
         bool heldOverDown = false;
         bool heldOverUp = false;
@@ -121,6 +130,7 @@ private:
     void ReleaseRemoved();
     static void Press(ButtonState& state);
     static void Release(ButtonState& state);
+    static bool Use(ButtonState& state);
     // Starts a frame for one key or button: the last frame's edges are held over for the fixed
     // steps when none ran, then cleared.
     void NextFrame(ButtonState& state) const;

@@ -325,8 +325,10 @@ void UISystem::HandleKeys(float unscaledDeltaTime, bool joystickLive) {
             if (Input::GetKeyDown(Key::Backspace)) {
                 field->Backspace();
             }
-            if (Input::GetKeyDown(Key::Return) || Input::GetButtonDown("Submit") ||
-                Input::GetKeyDown(Key::Escape)) {
+            // The key that ends the edit does nothing else (Esc does not also close the panel).
+            const bool submit = Input::UseButtonDown("Submit");
+            const bool enter = Input::UseKeyDown(Key::Return);
+            if (submit || enter || Input::UseKeyDown(Key::Escape)) {
                 field->EndEdit();
             }
             // Letters typed into the field must not also move the focus.
@@ -365,18 +367,20 @@ void UISystem::HandleKeys(float unscaledDeltaTime, bool joystickLive) {
             _focusVisible = true;
         }
     }
+    // A press that works the focused widget is used up: the screen's own confirm, read later
+    // in the frame, must not act on it a second time.
+    Selectable* f = Focused();
     if (Input::GetButtonDown("Submit")) {
-        if (Selectable* f = Focused()) {
+        if (f) {
+            Input::UseButtonDown("Submit");
             _focusVisible = true;
             f->Submit();
         } else {
             Step(1);
         }
-    } else if (Input::GetButtonDown("Accept") && _focusVisible) {
+    } else if (f && _focusVisible && Input::UseButtonDown("Accept")) {
         // A pad's A also jumps: it presses only a focus the player is steering.
-        if (Selectable* f = Focused()) {
-            f->Submit();
-        }
+        f->Submit();
     }
 }
 

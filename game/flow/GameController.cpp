@@ -75,15 +75,14 @@ void GameController::Update() {
         OnLoadLevels();
     }
     // A pad's Start pauses, as the HUD's pause button does. The next one presses the pause
-    // panel's Resume before this runs, so a match paused last frame is not paused again.
-    if (ink::Input::GetButtonDown("Submit") && _action == &GameController::GameAction &&
-        !_pausedLastFrame && ink::Time::TimeScale() != 0.0f) {
+    // panel's Resume, which uses the press up before this runs.
+    if (_action == &GameController::GameAction && ink::Time::TimeScale() != 0.0f &&
+        ink::Input::UseButtonDown("Submit")) {
         OnPauseGame();
     }
     if (_action) {
         (this->*_action)();
     }
-    _pausedLastFrame = ink::Time::TimeScale() == 0.0f;
 }
 
 void GameController::Init() {

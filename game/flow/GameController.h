@@ -68,7 +68,6 @@ private:
     void SetGameOverUI();
 
     void (GameController::*_action)() = nullptr;
-    bool _pausedLastFrame = false;
     ink::Handle<GameUIView> _gameView;
     ink::Handle<EnemySpawner> _enemySpawner;
     std::string _musicPrefab;

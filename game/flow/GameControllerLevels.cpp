@@ -80,32 +80,40 @@ void GameControllerLevels::Update() {
             OnLoadMenu();
         }
     }
-    if (ink::Input::GetButtonDown("Submit") && _action == &GameControllerLevels::GameAction &&
-        !_pausedLastFrame && ink::Time::TimeScale() != 0.0f) {
-        OnPauseGame();  // a pad's Start; the same button resumes through Confirm
-    } else if (ink::Input::GetButtonDown("Submit") || ink::Input::GetButtonDown("Fire1") ||
-               ink::Input::GetButtonDown("Fire2")) {
-        Confirm();
+    // A pad's Start pauses a match in play; on a panel it confirms, as Enter and fire do. The
+    // press may already have worked the panel's focused button, which used it up.
+    if (_action == &GameControllerLevels::GameAction && ink::Time::TimeScale() != 0.0f) {
+        if (ink::Input::UseButtonDown("Submit")) {
+            OnPauseGame();
+        }
+    } else if (void(GameControllerLevels::*confirm)() = ConfirmAction();
+               confirm &&
+               (ink::Input::UseButtonDown("Submit") || ink::Input::UseButtonDown("Fire1") ||
+                ink::Input::UseButtonDown("Fire2"))) {
+        (this->*confirm)();
     }
     if (_action) {
         (this->*_action)();
     }
-    _pausedLastFrame = ink::Time::TimeScale() == 0.0f;
 }
 
-void GameControllerLevels::Confirm() {
+void (GameControllerLevels::*GameControllerLevels::ConfirmAction() const)() {
     if (!_gameView) {
-        return;
+        return nullptr;
     }
     if (_gameView->IsPausedUIActive()) {
-        OnUnPauseGame();
-    } else if (_gameView->IsLevelCompleteUIActive()) {
-        OnNextLevel();
-    } else if (_gameView->IsGameCompleteUIActive()) {
-        OnLoadSurvival();
-    } else if (_gameView->IsGameOverUIActive()) {
-        OnRestart();
+        return &GameControllerLevels::OnUnPauseGame;
     }
+    if (_gameView->IsLevelCompleteUIActive()) {
+        return &GameControllerLevels::OnNextLevel;
+    }
+    if (_gameView->IsGameCompleteUIActive()) {
+        return &GameControllerLevels::OnLoadSurvival;
+    }
+    if (_gameView->IsGameOverUIActive()) {
+        return &GameControllerLevels::OnRestart;
+    }
+    return nullptr;
 }
 
 void GameControllerLevels::ApplySettings() {

@@ -61,10 +61,10 @@ private:
     void GameOverAction();
     void GameWinAction();
     void SetGameOverUI();
-    void Confirm();
+    // What a confirm does on the panel on show; none while no panel is.
+    void (GameControllerLevels::*ConfirmAction() const)();
 
     void (GameControllerLevels::*_action)() = nullptr;
-    bool _pausedLastFrame = false;
     ink::Handle<GameUIViewLevels> _gameView;
     std::string _musicPrefab;
     ink::Handle<ApplyLevelSettings> _applyLevelSettings;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -152,6 +153,50 @@ TEST(InputSystemFixedSteps, APressWhileTimeStandsStillIsNotCarriedIntoPlay) {
     for (const auto& s : probe->seen) {
         EXPECT_FALSE(s.down || s.up) << "frame " << s.frame << (s.fixed ? " fixed step" : "");
     }
+}
+
+// One press, one action: a reader that acts on a press takes it, and nobody else this frame,
+// nor a fixed step of a later frame, sees it go down again. The next press is a press again.
+TEST(InputSystemUse, APressTakenOnceReadsAsNotPressedForEveryoneElse) {
+    test::InputWorld w(1.0f / 144.0f);  // most frames run no fixed step: presses are held over
+    auto* probe = w.GetWorld().CreateEntity("Probe")->AddComponent<ButtonProbe>();
+    w.Frame();
+    // A frame with no fixed step of its own, whose press would be carried into the next one.
+    bool pressFrameRanFixedStep = true;
+    for (int tries = 0; tries < 6 && pressFrameRanFixedStep; ++tries) {
+        probe->seen.clear();
+        w.source.next.ButtonDown("Fire1");
+        w.source.next.KeyDown(Key::Escape);
+        w.Frame();
+        pressFrameRanFixedStep = std::any_of(probe->seen.begin(), probe->seen.end(),
+                                             [](const auto& s) { return s.fixed; });
+        if (pressFrameRanFixedStep) {
+            w.source.next.ButtonUp("Fire1");
+            w.source.next.KeyUp(Key::Escape);
+            w.Frame();
+        }
+    }
+    ASSERT_FALSE(pressFrameRanFixedStep);
+    EXPECT_TRUE(w.Input().UseButtonDown("Fire1"));
+    EXPECT_FALSE(w.Input().UseButtonDown("Fire1")) << "taken twice";
+    EXPECT_FALSE(w.Input().GetButtonDown("Fire1"));
+    EXPECT_TRUE(w.Input().GetButton("Fire1")) << "still held";
+    EXPECT_TRUE(w.Input().UseKeyDown(Key::Escape));
+    EXPECT_FALSE(w.Input().GetKeyDown(Key::Escape));
+    EXPECT_FALSE(w.Input().UseButtonDown("NoSuchButton"));
+    probe->seen.clear();
+    for (int i = 0; i < 4; ++i) {
+        w.Frame();
+    }
+    for (const auto& s : probe->seen) {
+        EXPECT_FALSE(s.down || s.keyDown) << "frame " << s.frame << (s.fixed ? " fixed step" : "");
+    }
+    w.source.next.ButtonUp("Fire1");
+    w.Frame();
+    w.source.next.ButtonDown("Fire1");
+    w.Frame();
+    EXPECT_TRUE(w.Input().GetButtonDown("Fire1"));
+    EXPECT_TRUE(w.Input().UseButtonDown("Fire1"));
 }
 
 // Real time: a slowed or paused game must not hold back the script that will resume it.
