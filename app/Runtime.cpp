@@ -157,7 +157,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         if (!bindings.LoadContent(error)) {
             return nullptr;
         }
-        rt->_script->CheckNamesAgainst(bindings);
+        rt->_script->UseBindings(bindings);
         if (!rt->_script->LoadFile(config.inputScript, error)) {
             return nullptr;
         }

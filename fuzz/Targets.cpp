@@ -180,7 +180,7 @@ void InputScript(const uint8_t* data, size_t size) {
         return b;
     }();
     ScriptedInputSource script;
-    script.CheckNamesAgainst(bindings);
+    script.UseBindings(bindings);
     std::string error;
     if (!script.Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", error)) {
         return;

@@ -276,7 +276,8 @@ bool ReadLine(LineReader& r, const Names& buttons, const Names& axes, Parsed& ou
 
 }  // namespace
 
-void ScriptedInputSource::CheckNamesAgainst(const InputBindings& bindings) {
+void ScriptedInputSource::UseBindings(const InputBindings& bindings) {
+    _controls.emplace(bindings);
     _buttons.emplace();
     _axes.emplace();
     for (const ButtonBinding& button : bindings.Buttons()) {
@@ -407,7 +408,13 @@ bool ScriptedInputSource::LoadFile(const std::filesystem::path& path, std::strin
 
 void ScriptedInputSource::Poll(double time, InputEvents& events) {
     while (_next < _events.size() && _events[_next].time <= time + TIME_EPSILON) {
-        _events[_next++].event.DeliverTo(events);
+        const InputEvent& e = _events[_next++].event;
+        const bool key = e.type == Type::KeyDown || e.type == Type::KeyUp;
+        if (key && _controls) {
+            _controls->SetKey(e.key, e.type == Type::KeyDown, events);
+        } else {
+            e.DeliverTo(events);
+        }
     }
 }
 

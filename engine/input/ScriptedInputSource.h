@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/BoundControls.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputEventQueue.h"
@@ -30,7 +31,8 @@ Words are separated by spaces or tabs.
   <t> up <Button>                ... and up again
   <t> press <Button> [<s>]       down at <t>, up <s> seconds later (default 0.1)
   <t> axis <Axis> <value>        holds a named axis at <value> (-1..1) until changed
-  <t> key down <Key>             a key goes down; key names as in engine/input/Input.h:
+  <t> key down <Key>             a key goes down (with bindings, also what they bind to it,
+                                   see UseBindings); key names as in engine/input/Key.h:
   <t> key up <Key>                 A..Z, Num0..Num9, Escape, Return, Space, Tab, Backspace,
   <t> key press <Key> [<s>]        LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt,
                                    RightAlt, Left, Right, Up, Down, F1..F12
@@ -59,8 +61,10 @@ public:
     static constexpr double DEFAULT_PRESS_SECONDS = 0.1;
 
     // From now on a button or axis name that `bindings` does not define is a bad line, so a
-    // typo in a script fails loudly instead of pressing nothing.
-    void CheckNamesAgainst(const InputBindings& bindings);
+    // typo in a script fails loudly instead of pressing nothing; and a key presses the buttons
+    // and axes bound to it, as the same key on the keyboard does (`key down Space` jumps).
+    // Without bindings a key is reported as the key alone.
+    void UseBindings(const InputBindings& bindings);
 
     // Replaces the timeline. On a bad line returns false with `error` =
     // "<sourceName>:<line>: <what is wrong>", and the source is left empty.
@@ -92,6 +96,7 @@ private:
     std::vector<TimedEvent> _events;
     std::optional<std::set<std::string, std::less<>>> _buttons;
     std::optional<std::set<std::string, std::less<>>> _axes;
+    std::optional<BoundControls> _controls;
     size_t _next = 0;
 };
 

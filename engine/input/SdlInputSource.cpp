@@ -129,29 +129,9 @@ GamepadStick StickFromSdl(int axis) {
     }
 }
 
-bool AnyHeld(const std::vector<Key>& keys, const std::bitset<size_t(Key::Count)>& held) {
-    return std::any_of(keys.begin(), keys.end(), [&](Key k) { return held[size_t(k)]; });
-}
-
-bool AnyHeld(const std::vector<GamepadButton>& buttons,
-             const std::bitset<size_t(GamepadButton::Count)>& held) {
-    return std::any_of(buttons.begin(), buttons.end(),
-                       [&](GamepadButton b) { return held[size_t(b)]; });
-}
-
-// Rescales past the dead zone so the usable travel still spans 0..1.
-float ApplyDeadZone(float value, float deadZone) {
-    const float magnitude = std::abs(value);
-    if (magnitude <= deadZone) {
-        return 0.0f;
-    }
-    return std::copysign((magnitude - deadZone) / (1.0f - deadZone), value);
-}
-
 }  // namespace
 
-SdlInputSource::SdlInputSource(InputBindings bindings)
-    : _bindings(std::move(bindings)), _axisSent(_bindings.Axes().size(), 0.0f) {}
+SdlInputSource::SdlInputSource(InputBindings bindings) : _controls(std::move(bindings)) {}
 
 SdlInputSource::~SdlInputSource() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -192,74 +172,8 @@ SdlInputSource::Pad& SdlInputSource::PadFor(int32_t instanceId) {
     return _pads.back();
 }
 
-void SdlInputSource::HoldButtons(const std::vector<std::string>& names, bool down) {
-    for (const std::string& name : names) {
-        int& holds = _buttonHolds[name];
-        if (down) {
-            if (holds++ == 0) {
-                _queue.ButtonDown(name);
-            }
-        } else if (holds > 0 && --holds == 0) {
-            _queue.ButtonUp(name);
-        }
-    }
-}
-
 void SdlInputSource::SetKey(Key key, bool down) {
-    if (key == Key::Unknown || _keys[size_t(key)] == down) {
-        return;
-    }
-    _keys[size_t(key)] = down;
-    if (down) {
-        _queue.KeyDown(key);
-    } else {
-        _queue.KeyUp(key);
-    }
-    HoldButtons(_bindings.ButtonsFor(key), down);
-    UpdateAxes();
-}
-
-void SdlInputSource::SetPadButton(Pad& pad, GamepadButton button, bool down) {
-    if (pad.buttons[size_t(button)] == down) {
-        return;
-    }
-    pad.buttons[size_t(button)] = down;
-    HoldButtons(_bindings.ButtonsFor(button), down);
-    UpdateAxes();
-}
-
-void SdlInputSource::ReleasePad(Pad& pad) {
-    for (size_t b = 0; b < pad.buttons.size(); ++b) {
-        SetPadButton(pad, GamepadButton(b), false);
-    }
-    std::fill(std::begin(pad.sticks), std::end(pad.sticks), 0.0f);
-    UpdateAxes();
-}
-
-float SdlInputSource::AxisValue(const AxisBinding& binding) const {
-    float value = 0.0f;
-    value += AnyHeld(binding.positiveKeys, _keys) ? 1.0f : 0.0f;
-    value -= AnyHeld(binding.negativeKeys, _keys) ? 1.0f : 0.0f;
-    for (const Pad& pad : _pads) {
-        value += AnyHeld(binding.positiveGamepad, pad.buttons) ? 1.0f : 0.0f;
-        value -= AnyHeld(binding.negativeGamepad, pad.buttons) ? 1.0f : 0.0f;
-        if (binding.stick != GamepadStick::None) {
-            const float stick = ApplyDeadZone(pad.sticks[size_t(binding.stick)], binding.deadZone);
-            value += binding.invert ? -stick : stick;
-        }
-    }
-    return std::clamp(value, -1.0f, 1.0f);
-}
-
-void SdlInputSource::UpdateAxes() {
-    const auto& axes = _bindings.Axes();
-    for (size_t i = 0; i < axes.size(); ++i) {
-        const float value = AxisValue(axes[i]);
-        if (value != _axisSent[i]) {
-            _axisSent[i] = value;
-            _queue.SetAxis(axes[i].name, value);
-        }
-    }
+    _controls.SetKey(key, down, _queue);
 }
 
 int SdlInputSource::AllocateFinger() {
@@ -284,12 +198,7 @@ void SdlInputSource::EndMouseTouch(glm::vec2 position) {
 }
 
 void SdlInputSource::ReleaseAll() {
-    for (size_t k = 0; k < _keys.size(); ++k) {
-        SetKey(Key(k), false);
-    }
-    for (Pad& pad : _pads) {
-        ReleasePad(pad);
-    }
+    _controls.ReleaseAll(_queue);
     if (_mouseDown) {
         _mouseDown = false;
         _queue.TouchEnd(MOUSE_FINGER);
@@ -389,15 +298,13 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
             if (it == _pads.end()) {
                 break;
             }
-            ReleasePad(*it);
+            _controls.RemovePad(it->instanceId, _queue);
             const bool opened = it->controller != nullptr;
             if (opened) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(it->controller));
                 Log::Info("Game controller disconnected.");
             }
             _pads.erase(it);
-            // Values from the pad that is gone must not linger.
-            UpdateAxes();
             if (opened) {
                 _controllerLost.Raise();
             }
@@ -407,27 +314,25 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: {
             GamepadButton button;
             if (PadButtonFromSdl(event.cbutton.button, button)) {
-                SetPadButton(PadFor(event.cbutton.which), button,
-                             event.type == SDL_CONTROLLERBUTTONDOWN);
+                PadFor(event.cbutton.which);
+                _controls.SetPadButton(event.cbutton.which, button,
+                                       event.type == SDL_CONTROLLERBUTTONDOWN, _queue);
             }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            Pad& pad = PadFor(event.caxis.which);
+            PadFor(event.caxis.which);
             const float value = std::clamp(float(event.caxis.value) / AXIS_MAX, -1.0f, 1.0f);
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
                 event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
                 const GamepadButton trigger = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
                                                   ? GamepadButton::LeftTrigger
                                                   : GamepadButton::RightTrigger;
-                SetPadButton(pad, trigger, value >= _bindings.TriggerThreshold());
+                _controls.SetPadButton(event.caxis.which, trigger,
+                                       value >= _controls.Bindings().TriggerThreshold(), _queue);
                 break;
             }
-            const GamepadStick stick = StickFromSdl(event.caxis.axis);
-            if (stick != GamepadStick::None) {
-                pad.sticks[size_t(stick)] = value;
-                UpdateAxes();
-            }
+            _controls.SetPadStick(event.caxis.which, StickFromSdl(event.caxis.axis), value, _queue);
             break;
         }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/input/BoundControls.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputEventQueue.h"
@@ -22,8 +22,9 @@ namespace ink {
 // the event pump: it hands every SDL event to HandleEvent, and the next Poll delivers what
 // accumulated, so device input becomes state only at the start of a frame.
 //
-// Keys are reported as themselves and also press the named buttons bound to them; pad buttons
-// and triggers press named buttons only. The left mouse button is a touch (MOUSE_FINGER), never
+// Keys are reported as themselves and also press the named buttons and axes bound to them; pad
+// buttons, triggers and sticks press named buttons and axes only (BoundControls, shared with
+// input scripts). The left mouse button is a touch (MOUSE_FINGER), never
 // a named button, so clicking a widget does not also fire. Screen touches get finger ids from
 // 0 up, the lowest free one first.
 class SdlInputSource : public InputSource {
@@ -45,35 +46,26 @@ public:
     // releases would otherwise never arrive.
     void ReleaseAll();
 
-    const InputBindings& Bindings() const { return _bindings; }
+    const InputBindings& Bindings() const { return _controls.Bindings(); }
     // Raised when a game controller this source opened is unplugged.
     Event<>& ControllerLost() { return _controllerLost; }
 
 private:
+    // A pad SDL told us of; its buttons and sticks are held in _controls under its id.
     struct Pad {
         int32_t instanceId = 0;
         void* controller = nullptr;  // SDL_GameController*, when this source opened it
-        std::bitset<size_t(GamepadButton::Count)> buttons;
-        float sticks[5] = {};  // by GamepadStick
     };
 
     Pad& PadFor(int32_t instanceId);
     void SetKey(Key key, bool down);
-    void SetPadButton(Pad& pad, GamepadButton button, bool down);
-    void HoldButtons(const std::vector<std::string>& names, bool down);
-    void ReleasePad(Pad& pad);
-    void UpdateAxes();
-    float AxisValue(const AxisBinding& binding) const;
     glm::vec2 MouseToNormalized(int x, int y) const;
     void EndMouseTouch(glm::vec2 position);
     int AllocateFinger();
 
-    InputBindings _bindings;
+    BoundControls _controls;
     InputEventQueue _queue;
-    std::bitset<size_t(Key::Count)> _keys;
     std::vector<Pad> _pads;
-    std::map<std::string, int, std::less<>> _buttonHolds;  // held inputs per named button
-    std::vector<float> _axisSent;                          // by binding, last value queued
     glm::ivec2 _window{InputSystem::DEFAULT_SCREEN_WIDTH, InputSystem::DEFAULT_SCREEN_HEIGHT};
     bool _mouseDown = false;
     std::map<std::pair<int64_t, int64_t>, int> _fingers;  // (device, finger) -> finger id

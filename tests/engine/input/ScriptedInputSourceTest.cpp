@@ -234,7 +234,7 @@ TEST(ScriptedInputSourceNames, OnlyNamesTheBindingsDefineAreAccepted) {
                                "bindings", error))
         << error;
     ScriptedInputSource s;
-    s.CheckNamesAgainst(bindings);
+    s.UseBindings(bindings);
     EXPECT_TRUE(s.Parse("0 down Fire1\n0 press Fire1\n0 axis Vertical 1\n", "ok", error)) << error;
     struct Case {
         const char* line;

@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "tests/engine/input/InputTestSupport.h"
 
 namespace ink {
@@ -114,6 +118,51 @@ TEST_F(SdlInputSourceTest, LeftCtrlIsAKeyAndFire1) {
     EXPECT_TRUE(In().GetKeyUp(Key::LeftCtrl));
     EXPECT_TRUE(In().GetButtonUp("Fire1"));
     EXPECT_FALSE(In().GetButton("Fire1"));
+}
+
+// A script written from the keyboard's key names plays as the keyboard does: the same keys,
+// in the same order, report the same keys, buttons and axes.
+TEST_F(SdlInputSourceTest, AScriptsKeysDoWhatTheKeyboardsDo) {
+    struct Step {
+        SDL_Scancode code;
+        const char* name;
+        bool down;
+    };
+    const Step steps[] = {
+        {SDL_SCANCODE_SPACE, "Space", true},     {SDL_SCANCODE_LCTRL, "LeftCtrl", true},
+        {SDL_SCANCODE_RETURN, "Return", true},   {SDL_SCANCODE_W, "W", true},
+        {SDL_SCANCODE_UP, "Up", true},           {SDL_SCANCODE_W, "W", false},
+        {SDL_SCANCODE_ESCAPE, "Escape", true},   {SDL_SCANCODE_SPACE, "Space", false},
+        {SDL_SCANCODE_LCTRL, "LeftCtrl", false}, {SDL_SCANCODE_UP, "Up", false},
+        {SDL_SCANCODE_RETURN, "Return", false},  {SDL_SCANCODE_ESCAPE, "Escape", false},
+    };
+    std::string script;
+    for (const Step& step : steps) {
+        script += std::string("0 key ") + (step.down ? "down " : "up ") + step.name + "\n";
+    }
+    ScriptedInputSource scripted;
+    scripted.UseBindings(sdl->Bindings());
+    std::string error;
+    ASSERT_TRUE(scripted.Parse(script, "keys", error)) << error;
+    InputEventQueue fromScript, fromKeyboard;
+    scripted.Poll(0.0, fromScript);
+    for (const Step& step : steps) {
+        sdl->HandleEvent(KeyEvent(step.code, step.down));
+    }
+    sdl->Poll(0.0, fromKeyboard);
+    auto lines = [](const InputEventQueue& q) {
+        std::vector<std::string> out;
+        for (const InputEvent& e : q.Events()) {
+            out.push_back(ScriptedInputSource::FormatLine(0.0, e));
+        }
+        return out;
+    };
+    EXPECT_EQ(lines(fromScript), lines(fromKeyboard));
+    const std::vector<std::string> seen = lines(fromScript);
+    for (const char* pressed :
+         {"0 down Jump", "0 down Fire1", "0 down Submit", "0 down Cancel", "0 axis Vertical 1"}) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), pressed), seen.end()) << pressed;
+    }
 }
 
 TEST_F(SdlInputSourceTest, NothingHappensUntilTheNextFrameStarts) {
