@@ -60,7 +60,13 @@ void AudioClip::Take(Made made) const {
 
 void AudioClip::Prepare() const {
     if (_synthesis && !_making.valid()) {
-        _making = std::async(std::launch::async, &AudioClip::Make, _synthesis, _sampleCount, _key,
+#ifdef __EMSCRIPTEN__
+        // A browser page has no worker threads: the sound device makes them, a clip a frame.
+        constexpr std::launch policy = std::launch::deferred;
+#else
+        constexpr std::launch policy = std::launch::async;
+#endif
+        _making = std::async(policy, &AudioClip::Make, _synthesis, _sampleCount, _key,
                              DiskCache::Folder());
     }
 }

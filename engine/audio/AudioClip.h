@@ -45,6 +45,8 @@ public:
     const std::string& Name() const { return _name; }
     // Starts making the samples on a worker thread, so that a sound card asking for them a
     // little later does not hold up a frame. Does nothing once they are made or being made.
+    // In the browser, which has no worker threads, it only marks them wanted: Samples() makes
+    // them (the sound device calls it for one waiting clip a frame).
     void Prepare() const;
     // Samples() returns at once.
     bool Ready() const;

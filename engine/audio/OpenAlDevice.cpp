@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <cmath>
 #include <cstdarg>
@@ -15,6 +17,7 @@ namespace ink {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // ALSA reports every step of looking for a sound card straight to the console; on a machine
 // without one that is a screenful before the game's own single warning. While the device opens
 // its lines go to the log; later ones come from OpenAL's mixing thread, which must not log, and
@@ -31,15 +34,21 @@ void AlsaToLog(const char* file, int line, const char* function, int error, cons
     Log::Debug("ALSA ", file, ":", line, " (", function, "): ", message,
                error ? std::string(": ") + snd_strerror(error) : std::string());
 }
+#endif
 
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
     // OpenAL reads its log level when first used; a player who set one keeps theirs.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifdef __EMSCRIPTEN__
+    // Web Audio: the page resumes its audio context on the player's first tap.
+    ALCdevice* device = alcOpenDevice(nullptr);
+#else
     snd_lib_error_set_handler(&AlsaToLog);
     ALCdevice* device = alcOpenDevice(nullptr);
     snd_lib_error_set_handler(&AlsaQuiet);
+#endif
     if (!device) {
         Log::Warning("No sound device could be opened; playing without sound.");
         return nullptr;
@@ -150,6 +159,15 @@ void OpenAlDevice::Prepare(const AudioClipRef& clip) {
 }
 
 void OpenAlDevice::Update() {
+#ifdef __EMSCRIPTEN__
+    // No worker threads in the browser: the samples of one waiting sound are made each frame.
+    for (const Waiting& w : _waiting) {
+        if (!w.clip->Ready()) {
+            w.clip->Samples();
+            break;
+        }
+    }
+#endif
     std::erase_if(_waiting, [&](const Waiting& w) {
         if (!w.clip->Ready()) {
             return false;

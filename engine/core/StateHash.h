@@ -1,11 +1,12 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
+
+#include "engine/core/StdCompat.h"
 
 namespace ink {
 
@@ -20,7 +21,7 @@ public:
     }
     void Add(int value) { Add(static_cast<uint64_t>(static_cast<uint32_t>(value))); }
     void Add(bool value) { Byte(value ? 1 : 0); }
-    void Add(float value) { Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(value))); }
+    void Add(float value) { Add(static_cast<uint64_t>(BitCast<uint32_t>(value))); }
     void Add(const glm::vec3& v) {
         Add(v.x);
         Add(v.y);

@@ -96,14 +96,16 @@ void TraceWriter::AfterFrame(const World& world) {
     }
     if (second > _lastSecond) {
         _lastSecond = second;
-        _out << Trace::Snapshot(world).dump() << '\n';
+        // Each line goes out whole at once: the trace of a run that is stopped (a killed
+        // process, a closed browser tab, whose trace is its console) ends at its last second.
+        _out << Trace::Snapshot(world).dump() << '\n' << std::flush;
     }
 }
 
 void TraceWriter::End(const World& world) {
     nlohmann::json end = Trace::Snapshot(world);
     end["end"] = true;
-    _out << end.dump() << '\n';
+    _out << end.dump() << '\n' << std::flush;
 }
 
 std::string Trace::Summary(const nlohmann::json& s) {

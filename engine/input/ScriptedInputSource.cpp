@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/StdCompat.h"
+
 namespace ink {
 namespace {
 
@@ -55,7 +57,7 @@ public:
             return std::nullopt;
         }
         double value = 0.0;
-        auto [end, ec] = std::from_chars(word->data(), word->data() + word->size(), value);
+        auto [end, ec] = FromChars(word->data(), word->data() + word->size(), value);
         if (ec != std::errc() || end != word->data() + word->size() || !std::isfinite(value)) {
             Fail(std::string("'").append(*word).append("' is not a number (").append(what) + ")");
             return std::nullopt;

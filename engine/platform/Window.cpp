@@ -1,7 +1,6 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Application.h"
+#include "engine/render/OpenGl.h"
 #include "engine/render/ScreenCapture.h"
 
 namespace ink {
@@ -50,9 +50,16 @@ std::unique_ptr<Window> Window::Open(const Config& config, std::string& error) {
         error = std::string("SDL cannot start: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -71,6 +78,10 @@ std::unique_ptr<Window> Window::Open(const Config& config, std::string& error) {
         error = std::string("cannot get OpenGL 3.3: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames to the display (the frame loop runs on its animation frames).
+    w->_vsync = true;
+#else
     if (epoxy_gl_version() < 33) {
         error = "the graphics driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
                 "." + std::to_string(epoxy_gl_version() % 10) + ", the game needs 3.3";
@@ -78,6 +89,7 @@ std::unique_ptr<Window> Window::Open(const Config& config, std::string& error) {
     }
     // Adaptive vsync first (a late frame tears instead of waiting a whole refresh), then plain.
     w->_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+#endif
     Application::SetHasWindow(true);
     return w;
 }
@@ -157,10 +169,12 @@ void Window::PumpEvents(SdlInputSource* input) {
                         _focusLost = false;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // a browser tab sent to the background too
                         _minimised = true;
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
                         _minimised = false;
                         break;
                     default:

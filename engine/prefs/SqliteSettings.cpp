@@ -1,9 +1,11 @@
 #include "engine/prefs/SqliteSettings.h"
 
 #include <sqlite3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StdCompat.h"
 
 namespace ink {
 namespace {
@@ -202,8 +205,8 @@ bool SameValue(const std::optional<SettingValue>& current,
         return std::get<int>(*current) == *value;
     }
     // Bitwise, so that 0.0 and -0.0 count as different writes.
-    return std::bit_cast<uint32_t>(std::get<float>(*current)) ==
-           std::bit_cast<uint32_t>(std::get<float>(*next));
+    return BitCast<uint32_t>(std::get<float>(*current)) ==
+           BitCast<uint32_t>(std::get<float>(*next));
 }
 
 // A row of SELECT_ALL or SELECT_ONE as a value; empty for a row this build did not write.
@@ -682,6 +685,15 @@ bool SqliteSettings::Commit(const SettingsBatch& batch, bool* refused) {
     for (const auto& [key, value] : outcome) {
         _cache.Put(key, value);
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the data folder is a copy in memory of what IndexedDB keeps: the page
+    // writes it back soon after each committed batch.
+    EM_ASM({
+        if (Module.inkfireDataChanged) {
+            Module.inkfireDataChanged();
+        }
+    });
+#endif
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/render/RenderSystem.h"
 
-#include <epoxy/gl.h>
-
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <string>
@@ -13,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OpenGl.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 
@@ -22,8 +21,7 @@ namespace {
 
 int g_graphicsUsers = 0;
 
-const char* MESH_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -41,8 +39,7 @@ void main() {
 }
 )";
 
-const char* MESH_FRAGMENT = R"(#version 330 core
-in vec3 vWorld;
+const char* MESH_FRAGMENT = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
@@ -110,8 +107,7 @@ void main() {
 }
 )";
 
-const char* SPRITE_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* SPRITE_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -125,8 +121,7 @@ void main() {
 )";
 
 // uv.z picks the edge: 0 square, 1 round, 2 a soft disc (blob shadows).
-const char* SPRITE_FRAGMENT = R"(#version 330 core
-in vec3 vUv;
+const char* SPRITE_FRAGMENT = R"(in vec3 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -146,7 +141,8 @@ void main() {
 
 GLuint Compile(GLenum stage, const char* source, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {gl::SHADER_PRELUDE, source};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,5 @@
 #include "engine/render/ScreenCapture.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/OpenGl.h"
 #include "engine/render/RenderSystem.h"
 
 namespace ink {

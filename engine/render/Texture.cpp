@@ -1,6 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include <map>
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/OpenGl.h"
 #include "engine/render/RenderSystem.h"
 
 namespace ink {

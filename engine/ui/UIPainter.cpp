@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/OpenGl.h"
 #include "engine/render/Texture.h"
 
 namespace ink {
@@ -92,7 +93,7 @@ std::unique_ptr<UIPainter> UIPainter::Create(Mode mode) {
         b->bold = nullptr;
     }
     if (mode == Mode::Gpu) {
-        if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        if (!ImGui_ImplOpenGL3_Init(gl::GLSL_VERSION)) {
             Log::Error("The widget renderer cannot start on this OpenGL driver");
             ImGui::DestroyContext(b->context);
             b->context = nullptr;
