@@ -20,13 +20,10 @@ std::string IndexedKey(std::string_view prefix, int32_t index) {
 }  // namespace
 
 void GameModel::SetHealth(float value) {
-    if (value < _health) {
+    if (value < _match.health) {
         OnGetDamage.Raise();
     }
-    _health = value;
-    if (_health > 1.0f) {
-        _health = 1.0f;
-    }
+    _match.health = std::min(value, 1.0f);
     OnHealthChanged.Raise();
 }
 
@@ -126,17 +123,7 @@ void GameModel::OnGrenadeCountChangedInvoke() {
 }
 
 void GameModel::ResetToLaunch() {
-    ActiveWeapon = WeaponTypes::None;
-    Ammo = 0.0f;
-    GrenadeCount = 0;
-    WaterLevel = true;
-    DamageToPlayerFactor = 1.0f;
-    SurvivalStarsCurrent = 0;
-    EnemiesList = nullptr;
-    Player = nullptr;
-    _health = 0.0f;
-    Kills = 0;
-    TimeSurvived = 0.0f;
+    _match = MatchState();
 }
 
 void GameModel::StartGame() {

@@ -16,6 +16,32 @@ class Transform;
 }  // namespace ink
 class StickmanController;
 
+// Everything a match changes that the next one must not inherit. The match start replaces
+// it whole (GameModel::ResetToLaunch), so a field added here starts every match as it starts
+// the first; GameModel's statics of the same names are its fields.
+struct MatchState {
+    using EnemyList = std::vector<ink::Handle<ink::Entity>>;
+
+    WeaponTypes ActiveWeapon = WeaponTypes::None;
+    float Ammo = 0.0f;
+    ink::Handle<StickmanController> Player;
+    int32_t Kills = 0;
+    bool NewHighScore = false;
+    // Live enemies and spawn points that still hold enemies; an empty list is a cleared level.
+    // Null until the first AddEnemy or ClearEnemiesStats, and replaced rather than emptied, so
+    // anyone still holding the old list keeps it untouched.
+    std::shared_ptr<EnemyList> EnemiesList;
+    int32_t GrenadeCount = 0;
+    bool WaterLevel = true;
+    float DamageToPlayerFactor = 1.0f;
+    int32_t SurvivalStarsCurrent = 0;
+    float TimeSurvived = 0.0f;
+    // Read through Health(), written through SetHealth().
+    float health = 0.0f;
+
+    bool operator==(const MatchState&) const = default;
+};
+
 // The running match and the player's stored progress, shared by every scene. Nothing here is
 // tied to a scene, so these values survive every scene change; the stored ones survive restarts.
 class GameModel {
@@ -24,51 +50,55 @@ public:
 
     using GameAction = ink::Event<>;
     using CollectWeaponAction = ink::Event<WeaponTypes>;
-    using EnemyList = std::vector<ink::Handle<ink::Entity>>;
+    using EnemyList = MatchState::EnemyList;
 
+    // The running match as one value.
+    static const MatchState& Match() { return _match; }
+
+private:
+    inline static MatchState _match;
+
+public:
     // Subscribe when a component is enabled and unsubscribe when it is disabled; raise through
     // the ...Invoke operations below.
     inline static CollectWeaponAction OnCollectWeapon;
-    inline static WeaponTypes ActiveWeapon = WeaponTypes::None;
+    inline static WeaponTypes& ActiveWeapon = _match.ActiveWeapon;
     inline static GameAction OnHealthChanged;
     inline static GameAction OnGetDamage;
     inline static GameAction OnKillEnemy;
     inline static GameAction OnGameOver;
     inline static GameAction OnGameWin;
     inline static GameAction OnGrenadeCountChanged;
-    inline static float Ammo = 0.0f;
+    inline static float& Ammo = _match.Ammo;
     // Set by the player when it starts; the target of enemies, spawners and props.
-    inline static ink::Handle<StickmanController> Player;
+    inline static ink::Handle<StickmanController>& Player = _match.Player;
     // The player's entity and transform, for code that follows the player without knowing its
     // type; null while there is no player.
     static ink::Entity* PlayerEntity();
     static ink::Transform* PlayerTransform();
-    inline static int32_t Kills = 0;
+    inline static int32_t& Kills = _match.Kills;
     static constexpr std::string_view HIGH_SCORE = "HIGH_SCORE";
     static constexpr std::string_view LEVEL_UNLOCKED = "LEVEL_UNLOCKED";
     static constexpr std::string_view COINS = "COINS";
-    inline static bool NewHighScore = false;
+    inline static bool& NewHighScore = _match.NewHighScore;
     inline static int32_t LevelIndexOld = 0;
     inline static int32_t LevelIndex = 10;
     inline static int32_t LevelIndexSurvival = 4;
     static constexpr int32_t LevelIndexMax = 20;
-    // Live enemies and spawn points that still hold enemies; an empty list is a cleared level.
-    // Null until the first AddEnemy or ClearEnemiesStats, and replaced rather than emptied, so
-    // anyone still holding the old list keeps it untouched.
-    inline static std::shared_ptr<EnemyList> EnemiesList;
+    inline static std::shared_ptr<EnemyList>& EnemiesList = _match.EnemiesList;
     inline static bool GodMode = false;
     inline static bool IsAmazon = false;
     inline static bool NoAds = false;
     // The levels-mode game over asked for an advert; the next level start consumes the flag.
     inline static bool GameLevelsShowedAdOnDeath = false;
-    inline static int32_t GrenadeCount = 0;
-    inline static bool WaterLevel = true;
-    inline static float DamageToPlayerFactor = 1.0f;
-    inline static int32_t SurvivalStarsCurrent = 0;
-    inline static float TimeSurvived = 0.0f;
+    inline static int32_t& GrenadeCount = _match.GrenadeCount;
+    inline static bool& WaterLevel = _match.WaterLevel;
+    inline static float& DamageToPlayerFactor = _match.DamageToPlayerFactor;
+    inline static int32_t& SurvivalStarsCurrent = _match.SurvivalStarsCurrent;
+    inline static float& TimeSurvived = _match.TimeSurvived;
 
     // 1 is full health and the cap; below 0 the next hit kills.
-    static float Health() { return _health; }
+    static float Health() { return _match.health; }
     // A lower value raises OnGetDamage before it is stored, so damage handlers still read the
     // health from before the hit; OnHealthChanged follows on every assignment.
     static void SetHealth(float value);
@@ -101,10 +131,10 @@ public:
     // Leaves Ammo, the enemy list, the level and location choice, the stars and the store alone;
     // the survival controller announces the grenade count itself.
     static void StartGame();
-    // The match values back as a fresh launch has them. The model outlives a match on purpose
-    // (the water flag holds until the next level's settings apply, ammunition and health carry
-    // over until the match starts); a run that must repeat one recorded from a launch (a
-    // watched replay) begins with this.
+    // The match values (MatchState, whole) back as a fresh launch has them. The model outlives a
+    // match on purpose (the water flag holds until the next level's settings apply, ammunition
+    // and health carry over until the match starts); every match start, and a run that must
+    // repeat one recorded from a launch (a watched replay), begins with this.
     static void ResetToLaunch();
 
     static int32_t GetStarsSurvivalLevel(int32_t survivalLevelIndex);
@@ -120,7 +150,6 @@ public:
     static void ClearEnemiesStats();
 
 private:
-    inline static float _health = 0.0f;
     // The trailing blank belongs to the label.
     static constexpr std::string_view VERSION = "v 1.08 ";
 };

@@ -23,9 +23,7 @@ namespace fs = std::filesystem;
 constexpr int SECONDS = 6;
 constexpr unsigned SEED = 7;
 
-// A survival match played by the autopilot, hashed each simulated second as `--trace` does.
-std::vector<std::string> HashesInThisProcess() {
-    GameModel::ResetToLaunch();
+std::unique_ptr<Runtime> BotRuntime() {
     RuntimeConfig config;
     config.headless = true;
     config.contentDir = ink::Resources::FindDefaultRoot("").string();
@@ -35,6 +33,13 @@ std::vector<std::string> HashesInThisProcess() {
     std::string error;
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
     EXPECT_TRUE(runtime) << error;
+    return runtime;
+}
+
+// A survival match played by the autopilot, hashed each simulated second as `--trace` does.
+std::vector<std::string> HashesInThisProcess() {
+    GameModel::ResetToLaunch();
+    std::unique_ptr<Runtime> runtime = BotRuntime();
     std::vector<std::string> hashes;
     if (!runtime || !runtime->StartSurvival(0)) {
         ADD_FAILURE() << "the survival match did not start";
@@ -88,6 +93,44 @@ TEST(Determinism, TheSameSeedAndInputGiveTheSameStateInTwoProcesses) {
     const std::vector<std::string> first = HashesOfAProcess(folder.Path() / "first.jsonl");
     ExpectAMatchThatMoved(first);
     EXPECT_EQ(HashesOfAProcess(folder.Path() / "second.jsonl"), first);
+}
+
+// The model as each match of a run began, taken as the next scene starts loading.
+struct MatchStarts {
+    std::vector<MatchState> seen;
+    void SceneLoading(const std::string&) { seen.push_back(GameModel::Match()); }
+};
+
+void Play(Runtime& runtime, float seconds) {
+    for (int frame = 0; frame < int(seconds * 60); ++frame) {
+        runtime.World().Frame(1.0f / 60.0f);
+    }
+}
+
+// Whatever a match leaves in the model, the next one starts from the model the first started
+// from, which is the model of a fresh launch: the whole match state, field for field.
+TEST(Determinism, EveryMatchOfARunStartsFromTheModelTheFirstStartedFrom) {
+    std::unique_ptr<Runtime> runtime = BotRuntime();
+    ASSERT_TRUE(runtime);
+    MatchStarts starts;
+    // After the runtime's own handler, which starts the match.
+    runtime->World().SceneLoading().Subscribe(&starts, &MatchStarts::SceneLoading);
+
+    ASSERT_TRUE(runtime->StartSurvival(1));
+    Play(*runtime, 75.0f);
+    const MatchState afterSurvival = GameModel::Match();
+    ASSERT_TRUE(runtime->StartLevel(3));
+    Play(*runtime, 10.0f);
+    ASSERT_TRUE(runtime->StartSurvival(1));
+    runtime->World().SceneLoading().Unsubscribe(&starts, &MatchStarts::SceneLoading);
+
+    EXPECT_TRUE(afterSurvival.NewHighScore);
+    EXPECT_GT(afterSurvival.Kills, 0);
+    EXPECT_NE(afterSurvival.ActiveWeapon, WeaponTypes::None);
+    ASSERT_EQ(starts.seen.size(), 3u);
+    EXPECT_TRUE(starts.seen[0] == MatchState());
+    EXPECT_TRUE(starts.seen[1] == starts.seen[0]);
+    EXPECT_TRUE(starts.seen[2] == starts.seen[0]);
 }
 
 TEST(Determinism, TheHashSeesOneBitOfDifference) {
