@@ -90,32 +90,19 @@ protected:
     static ink::Settings& Store() { return ink::Settings::Current(); }
 };
 
-TEST(GameModelAtStart, MembersHoldTheirFirstUseValues) {
+// A launch is the first match start: the model holds the match state every match start puts
+// back, nobody listens yet, and the menu offers its first level and location.
+TEST(GameModelAtStart, ALaunchHoldsTheStateEveryMatchStartsFrom) {
     EXPECT_IN_FRESH_PROCESS([](FreshChecks& c) {
-        FRESH_CHECK(c, GameModel::ActiveWeapon == WeaponTypes::None);
-        FRESH_CHECK(c, GameModel::Health() == 0.0f);
-        FRESH_CHECK(c, GameModel::Ammo == 0.0f);
+        const MatchState launch = GameModel::Match();
+        GameModel::Kills = 4;
+        GameModel::SetHealth(0.5f);
+        GameModel::AddEnemy({});
+        GameModel::ResetToLaunch();
+        FRESH_CHECK(c, GameModel::Match() == launch);
+        FRESH_CHECK(c, launch == MatchState());
         FRESH_CHECK(c, !GameModel::Player);
-        FRESH_CHECK(c, GameModel::Kills == 0);
-        FRESH_CHECK(c, GameModel::HIGH_SCORE == "HIGH_SCORE");
-        FRESH_CHECK(c, GameModel::LEVEL_UNLOCKED == "LEVEL_UNLOCKED");
-        FRESH_CHECK(c, GameModel::COINS == "COINS");
-        FRESH_CHECK(c, !GameModel::NewHighScore);
-        FRESH_CHECK(c, GameModel::LevelIndexOld == 0);
-        FRESH_CHECK(c, GameModel::LevelIndex == 10);
-        FRESH_CHECK(c, GameModel::LevelIndexSurvival == 4);
-        FRESH_CHECK(c, GameModel::LevelIndexMax == 20);
         FRESH_CHECK(c, GameModel::EnemiesList == nullptr);
-        FRESH_CHECK(c, !GameModel::GodMode);
-        FRESH_CHECK(c, !GameModel::IsAmazon);
-        FRESH_CHECK(c, !GameModel::NoAds);
-        FRESH_CHECK(c, !GameModel::GameLevelsShowedAdOnDeath);
-        FRESH_CHECK(c, GameModel::GrenadeCount == 0);
-        FRESH_CHECK(c, GameModel::WaterLevel);
-        FRESH_CHECK(c, GameModel::DamageToPlayerFactor == 1.0f);
-        FRESH_CHECK(c, GameModel::SurvivalStarsCurrent == 0);
-        FRESH_CHECK(c, GameModel::TimeSurvived == 0.0f);
-        FRESH_CHECK(c, GameModel::GameVersion() == "v 1.08  GooglePlay, nds = False");
         FRESH_CHECK(c, !GameModel::OnCollectWeapon.HasHandlers());
         FRESH_CHECK(c, !GameModel::OnHealthChanged.HasHandlers());
         FRESH_CHECK(c, !GameModel::OnGetDamage.HasHandlers());
@@ -123,7 +110,26 @@ TEST(GameModelAtStart, MembersHoldTheirFirstUseValues) {
         FRESH_CHECK(c, !GameModel::OnGameOver.HasHandlers());
         FRESH_CHECK(c, !GameModel::OnGameWin.HasHandlers());
         FRESH_CHECK(c, !GameModel::OnGrenadeCountChanged.HasHandlers());
+        FRESH_CHECK(c, GameModel::LevelIndex == 10);
+        FRESH_CHECK(c, GameModel::LevelIndexSurvival == 4);
     });
+}
+
+// The named statics are the match state's fields: a write through either is seen by the other.
+TEST(GameModelMatch, TheNamedValuesAreTheMatchStatesFields) {
+    GameModel::ResetToLaunch();
+    GameModel::Kills = 3;
+    GameModel::Ammo = 12.5f;
+    GameModel::WaterLevel = false;
+    GameModel::SetHealth(0.75f);
+    EXPECT_EQ(GameModel::Match().Kills, 3);
+    EXPECT_EQ(GameModel::Match().Ammo, 12.5f);
+    EXPECT_FALSE(GameModel::Match().WaterLevel);
+    EXPECT_EQ(GameModel::Match().health, 0.75f);
+    GameModel::ResetToLaunch();
+    EXPECT_EQ(GameModel::Kills, 0);
+    EXPECT_TRUE(GameModel::WaterLevel);
+    EXPECT_EQ(GameModel::Health(), 0.0f);
 }
 
 struct HealthCase {

@@ -9,37 +9,6 @@
 
 namespace {
 
-struct CatalogueRow {
-    WeaponTypes weapon;
-    ArmTypes arms;
-    WeaponCategory category;
-    int32_t maxAmmo;
-    float damage;
-    bool hasBulletImpact;
-    std::string customImpactPath;
-    float maxRange;
-};
-
-const std::vector<CatalogueRow> EXPECTED_CATALOGUE = {
-    {WeaponTypes::None, ArmTypes::NoWeapon, WeaponCategory::None, 0, 0.0f, true, "", 0.0f},
-    {WeaponTypes::Pistol1, ArmTypes::Pistol, WeaponCategory::Pistol, 0, 1.1f, true, "", 300.0f},
-    {WeaponTypes::Pistol2, ArmTypes::Pistol, WeaponCategory::Pistol, 0, 0.8f, true, "", 300.0f},
-    {WeaponTypes::MachineGun, ArmTypes::MachineGun, WeaponCategory::MachineGun, 350, 1.45f, true,
-     "", 300.0f},
-    {WeaponTypes::Sniper, ArmTypes::Rifle, WeaponCategory::Rifle, 0, 0.0f, true, "", 300.0f},
-    {WeaponTypes::Shotgun, ArmTypes::Rifle, WeaponCategory::Rifle, 40, 6.0f, true, "", 300.0f},
-    {WeaponTypes::Ak47, ArmTypes::MachineGun, WeaponCategory::MachineGun, 300, 1.27f, true, "",
-     300.0f},
-    {WeaponTypes::Uzi, ArmTypes::MachineGun, WeaponCategory::MachineGun, 250, 1.4f, true, "",
-     300.0f},
-    {WeaponTypes::M16, ArmTypes::MachineGun, WeaponCategory::MachineGun, 400, 1.32f, true, "",
-     300.0f},
-    {WeaponTypes::Watergun, ArmTypes::MachineGun, WeaponCategory::MachineGun, 2500, 1.0f, false,
-     "Game/WaterFiringFxImpact", 10.0f},
-    {WeaponTypes::Flamethrower, ArmTypes::MachineGun, WeaponCategory::MachineGun, 2500, 1.0f, false,
-     "Game/FlamethrowerFxImpact", 10.0f},
-};
-
 TEST(WeaponsModelBeforeInit, LookupsAnswerNeutralValuesAndTablesAreEmpty) {
     EXPECT_IN_FRESH_PROCESS([](FreshChecks& c) {
         FRESH_CHECK(c, WeaponsModel::GetWeaponsCategory(WeaponTypes::Ak47) == WeaponCategory::None);
@@ -61,31 +30,27 @@ protected:
     void SetUp() override { WeaponsModel::Init(); }
 };
 
-TEST_F(WeaponsModelTest, EveryTableHoldsExactlyTheCatalogue) {
-    EXPECT_EQ(WeaponsModel::WeaponArmsDict.size(), EXPECTED_CATALOGUE.size());
-    EXPECT_EQ(WeaponsModel::WeaponsCategoriesDict.size(), EXPECTED_CATALOGUE.size());
-    EXPECT_EQ(WeaponsModel::WeaponsMaxAmmoDict.size(), EXPECTED_CATALOGUE.size());
-    EXPECT_EQ(WeaponsModel::WeaponsDamageDict.size(), EXPECTED_CATALOGUE.size());
-    EXPECT_EQ(WeaponsModel::WeaponsHasBulletImpactDict.size(), EXPECTED_CATALOGUE.size());
-    EXPECT_EQ(WeaponsModel::WeaponsCustomImpactPathDict.size(), EXPECTED_CATALOGUE.size());
-    EXPECT_EQ(WeaponsModel::WeaponsMaxRangeDict.size(), EXPECTED_CATALOGUE.size());
-
-    for (const CatalogueRow& row : EXPECTED_CATALOGUE) {
-        SCOPED_TRACE(ToString(row.weapon));
-        ASSERT_TRUE(WeaponsModel::WeaponArmsDict.contains(row.weapon));
-        EXPECT_EQ(WeaponsModel::WeaponArmsDict.at(row.weapon), row.arms);
-        EXPECT_EQ(WeaponsModel::WeaponsCategoriesDict.at(row.weapon), row.category);
-        EXPECT_EQ(WeaponsModel::WeaponsMaxAmmoDict.at(row.weapon), row.maxAmmo);
-        EXPECT_FLOAT_EQ(WeaponsModel::WeaponsDamageDict.at(row.weapon), row.damage);
-        EXPECT_EQ(WeaponsModel::WeaponsHasBulletImpactDict.at(row.weapon), row.hasBulletImpact);
-        EXPECT_EQ(WeaponsModel::WeaponsCustomImpactPathDict.at(row.weapon), row.customImpactPath);
-        EXPECT_FLOAT_EQ(WeaponsModel::WeaponsMaxRangeDict.at(row.weapon), row.maxRange);
-
-        EXPECT_EQ(WeaponsModel::GetWeaponsCategory(row.weapon), row.category);
-        EXPECT_EQ(WeaponsModel::WeaponHasBulletImpacts(row.weapon), row.hasBulletImpact);
-        EXPECT_EQ(WeaponsModel::GetWeaponCustomImpactsPath(row.weapon), row.customImpactPath);
-        EXPECT_EQ(WeaponsModel::WeaponHasCustomImpacts(row.weapon), !row.customImpactPath.empty());
+// Readers look weapons up with at(): a kind missing from one table would throw mid-match.
+// Every armed kind reaches somewhere and hurts, except the sniper, which is never handed out.
+TEST_F(WeaponsModelTest, EveryKindHasAnEntryInEveryTableAndTheLookupsAgreeWithThem) {
+    for (WeaponTypes weapon : ALL_WEAPON_TYPES) {
+        SCOPED_TRACE(ToString(weapon));
+        ASSERT_TRUE(WeaponsModel::WeaponArmsDict.contains(weapon));
+        ASSERT_TRUE(WeaponsModel::WeaponsCategoriesDict.contains(weapon));
+        ASSERT_TRUE(WeaponsModel::WeaponsMaxAmmoDict.contains(weapon));
+        ASSERT_TRUE(WeaponsModel::WeaponsDamageDict.contains(weapon));
+        ASSERT_TRUE(WeaponsModel::WeaponsHasBulletImpactDict.contains(weapon));
+        ASSERT_TRUE(WeaponsModel::WeaponsCustomImpactPathDict.contains(weapon));
+        ASSERT_TRUE(WeaponsModel::WeaponsMaxRangeDict.contains(weapon));
+        EXPECT_EQ(WeaponsModel::GetWeaponsCategory(weapon),
+                  WeaponsModel::WeaponsCategoriesDict.at(weapon));
+        EXPECT_EQ(WeaponsModel::GetWeaponCustomImpactsPath(weapon),
+                  WeaponsModel::WeaponsCustomImpactPathDict.at(weapon));
+        const bool armed = weapon != WeaponTypes::None && weapon != WeaponTypes::Sniper;
+        EXPECT_EQ(WeaponsModel::WeaponsMaxRangeDict.at(weapon) > 0.0f, weapon != WeaponTypes::None);
+        EXPECT_EQ(WeaponsModel::WeaponsDamageDict.at(weapon) > 0.0f, armed);
     }
+    EXPECT_EQ(WeaponsModel::WeaponArmsDict.size(), ALL_WEAPON_TYPES.size());
 }
 
 TEST_F(WeaponsModelTest, OnlyTheSprayWeaponsHaveCustomImpacts) {

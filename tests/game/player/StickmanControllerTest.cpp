@@ -10,7 +10,18 @@
 
 namespace {
 
-class StickmanControllerTest : public PlayerFixture {};
+class StickmanControllerTest : public PlayerFixture {
+protected:
+    // Ends a case of a table: the next one makes its own player and enemy.
+    void ClearAllButTheFloor(float frame) {
+        for (ink::Entity* e : world.Roots()) {
+            if (e->Name() != "Floor") {
+                world.Destroy(e);
+            }
+        }
+        world.Frame(frame);
+    }
+};
 
 struct TickCase {
     int fps;
@@ -39,12 +50,7 @@ TEST_F(StickmanControllerTest, FireTicksAtMostEvery30MsAndDamageIsRateTimesFrame
         EXPECT_EQ(Count("BloodImpact"), 12);  // the enemy bleeds: one blood impact per tick
         Release("Fire1");
         world.Frame(frame);
-        for (ink::Entity* e : world.Roots()) {
-            if (e->Name() != "Floor") {
-                world.Destroy(e);
-            }
-        }
-        world.Frame(frame);
+        ClearAllButTheFloor(frame);
     }
 }
 
@@ -151,6 +157,40 @@ TEST_F(StickmanControllerTest, AMissLeavesABulletImpactTurnedBackUnlessTheWallSh
         world.Destroy(wall);
         world.Destroy(p);
         world.Frame(FRAME);
+    }
+}
+
+// Every weapon a spawner hands out, from whatever the last one left: picking it up fills the
+// ammunition its catalogue row gives, and a short burst at an enemy takes its row's damage per
+// second of hitting and spends ammunition at the one firing rate, except from a pistol, which is
+// never drained.
+TEST_F(StickmanControllerTest, APickedUpWeaponFillsItsAmmunitionAndABurstSpendsAsItsRowSays) {
+    for (WeaponTypes weapon : ALL_WEAPON_TYPES) {
+        if (weapon == WeaponTypes::None || weapon == WeaponTypes::Sniper) {
+            continue;  // never handed out
+        }
+        SCOPED_TRACE(ToString(weapon));
+        MakePlayer();
+        CountingEnemy* enemy = MakeEnemy(6.0f);
+        GameModel::Ammo = 3.5f;
+        Arm(weapon);
+        const float full = float(WeaponsModel::WeaponsMaxAmmoDict.at(weapon));
+        EXPECT_EQ(GameModel::Ammo, full);
+
+        Press("Fire1");
+        Run(0.1f);
+        EXPECT_EQ(GameModel::ActiveWeapon, weapon);
+        const bool pistol = weapon == WeaponTypes::Pistol1 || weapon == WeaponTypes::Pistol2;
+        EXPECT_NEAR(GameModel::Ammo, pistol ? full : full - 60.0f * 0.1f, 1e-3f);
+        const int ticks = enemy->Count("damage");
+        EXPECT_GE(ticks, 3);
+        EXPECT_NEAR(enemy->Health(),
+                    100.0f - float(ticks) * WeaponsModel::WeaponsDamageDict.at(weapon) * FRAME,
+                    1e-4f);
+
+        Release("Fire1");
+        world.Frame(FRAME);
+        ClearAllButTheFloor(FRAME);
     }
 }
 
