@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/StdCompat.h"
+#include "game/bot/BotSkill.h"
 #include "game/flow/GameController.h"
 #include "game/model/GameModel.h"
 
@@ -27,6 +28,7 @@ const char* Options::Usage() {
            "  --survival N         start a survival match at location N (0 to 5)\n"
            "  --level N            start level N (1 to 20)\n"
            "  --bot                an autopilot plays, through the controls a person uses\n"
+           "  --bot-skill NAME     the autopilot plays as an expert (default) or a casual player\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of simulated time\n"
            "  --fps N              headless frame rate, 1 to 1000 (default 60)\n"
@@ -85,6 +87,16 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.verbose = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--bot-skill") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!BotSkill::Named(text)) {
+                error = "--bot-skill needs expert or casual, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            o.bot = true;
+            o.botSkill = text;
         } else if (flag == "--scene") {
             if (!value(o.scene)) {
                 return std::nullopt;

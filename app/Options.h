@@ -10,8 +10,9 @@ struct Options {
     bool windowed = false;
     bool fullscreen = false;
     bool dev = false;
-    bool bot = false;      // the autopilot plays
-    bool verbose = false;  // the whole log on stderr
+    bool bot = false;                 // the autopilot plays
+    std::string botSkill = "expert";  // how well: a name BotSkill::Named knows
+    bool verbose = false;             // the whole log on stderr
     bool help = false;
     std::string scene;            // empty: the content's first scene
     std::optional<int> survival;  // a survival location to start in, in place of a scene

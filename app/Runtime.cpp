@@ -164,7 +164,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         rt->Input().AddSource(rt->_script.get());
     }
     if (config.bot) {
-        rt->_bot = std::make_unique<Autopilot>(rt->World(), config.seed.value_or(1));
+        rt->_bot =
+            std::make_unique<Autopilot>(rt->World(), config.seed.value_or(1), config.botSkill);
         rt->Input().AddSource(rt->_bot.get());
     }
     PlayerOptions::Changed.Subscribe(rt.get(), &Runtime::ApplyOptions);

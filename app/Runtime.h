@@ -37,6 +37,7 @@ struct RuntimeConfig {
     std::string inputScript;
     bool dev = false;  // --dev: as inside the development editor
     bool bot = false;  // --bot: the autopilot plays
+    BotSkill botSkill = BotSkill::Expert();
 
     // Runs as `replay` ran: its seed, and the store and the day it began with, the store in
     // memory so the player's own is never touched.

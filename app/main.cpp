@@ -16,6 +16,7 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Settings.h"
+#include "game/bot/BotSkill.h"
 #include "game/flow/GameController.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
     config.seed = options.seed;
     config.inputScript = options.inputScript;
     config.bot = options.bot;
+    config.botSkill = *BotSkill::Named(options.botSkill);
     if (replay) {
         config.PlayBack(*replay);
     }

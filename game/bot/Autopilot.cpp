@@ -176,8 +176,8 @@ bool OnTarget(float error, float distance) {
 
 }  // namespace
 
-Autopilot::Autopilot(ink::World& world, uint32_t seed)
-    : _world(world), _random(seed), _turnRate(FIRST_TURN_RATE) {
+Autopilot::Autopilot(ink::World& world, uint32_t seed, const BotSkill& skill)
+    : _world(world), _random(seed), _handicap(skill, seed), _turnRate(FIRST_TURN_RATE) {
     WeaponsModel::Init();
 }
 
@@ -209,7 +209,11 @@ void Autopilot::Poll(double, ink::InputEvents& events) {
         LearnTurnRate(float(dt));
     }
     if (dt > 0.0) {
-        Send(Decide(time, float(dt)), time, events);
+        Controls c = Decide(time, float(dt));
+        _handicap.EndFrame();
+        c.fire = _handicap.ReadyToFire(c.fire, time);
+        c.turn = _handicap.Thumb(c.turn, _sentTurn, float(dt));
+        Send(c, time, events);
     }
     _lastPosition = _senses.Position();
     _lastYaw = _senses.Yaw();
@@ -223,7 +227,10 @@ Autopilot::Controls Autopilot::Decide(double time, float dt) {
     const WeaponTypes weapon = GameModel::ActiveWeapon;
     const bool armed = weapon != WeaponTypes::None;
     const float range = armed ? WeaponsModel::WeaponsMaxRangeDict.at(weapon) : 0.0f;
-    const BotSenses::Enemy* target = ChooseTarget();
+    const BotSenses::Enemy* target = ChooseTarget(time);
+    if (_handicap.TurnsAboutWhenHurt(GameModel::Health(), target != nullptr, time)) {
+        AboutFace(time, c);
+    }
 
     if (time < _unstickUntil && !(armed && target)) {
         Walk(Ahead(_senses.Position(), _unstickYaw, UNSTICK_LOOKAHEAD), time, dt, c);
@@ -237,7 +244,7 @@ Autopilot::Controls Autopilot::Decide(double time, float dt) {
             (item->kind == BotSenses::ItemKind::Health && GameModel::Health() < LOW_HEALTH);
         if (needIt) {
             if (Fetch(*item, time, dt, c)) {
-                FireIfOnTarget(target, range, c);
+                FireIfOnTarget(target, range, time, c);
                 return c;
             }
             Shun(item->entity, time);
@@ -247,7 +254,7 @@ Autopilot::Controls Autopilot::Decide(double time, float dt) {
     if (target && armed) {
         if (TakeCover(*target, range, time, dt, c)) {
         } else if (racing && target->distance > FINISH_FIGHT_RANGE && Advance(time, dt, c)) {
-            FireIfOnTarget(target, range, c);
+            FireIfOnTarget(target, range, time, c);
         } else {
             Fight(*target, range, time, dt, c);
         }
@@ -257,7 +264,7 @@ Autopilot::Controls Autopilot::Decide(double time, float dt) {
         const float yaw = glm::degrees(std::atan2(away.x, away.z));
         Walk(Ahead(_senses.Position(), yaw, EVADE_DISTANCE), time, dt, c);
     } else if (racing && Advance(time, dt, c)) {
-    } else if (armed && !_senses.Enemies().empty()) {
+    } else if (armed && !_senses.Enemies().empty() && _handicap.SensesEveryEnemy()) {
         Hunt(_senses.Enemies().front(), time, dt, c);
     } else if (!Advance(time, dt, c)) {
         Roam(time, dt, c);
@@ -296,7 +303,19 @@ bool Autopilot::Advance(double time, float dt, Controls& c) {
         goal = &_senses.SpawnPoints().front().position;
     }
     glm::vec3 waypoint;
-    if (!goal || !_route.Next(_senses, nav, *goal, time, waypoint)) {
+    if (!goal) {
+        return false;
+    }
+    // A wrong turn first, where the skill takes one and the navmesh has the spot.
+    glm::vec3 detour;
+    const std::optional<glm::vec3> wrong = _handicap.Detour(_senses.Position(), *goal, time);
+    if (wrong && nav && nav->HasNavMesh() && nav->NearestPoint(*wrong, detour) &&
+        _route.Next(_senses, nav, detour, time, waypoint)) {
+        _roaming = false;
+        Walk(waypoint, time, dt, c);
+        return true;
+    }
+    if (!_route.Next(_senses, nav, *goal, time, waypoint)) {
         return false;
     }
     _roaming = false;
@@ -366,12 +385,14 @@ void Autopilot::KeepOffHazards(Controls& c) const {
     }
 }
 
-const BotSenses::Enemy* Autopilot::ChooseTarget() const {
+const BotSenses::Enemy* Autopilot::ChooseTarget(double time) {
     const BotSenses::Enemy* best = nullptr;
     float bestCost = 0.0f;
     for (const BotSenses::Enemy& enemy : _senses.Enemies()) {
         // Shots fly level: one up on a roof or down in a pit is hunted, not shot at.
-        if (!enemy.inSight || std::abs(enemy.position.y - _senses.Position().y) > SHOT_HEIGHT) {
+        if (!enemy.inSight || std::abs(enemy.position.y - _senses.Position().y) > SHOT_HEIGHT ||
+            !_handicap.Notices(enemy.entity, DeltaAngle(_senses.Yaw(), enemy.bearing),
+                               enemy.distance, time)) {
             continue;
         }
         float cost = std::abs(DeltaAngle(_senses.Yaw(), enemy.bearing)) / _turnRate +
@@ -389,7 +410,7 @@ const BotSenses::Enemy* Autopilot::ChooseTarget() const {
 
 void Autopilot::Fight(const BotSenses::Enemy& target, float range, double time, float dt,
                       Controls& c) {
-    const float error = Aim(target, dt, c);
+    const float error = Aim(target, time, dt, c);
     if (std::abs(error) > ABOUT_FACE_ANGLE) {
         AboutFace(time, c);
     }
@@ -405,6 +426,11 @@ void Autopilot::Fight(const BotSenses::Enemy& target, float range, double time, 
     }
     c.fire = target.distance <= range && OnTarget(error, target.distance);
     c.grenade = ShouldThrowGrenade(target, error, time);
+    if (!c.grenade && GameModel::GrenadeCount > 0 && time >= _grenadeReadyAt &&
+        _handicap.ThrowsCasually(target.distance, error, dt)) {
+        c.grenade = true;
+        _grenadeReadyAt = time + GRENADE_COOLDOWN;
+    }
     ShootOverOrUnder(target, time, dt, c);
 }
 
@@ -450,10 +476,10 @@ bool Autopilot::TakeCover(const BotSenses::Enemy& target, float range, double ti
     }
     if (_senses.DistanceTo(_cover) > COVER_REACHED) {
         Walk(_cover, time, dt, c);
-        FireIfOnTarget(&target, range, c);
+        FireIfOnTarget(&target, range, time, c);
     } else {
         // In cover: face the way they will come round, and shoot whoever does.
-        const float error = Aim(target, dt, c);
+        const float error = Aim(target, time, dt, c);
         c.fire = target.distance <= range && OnTarget(error, target.distance);
     }
     return true;
@@ -542,9 +568,11 @@ void Autopilot::Walk(const glm::vec3& goal, double time, float dt, Controls& c) 
     }
 }
 
-void Autopilot::FireIfOnTarget(const BotSenses::Enemy* target, float range, Controls& c) const {
+void Autopilot::FireIfOnTarget(const BotSenses::Enemy* target, float range, double time,
+                               Controls& c) {
     if (target && target->distance <= range) {
-        c.fire = OnTarget(DeltaAngle(_senses.Yaw(), target->bearing), target->distance);
+        c.fire =
+            OnTarget(DeltaAngle(_senses.Yaw(), BelievedBearing(*target, time)), target->distance);
     }
 }
 
@@ -554,14 +582,19 @@ float Autopilot::TurnAxis(float error, float swing, float settle, float dt) cons
     return std::clamp(rate / _turnRate, -1.0f, 1.0f);
 }
 
-float Autopilot::Aim(const BotSenses::Enemy& target, float dt, Controls& c) {
+float Autopilot::BelievedBearing(const BotSenses::Enemy& target, double time) {
+    return target.bearing + _handicap.AimSlip(target.entity, time);
+}
+
+float Autopilot::Aim(const BotSenses::Enemy& target, double time, float dt, Controls& c) {
+    const float bearing = BelievedBearing(target, time);
     float swing = 0.0f;
     if (_aimTarget == target.entity) {
-        swing = std::clamp(DeltaAngle(_aimBearing, target.bearing) / dt, -MAX_SWING, MAX_SWING);
+        swing = std::clamp(DeltaAngle(_aimBearing, bearing) / dt, -MAX_SWING, MAX_SWING);
     }
     _aimTarget = target.entity;
-    _aimBearing = target.bearing;
-    const float error = DeltaAngle(_senses.Yaw(), target.bearing);
+    _aimBearing = bearing;
+    const float error = DeltaAngle(_senses.Yaw(), bearing);
     c.turn = TurnAxis(error, swing, AIM_SETTLE, dt);
     return error;
 }

@@ -12,6 +12,7 @@
 #include "engine/input/InputSource.h"
 #include "game/bot/BotRoute.h"
 #include "game/bot/BotSenses.h"
+#include "game/bot/BotSkill.h"
 
 namespace ink {
 class World;
@@ -35,7 +36,8 @@ class World;
 // points; wherever it walks it keeps off burning ground.
 // Without a live stickman (game over, the menu) it lets go of everything and sends nothing.
 // Its choices draw from its own generator, so a seed repeats a run and the game's own draws
-// are left alone.
+// are left alone. Its skill (BotSkill) slows its eyes and thumbs the way a person's are: the
+// expert profile is the autopilot at its sharpest, the proof that a level can be won.
 //
 // Add it to the world's InputSystem like any source, and remove it before it is destroyed.
 class Autopilot : public ink::InputSource {
@@ -47,7 +49,8 @@ public:
     static constexpr const char* GRENADE_BUTTON = "Fire3";
     static constexpr const char* JUMP_BUTTON = "Jump";
 
-    explicit Autopilot(ink::World& world, uint32_t seed = 1);
+    explicit Autopilot(ink::World& world, uint32_t seed = 1,
+                       const BotSkill& skill = BotSkill::Expert());
 
     void Poll(double time, ink::InputEvents& events) override;
 
@@ -63,8 +66,8 @@ private:
     };
 
     Controls Decide(double time, float dt);
-    // The enemy in sight that is quickest to bring down: near, and little to turn.
-    const BotSenses::Enemy* ChooseTarget() const;
+    // The enemy in sight (and noticed) that is quickest to bring down: near, and little to turn.
+    const BotSenses::Enemy* ChooseTarget(double time);
     void Fight(const BotSenses::Enemy& target, float range, double time, float dt, Controls& c);
     // Hurt, or facing a crowd: ducks behind the nearest thing that hides it from every enemy in
     // sight and lets them come round one at a time. False when it does not (or cannot).
@@ -84,13 +87,15 @@ private:
     // A step the sticks are about to take into burning ground is taken the other way.
     void KeepOffHazards(Controls& c) const;
     void Walk(const glm::vec3& point, double time, float dt, Controls& c);
-    void FireIfOnTarget(const BotSenses::Enemy* target, float range, Controls& c) const;
+    void FireIfOnTarget(const BotSenses::Enemy* target, float range, double time, Controls& c);
 
     // The turn axis that brings the facing onto a bearing `error` degrees away within about
     // `settle` seconds, also following a bearing that swings at `swing` degrees a second.
     float TurnAxis(float error, float swing, float settle, float dt) const;
+    // Where the bot believes the enemy is: its bearing, give or take the skill's aim error.
+    float BelievedBearing(const BotSenses::Enemy& target, double time);
     // Turns onto the enemy; returns how far off the facing still is, degrees.
-    float Aim(const BotSenses::Enemy& target, float dt, Controls& c);
+    float Aim(const BotSenses::Enemy& target, double time, float dt, Controls& c);
     void AboutFace(double time, Controls& c);
     bool ShouldThrowGrenade(const BotSenses::Enemy& target, float error, double time);
     // Watches whether the shots at `target` land; when they keep missing, jumps and holds its
@@ -119,6 +124,7 @@ private:
     ink::RandomGenerator _random;
     BotSenses _senses;
     BotRoute _route;
+    BotHandicap _handicap;
 
     bool _polled = false;
     double _lastTime = 0.0;  // on the bot's own clock

@@ -36,7 +36,7 @@ std::string Name(const ::testing::TestParamInfo<int>& info) {
 }
 
 TEST_P(LevelsTest, TheAutopilotWinsIt) {
-    const LevelPlay play = LevelPlay::Run(GetParam(), SEED, LIMIT, true);
+    const LevelPlay play = LevelPlay::Run(GetParam(), SEED, LIMIT, BotSkill::Expert());
     ASSERT_TRUE(play.error.empty()) << play.error;
     EXPECT_EQ(play.outcome, LevelPlay::Outcome::Won)
         << "after " << play.seconds << " s, health " << play.health << ", " << play.kills
@@ -44,7 +44,7 @@ TEST_P(LevelsTest, TheAutopilotWinsIt) {
 }
 
 TEST_P(LevelsTest, APlayerWhoStandsStillLosesIt) {
-    const LevelPlay play = LevelPlay::Run(GetParam(), SEED, LIMIT, false);
+    const LevelPlay play = LevelPlay::Run(GetParam(), SEED, LIMIT, std::nullopt);
     ASSERT_TRUE(play.error.empty()) << play.error;
     EXPECT_EQ(play.outcome, LevelPlay::Outcome::Lost) << "after " << play.seconds << " s";
 }

@@ -34,6 +34,7 @@ TEST_F(RunTest, BadFlagsGetOneLineAndExitCodeTwo) {
                              BadFlag{"--headless --fullscreen", "cannot be combined"},
                              BadFlag{"--level 21", "--level needs a level from 1 to 20"},
                              BadFlag{"--level 0", "--level needs a level from 1 to 20"},
+                             BadFlag{"--bot-skill pro", "--bot-skill needs expert or casual"},
                              BadFlag{"--level 3 --survival 1", "give one"}}) {
         const RunResult r = RunInkfire(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;

@@ -36,7 +36,8 @@ public:
 // the player through the input system. One per case, so every case starts from nothing.
 class Arena {
 public:
-    explicit Arena(uint32_t seed = 7) : bot(world, seed) {
+    explicit Arena(uint32_t seed = 7, const BotSkill& skill = BotSkill::Expert())
+        : bot(world, seed, skill) {
         ResetModel();
         Box("Floor", {0, -0.5f, 0}, {80, 1, 80});
     }
@@ -361,8 +362,8 @@ TEST_F(AutopilotTest, LetsGoOfEverythingWhenThePlayerDies) {
 }
 
 // The bot's own draws (weave steps, burst lengths, roaming goals) come from its seed alone.
-std::vector<glm::vec3> Walk(uint32_t seed) {
-    Arena a(seed);
+std::vector<glm::vec3> Walk(uint32_t seed, const BotSkill& skill) {
+    Arena a(seed, skill);
     EXPECT_TRUE(a.BuildNavMesh());
     ink::Entity* player = a.MakePlayer();
     a.Make("Game/WeaponPickups/PickupAk47", {-4, 0, 6});
@@ -378,9 +379,11 @@ std::vector<glm::vec3> Walk(uint32_t seed) {
 }
 
 TEST_F(AutopilotTest, ASeedRepeatsTheGame) {
-    const std::vector<glm::vec3> first = Walk(5);
-    EXPECT_EQ(Walk(5), first);
-    EXPECT_NE(Walk(6), first);
+    for (const BotSkill& skill : {BotSkill::Expert(), BotSkill::Casual()}) {
+        const std::vector<glm::vec3> first = Walk(5, skill);
+        EXPECT_EQ(Walk(5, skill), first);
+        EXPECT_NE(Walk(6, skill), first);
+    }
 }
 
 // Each match starts the world's clock over; what the bot meant to do "in a moment" must not
@@ -405,6 +408,92 @@ TEST_F(AutopilotTest, KeepsPlayingWhenTheWorldsClockStartsOver) {
     a.world.BeginAgain();
     EXPECT_TRUE(a.RunUntil(3.0f, [] { return GameModel::GrenadeCount < 1; }))
         << "it should throw again once its own cooldown is over";
+}
+
+// A casual player is slower to see and to fire, sees only what is in front of it, and its thumb
+// turns the stick gently; the expert is today's autopilot.
+struct SkillCase {
+    const char* name;
+    BotSkill skill;
+    glm::vec3 enemy;
+    float firstShotAfter;  // seconds; a bound, or the limit when it should not fire at all
+    bool fires;
+};
+
+TEST_F(AutopilotTest, ACasualPlayerSeesLessAndReactsLater) {
+    const BotSkill casual = BotSkill::Casual();
+    for (const SkillCase& c : {
+             SkillCase{"expert, ahead", BotSkill::Expert(), {0, 0, 10}, 0.3f, true},
+             SkillCase{"expert, behind", BotSkill::Expert(), {1, 0, -14}, 1.5f, true},
+             // Noticing, then the thumb on the button: never before both delays.
+             SkillCase{"casual, ahead",
+                       casual,
+                       {0, 0, 10},
+                       casual.noticeSeconds + casual.fireDelaySeconds,
+                       true},
+             SkillCase{"casual, behind and far", casual, {1, 0, -14}, 3.0f, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        Arena a(7, c.skill);
+        ASSERT_TRUE(a.BuildNavMesh());
+        a.MakePlayer();
+        a.MakeDummy(c.enemy);
+        a.Arm(WeaponTypes::Ak47);
+        a.Drive();
+        float firedAt = -1.0f;
+        float t = 0.0f;
+        float lastTurn = 0.0f;
+        float steepest = 0.0f;
+        float widest = 0.0f;
+        a.RunUntil(3.0f, [&] {
+            t += FRAME;
+            const float turn = a.input->GetAxis(Autopilot::TURN_AXIS);
+            if (std::abs(turn) > std::abs(lastTurn)) {
+                steepest = std::max(steepest, std::abs(turn - lastTurn));
+            }
+            widest = std::max(widest, std::abs(turn));
+            lastTurn = turn;
+            if (a.input->GetButton(Autopilot::FIRE_BUTTON) && firedAt < 0.0f) {
+                firedAt = t;
+            }
+            return firedAt >= 0.0f;
+        });
+        EXPECT_EQ(firedAt >= 0.0f, c.fires) << "first shot at " << firedAt;
+        if (c.fires && c.skill.IsExpert()) {
+            EXPECT_LE(firedAt, c.firstShotAfter);
+        } else if (c.fires) {
+            EXPECT_GE(firedAt, c.firstShotAfter);
+        }
+        if (!c.skill.IsExpert()) {
+            EXPECT_LE(widest, c.skill.maxTurnAxis + 1e-4f);
+            EXPECT_LE(steepest, c.skill.turnAxisPerSecond * FRAME + 1e-4f);
+        }
+    }
+}
+
+TEST_F(AutopilotTest, ACasualPlayerHurtByWhatItCannotSeeTurnsAbout) {
+    Arena a(7, BotSkill::Casual());
+    ASSERT_TRUE(a.BuildNavMesh());
+    ink::Entity* player = a.MakePlayer();
+    Dummy* dummy = a.MakeDummy({1, 0, -14});
+    a.Arm(WeaponTypes::Ak47);
+    a.Drive();
+    GameModel::GodMode = false;
+    // A gunman it has not seen keeps hitting it from behind.
+    const bool hit = a.RunUntil(6.0f, [&] {
+        GameModel::SetHealth(std::max(0.3f, GameModel::Health() - 0.002f));
+        return dummy->Health() < DUMMY_HEALTH;
+    });
+    GameModel::GodMode = true;
+    EXPECT_TRUE(hit);
+    EXPECT_LT(FacingError(*player, dummy->GetTransform().Position()), 30.0f);
+}
+
+TEST_F(AutopilotTest, ASkillIsNamedExpertOrCasual) {
+    EXPECT_TRUE(BotSkill::Named("expert")->IsExpert());
+    EXPECT_FALSE(BotSkill::Named("casual")->IsExpert());
+    EXPECT_FALSE(BotSkill::Named("Casual"));
+    EXPECT_FALSE(BotSkill::Named(""));
 }
 
 }  // namespace
