@@ -21,6 +21,8 @@ public:
     void SetColor(const glm::vec4& color) { _color = color; }
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
+    bool Bold() const { return _bold; }
+    bool Wraps() const { return _wrap; }
 
     void Draw(UIPainter& painter, const ScreenRect& rect, float opacity) override;
     static void RegisterType(TypeRegistry& registry);

@@ -84,13 +84,23 @@ void UISystem::Collect(World& world) {
     }
 }
 
+ScreenRect UISystem::Place(const Entity& entity, const ScreenRect& parent, float& scale) {
+    // A canvas covers the screen at its own scale, nested or not (as UIRect::RectOf has it):
+    // a panel that needs more room than the rest of its screen limits the player's scale for
+    // itself alone.
+    if (const Canvas* canvas = entity.GetComponent<Canvas>()) {
+        scale = canvas->ScaleFactor();
+        return Screen();
+    }
+    const UIRect* layout = entity.GetComponent<UIRect>();
+    return layout ? layout->Within(parent, scale) : parent;
+}
+
 void UISystem::CollectTree(Entity& entity, const ScreenRect& parent, float scale, Walk walk) {
     if (!entity.ActiveSelf()) {
         return;
     }
-    const UIRect* layout = entity.GetComponent<UIRect>();
-    const ScreenRect rect =
-        (layout && !entity.GetComponent<Canvas>()) ? layout->Within(parent, scale) : parent;
+    const ScreenRect rect = Place(entity, parent, scale);
     if (const CanvasGroup* group = entity.GetComponent<CanvasGroup>(); group && group->Enabled()) {
         walk.opacity *= group->Alpha();
         walk.interactable = walk.interactable && group->Interactable();
@@ -175,6 +185,16 @@ PointerTarget* UISystem::HitTest(World& world, const glm::vec2& position) {
         }
     }
     return nullptr;
+}
+
+std::vector<UISystem::Reachable> UISystem::ReachableNow(World& world) {
+    Collect(world);
+    std::vector<Reachable> out;
+    out.reserve(_targets.size());
+    for (const Target& t : _targets) {
+        out.push_back({dynamic_cast<const PointerTarget*>(t.widget.Get()), t.rect, t.scroll.Get()});
+    }
+    return out;
 }
 
 bool UISystem::BackPressed() {
@@ -478,9 +498,7 @@ void UISystem::DrawTree(Entity& entity, const ScreenRect& parent, float scale, f
     if (!entity.ActiveSelf()) {
         return;
     }
-    const UIRect* layout = entity.GetComponent<UIRect>();
-    const ScreenRect rect =
-        (layout && !entity.GetComponent<Canvas>()) ? layout->Within(parent, scale) : parent;
+    const ScreenRect rect = Place(entity, parent, scale);
     if (const CanvasGroup* group = entity.GetComponent<CanvasGroup>(); group && group->Enabled()) {
         opacity *= group->Alpha();
     }

@@ -78,6 +78,16 @@ public:
     // The widget a touch at `position` (pixels, bottom-left) would go to now, or null.
     PointerTarget* HitTest(World& world, const glm::vec2& position);
 
+    // Every widget a touch can reach now, laid out for the screen as it is, in draw order (a
+    // dialog hides what is below it): its rectangle as drawn, and the scroll view that clips
+    // it, if any. What layout checks measure.
+    struct Reachable {
+        const PointerTarget* widget = nullptr;
+        ScreenRect rect;
+        const Component* scroll = nullptr;
+    };
+    std::vector<Reachable> ReachableNow(World& world);
+
 private:
     struct Target {
         Handle<Component> widget;
@@ -100,6 +110,8 @@ private:
     };
 
     void Collect(World& world);
+    // The entity's rectangle inside its parent's; a canvas also sets the `scale` of its tree.
+    static ScreenRect Place(const Entity& entity, const ScreenRect& parent, float& scale);
     void CollectTree(Entity& entity, const ScreenRect& parent, float scale, Walk walk);
     void DrawTree(Entity& entity, const ScreenRect& parent, float scale, float opacity);
     std::vector<Entity*> CanvasRoots(World& world) const;

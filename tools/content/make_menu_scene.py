@@ -669,6 +669,12 @@ def controller():
     }])
 
 
+# The room the menu's layout needs and the most it spreads over, in canvas units: the button
+# size setting grows or shrinks it only within these, so the cards never run into each other or
+# off a 4:3 screen, and never drift into far corners with text too small to read on a wide one.
+# The privacy button's canvas sits in the menu's bottom row, so it keeps the same.
+MENU_ROOM = {"minimumSize": [1440, 1080], "maximumSize": [2520, 1200]}
+
 MODALS = ["@/Canvas/Settings", "@/Canvas/HowToPlay", "@/Canvas/Screens/PanelLevels",
           "@/Canvas/Screens/PanelStore", "@/Canvas/Screens/PanelCreateGame",
           "@/Canvas/Screens/PanelLoading", "@/Canvas/Notification/Visuals",
@@ -687,8 +693,8 @@ def shared_screens():
 
 
 def scene():
-    canvas = entity("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080],
-                                "matchWidthOrHeight": 1},
+    canvas = entity("Canvas", [dict({"type": "Canvas", "referenceResolution": [1920, 1080],
+                                     "matchWidthOrHeight": 1}, **MENU_ROOM),
                                {"type": "QuitPrompt", "_panel": "@/Canvas/QuitPrompt",
                                 "_modals": MODALS}],
                     looks() + [
@@ -704,7 +710,7 @@ def scene():
         # button belongs with the main panel: it sits in its bottom row beside the settings,
         # clear of the survival card, and under the menu's dialogs.
         {"template": "Game/UIPrivacy", "overrides": {
-            "Back:Canvas": {"sortOrder": -1},
+            "Back:Canvas": dict({"sortOrder": -1}, **MENU_ROOM),
             "Back/Banner:UIRect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                    "size": [170, 120], "offset": [316, 36]},
         }},

@@ -1,6 +1,8 @@
 #include "UITestSupport.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerTarget.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 
 namespace ink::test {
 namespace {
@@ -61,6 +63,78 @@ TEST_F(LayoutTest, MatchingBlendsWidthAndHeightInLogSpace) {
         canvas->SetMatchWidthOrHeight(match);
         EXPECT_NEAR(canvas->ScaleFactor(), scale, 1e-4f) << match;
     }
+}
+
+// The player's scale honoured only as far as the layout's room allows: a canvas that needs
+// 1440 x 1080 units and spreads over at most 2520 x 1200.
+struct UserScaleCase {
+    const char* what;
+    int width, height;
+    float asked, applied;
+};
+
+TEST_F(LayoutTest, ThePlayersScaleStopsWhereTheLayoutNoLongerFits) {
+    ASSERT_TRUE(Load("[]"));
+    auto* canvas = world.Find("Canvas")->GetComponent<Canvas>();
+    canvas->SetMatchWidthOrHeight(1.0f);
+    canvas->SetSizeLimits({1440.0f, 1080.0f}, {2520.0f, 1200.0f});
+    const UserScaleCase cases[] = {
+        {"4:3 as laid out", 1024, 768, 1.0f, 1.0f},
+        {"4:3 larger: the height has no room", 1024, 768, 1.25f, 1.0f},
+        {"20:9 larger: the height has no room", 1600, 720, 1.25f, 1.0f},
+        {"4:3 smaller: down to 1200 units tall", 1024, 768, 0.75f, 0.9f},
+        {"5:4, narrower than the layout: shrinks to fit", 1280, 1024, 1.0f,
+         1280.0f / 1024 * 1080 / 1440},
+        {"5:4 larger still fits", 1280, 1024, 1.25f, 1280.0f / 1024 * 1080 / 1440},
+        {"21:9 smaller: the width may not pass 2520", 2520, 1080, 0.75f, 1.0f},
+    };
+    for (const UserScaleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetScreen(c.width, c.height);
+        Canvas::SetUserScale(c.asked);
+        EXPECT_NEAR(canvas->AppliedUserScale(), c.applied, 1e-4f);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.height / 1080.0f * c.applied, 1e-4f);
+    }
+    // Without limits the player's scale is taken as it is.
+    canvas->SetSizeLimits({0.0f, 0.0f}, {0.0f, 0.0f});
+    SetScreen(1024, 768);
+    Canvas::SetUserScale(1.25f);
+    EXPECT_NEAR(canvas->AppliedUserScale(), 1.25f, 1e-5f);
+    Canvas::SetUserScale(1.0f);
+}
+
+TEST_F(LayoutTest, ANestedCanvasLaysItsPanelOutAtItsOwnLimitAndTouchesFollowIt) {
+    // A HUD whose corner button follows the player's scale, and a dialog that needs 1000 units
+    // of height for itself.
+    ASSERT_TRUE(Load(R"([
+        {"name": "Corner", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+            "pivot": [0, 0], "size": [200, 200]},
+            {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Hit"}}]},
+        {"name": "Dialog", "components": [{"type": "Canvas", "matchWidthOrHeight": 1,
+            "minimumSize": [0, 1000]}],
+         "children": [{"name": "Ok", "components": [{"type": "UIRect", "anchorMin": [0.5, 0],
+            "anchorMax": [0.5, 0], "pivot": [0.5, 0], "size": [400, 100], "offset": [0, 20]},
+            {"type": "Button", "onClick": {"target": "@/Log", "handler": "Recorder.Say", "argument": "ok"}}]}]}])"))
+        << LastError();
+    SetScreen(1080, 1080);
+    Canvas::SetUserScale(1.25f);
+    EXPECT_NEAR(Widget<UIRect>("Canvas/Corner")->Rect().Size().x, 250.0f, 1e-3f);
+    const ScreenRect ok = Widget<UIRect>("Canvas/Dialog/Ok")->Rect();
+    EXPECT_NEAR(ok.Size().x, 400.0f * 1.08f, 1e-2f);
+    EXPECT_NEAR(ok.min.y, 20.0f * 1.08f, 1e-2f);
+    // What the touch system lays out is what RectOf says, and a tap there reaches it.
+    bool found = false;
+    for (const UISystem::Reachable& r : world.GetSystem<UISystem>()->ReachableNow(world)) {
+        if (&r.widget->GetEntity() == world.Find("Canvas/Dialog/Ok")) {
+            found = true;
+            EXPECT_NEAR(r.rect.min.x, ok.min.x, 1e-3f);
+            EXPECT_NEAR(r.rect.max.y, ok.max.y, 1e-3f);
+        }
+    }
+    EXPECT_TRUE(found);
+    Tap(ok.Centre());
+    Canvas::SetUserScale(1.0f);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Say ok"});
 }
 
 }  // namespace

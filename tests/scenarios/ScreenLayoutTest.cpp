@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/prefs/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIPainter.h"
+#include "engine/ui/UISystem.h"
+#include "game/menus/HowToPlay.h"
+#include "game/menus/IAPPopupWindow.h"
+#include "game/menus/NotificationWindow.h"
+#include "game/menus/QuitPrompt.h"
+#include "game/menus/SettingsPanel.h"
+#include "game/model/GameModel.h"
+#include "game/ui/GameUIView.h"
+#include "game/ui/GameUIViewLevels.h"
+#include "tests/scenarios/GameFixture.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+const Shape SHAPES[] = {{"4:3", 1024, 768},
+                        {"16:10", 1280, 800},
+                        {"16:9", 1280, 720},
+                        {"20:9", 1600, 720},
+                        {"21:9", 1680, 720}};
+// The ends and the middle of the button size setting.
+const float SCALES[] = {0.75f, 1.0f, 1.25f};
+// The smallest text a widget may show, in screen heights: 13 pixels on a 720-line screen, about
+// 2 mm on a 6-inch phone.
+constexpr float MIN_TEXT_FRACTION = 0.018f;
+
+// Every screen a player can reach, measured as laid out at every shape and button size: what a
+// touch can reach must lie on the screen, no two such widgets may overlap, and every text
+// inside a widget must fit in it and stay large enough to read.
+class ScreenLayoutTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        painter = ink::UIPainter::Create(ink::UIPainter::Mode::CpuOnly);
+        ASSERT_TRUE(painter);
+    }
+    void TearDown() override {
+        ink::Canvas::SetUserScale(1.0f);
+        GameFixture::TearDown();
+    }
+
+    void OpenMenu(bool progressed) {
+        ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+        ink::Settings::Current().SetInt("OptionHowToPlaySeen", 1);
+        if (progressed) {
+            // Fire Wars and the custom match shown in place of their locks.
+            GameModel::SetStarsSurvivalLevel(0, 3);
+            GameModel::SetStarsSurvivalLevel(3, 3);
+            GameModel::SetLevelUnlocked(20);
+        }
+        ASSERT_TRUE(World().LoadSceneNow("Menu"));
+        Run(1.5f);  // the main panel's opening slide has settled
+    }
+
+    template <typename T>
+    T* Find() {
+        return World().FindObjectOfType<T>();
+    }
+    // The settings screen, hidden until opened.
+    SettingsPanel* Settings() {
+        ink::Entity* e = Hud("Settings");
+        return e ? e->GetComponent<SettingsPanel>() : nullptr;
+    }
+
+    // Measures the screen as it shows now at every shape and scale; `what` names it.
+    void Check(const std::string& what) {
+        ink::UISystem& ui = runtime->UI();
+        for (const Shape& shape : SHAPES) {
+            for (float scale : SCALES) {
+                runtime->Input().SetScreenSize(shape.width, shape.height);
+                ink::Canvas::SetUserScale(scale);
+                std::ostringstream where;
+                where << what << " at " << shape.name << ", button size " << scale;
+                CheckLayout(ui.ReachableNow(World()), shape, where.str());
+            }
+        }
+        runtime->Input().SetScreenSize(1280, 720);
+        ink::Canvas::SetUserScale(1.0f);
+    }
+
+    static std::string PathOf(const ink::Component* c) {
+        std::string path;
+        for (const ink::Entity* e = &c->GetEntity(); e; e = e->Parent()) {
+            path = e->Name() + (path.empty() ? "" : "/" + path);
+        }
+        return path;
+    }
+
+    void CheckLayout(const std::vector<ink::UISystem::Reachable>& widgets, const Shape& shape,
+                     const std::string& where) {
+        SCOPED_TRACE(where);
+        ASSERT_FALSE(widgets.empty());
+        const ink::ScreenRect screen{{0.0f, 0.0f}, {float(shape.width), float(shape.height)}};
+        const float area = screen.Size().x * screen.Size().y;
+        constexpr float SLACK = 1.0f;  // pixels of rounding
+        // A touch area under the buttons (the turning half of the screen, a dialog's dim
+        // backdrop) is meant to lie under them; a scroll view holds its list.
+        auto isArea = [&](const ink::UISystem::Reachable& r) {
+            const auto* selectable = dynamic_cast<const ink::Selectable*>(r.widget);
+            const glm::vec2 size = r.rect.Size();
+            return (!selectable || !selectable->Navigable()) && size.x * size.y > area / 4;
+        };
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            const auto& a = widgets[i];
+            const std::string name = PathOf(a.widget);
+            // A scrolled list runs past its view by design; the view itself must fit.
+            if (!a.scroll) {
+                EXPECT_TRUE(a.rect.min.x >= -SLACK && a.rect.min.y >= -SLACK &&
+                            a.rect.max.x <= screen.max.x + SLACK &&
+                            a.rect.max.y <= screen.max.y + SLACK)
+                    << name << " leaves the screen: " << a.rect.min.x << "," << a.rect.min.y
+                    << " to " << a.rect.max.x << "," << a.rect.max.y;
+            }
+            CheckTextFits(*a.widget, a.rect, name);
+            if (isArea(a)) {
+                continue;
+            }
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                const auto& b = widgets[j];
+                if (isArea(b) || b.scroll == a.widget || a.scroll == b.widget) {
+                    continue;
+                }
+                ink::ScreenRect both = a.rect.Intersect(b.rect);
+                if (a.scroll || b.scroll) {
+                    // Only what the view shows can be touched.
+                    const ink::Component* view = a.scroll ? a.scroll : b.scroll;
+                    both = both.Intersect(ink::UIRect::RectOf(view->GetEntity()));
+                }
+                const glm::vec2 overlap = both.Size();
+                EXPECT_FALSE(overlap.x > SLACK && overlap.y > SLACK)
+                    << name << " overlaps " << PathOf(b.widget) << " by " << overlap.x << " x "
+                    << overlap.y;
+            }
+        }
+    }
+
+    // Every text shown inside the widget (and not inside a widget of its own below it).
+    void CheckTextFits(const ink::PointerTarget& widget, const ink::ScreenRect& rect,
+                       const std::string& name) {
+        const float scale = ink::UIRect::ScaleOf(widget.GetEntity());
+        std::function<void(const ink::Entity&)> walk = [&](const ink::Entity& e) {
+            if (!e.ActiveInHierarchy()) {
+                return;
+            }
+            if (&e != &widget.GetEntity() && e.GetComponent<ink::Selectable>()) {
+                return;
+            }
+            if (const auto* text = e.GetComponent<ink::Text>();
+                text && text->Enabled() && !text->GetText().empty()) {
+                const float pixels = text->FontSize() * scale;
+                const float wrapWidth = text->Wraps() ? ink::UIRect::RectOf(e).Size().x : 0.0f;
+                const glm::vec2 size =
+                    painter->MeasureText(text->GetText(), pixels, text->Bold(), wrapWidth);
+                EXPECT_GE(pixels, MIN_TEXT_FRACTION * float(ink::Input::ScreenHeight()))
+                    << "\"" << text->GetText() << "\" in " << name << " is too small to read";
+                EXPECT_TRUE(size.x <= rect.Size().x + 1.0f && size.y <= rect.Size().y + 1.0f)
+                    << "\"" << text->GetText() << "\" (" << size.x << " x " << size.y
+                    << ") does not fit " << name << " (" << rect.Size().x << " x " << rect.Size().y
+                    << ")";
+            }
+            for (const ink::Entity* child : e.Children()) {
+                walk(*child);
+            }
+        };
+        walk(widget.GetEntity());
+    }
+
+    std::unique_ptr<ink::UIPainter> painter;
+};
+
+TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEveryShapeAndButtonSize) {
+    for (bool progressed : {false, true}) {
+        SCOPED_TRACE(progressed ? "with progress" : "fresh");
+        OpenMenu(progressed);
+        Check("main panel");
+
+        Tap("Screens/PanelMain/Levels");
+        Run(0.5f);
+        Check("level list");
+        Tap("Screens/PanelLevels/Back");
+        Run(0.5f);
+
+        Tap("Screens/PanelMain/Customise");
+        Run(0.5f);
+        Check("store");
+        NotificationWindow::Instance->SetNotificationCoinsIAP("Not enough coins :(");
+        Run(0.1f);
+        Check("not enough coins");
+        NotificationWindow::Instance->OnButtonOk();
+        IAPPopupWindow::Instance->ShowPopup();
+        Run(0.1f);
+        Check("coin packs");
+        IAPPopupWindow::Instance->OnButtonOk();
+        Tap("Screens/PanelStore/Back");
+        Run(0.5f);
+
+        if (progressed) {
+            Tap("Screens/PanelMain/CustomMatch");
+            Run(0.5f);
+            Check("custom match");
+            Tap("Screens/PanelCreateGame/Back");
+            Run(0.5f);
+        }
+
+        Settings()->Open();
+        Run(0.1f);
+        Check("settings");
+        Settings()->ShowHowToPlay();
+        Run(0.1f);
+        Check("how to play");
+        Find<HowToPlay>()->Close();
+        Settings()->Close();
+        Run(0.1f);
+
+        Find<QuitPrompt>()->Ask();
+        Run(0.1f);
+        Check("quit question");
+        Find<QuitPrompt>()->Cancel();
+        Run(0.1f);
+    }
+}
+
+TEST_F(ScreenLayoutTest, EveryMatchPanelHoldsAtEveryShapeAndButtonSize) {
+    ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+    ASSERT_TRUE(runtime->StartSurvival(3));
+    Run(1.0f);
+    auto* hud = Find<GameUIView>();
+    ASSERT_TRUE(hud);
+    // Every button of the in-game panel shown at once: a gun in hand and grenades to throw.
+    GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);
+    GameModel::GrenadeCount = 3;
+    GameModel::OnGrenadeCountChangedInvoke();
+    Run(0.1f);
+    Check("survival HUD");
+    hud->SetUIPause();
+    Check("survival pause");
+    Settings()->Open();
+    Check("settings over the survival pause");
+    Settings()->Close();
+    hud->SetGameOverUI();
+    Run(0.1f);
+    Check("survival game over");
+
+    ASSERT_TRUE(runtime->StartLevel(2));
+    Run(1.0f);
+    auto* levels = Find<GameUIViewLevels>();
+    ASSERT_TRUE(levels);
+    GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);
+    GameModel::GrenadeCount = 3;
+    GameModel::OnGrenadeCountChangedInvoke();
+    Run(0.1f);
+    Check("level HUD");
+    levels->SetUIPause();
+    Check("level pause");
+    levels->SetGameWinUI();
+    Check("level complete");
+    levels->SetGameCompleteUI();
+    Check("campaign complete");
+    levels->SetGameOverUI();
+    Check("level game over");
+}
+
+}  // namespace
