@@ -27,6 +27,7 @@
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 #include "game/player/StickmanController.h"
+#include "game/services/PrivacyBanner.h"
 #include "game/ui/HudFormat.h"
 #include "game/world/EnemySpawner.h"
 #include "tests/scenarios/GameFixture.h"
@@ -141,6 +142,23 @@ TEST_F(SurvivalTest, APlayerWhoStandsStillIsKilledAndTheMatchIsScored) {
             << "this match's two stars";
         EXPECT_EQ(Hud("GameOver/Card/Now/2")->GetComponent<ink::Image>()->Color(),
                   Hud("GameOver/Card/StarEmpty")->GetComponent<ink::Image>()->Color());
+    }
+}
+
+// The consent line is a reminder at the start of a match, in both hosts, not a strip over the
+// whole match.
+TEST_F(SurvivalTest, ThePrivacyLineShowsBrieflyAtTheStartOfAMatch) {
+    for (const bool survival : {true, false}) {
+        SCOPED_TRACE(survival ? "survival" : "level");
+        ASSERT_TRUE(survival ? runtime->StartSurvival(0) : runtime->StartLevel(1));
+        Run(SET_UP);
+        ASSERT_TRUE(IsShown("Banner"));
+        EXPECT_EQ(Hud("Banner/Label")->GetComponent<ink::Text>()->GetText(),
+                  "No adverts or analytics: privacy not agreed");
+        Run(PrivacyBanner::DEFAULT_SECONDS);
+        EXPECT_FALSE(IsShown("Banner"));
+        Run(1.0f);
+        EXPECT_FALSE(IsShown("Banner")) << "it does not come back";
     }
 }
 
