@@ -10,8 +10,10 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/SceneNames.h"
 
@@ -83,6 +85,8 @@ void PrivacyPolicy::Start() {
     Show(_optOutDialog2021, false);
     Show(_fadeOptOut2021, false);
     Show(_textGoodbye2021, false);
+    Show(_policyText, false);
+    Show(_browserNote, false);
     if (IsAccepted()) {
         if (GetWorld().ActiveSceneName() == PRIVACY_SCENE) {
             GetWorld().LoadScene(std::string(SceneNames::MENU));
@@ -108,7 +112,9 @@ void PrivacyPolicy::LateUpdate() {
         return;
     }
     auto shown = [](const ink::Handle<ink::Entity>& e) { return e && e->ActiveInHierarchy(); };
-    if (shown(_optOutDialog2021)) {
+    if (shown(_policyText)) {
+        ClosePolicyText();
+    } else if (shown(_optOutDialog2021)) {
         CloseOptOut2021();
     } else if (shown(_policyLinks)) {
         Show(_policyLinks, false);
@@ -125,11 +131,9 @@ void PrivacyPolicy::EnableGOs() {
 void PrivacyPolicy::ActivateStartPolicy() {
     ApplyConsent();
     Show(_startPolicy, true);
+    // The card opens on its agree switch (the panel's first selected): its accept button cannot
+    // be pressed before it.
     UpdateStartPolicyUI();
-    // The card's first step; its accept button cannot be pressed before it.
-    if (_startPolicyToggle) {
-        _startPolicyToggle->Focus();
-    }
 }
 
 void PrivacyPolicy::UpdateStartPolicyUI() {
@@ -214,8 +218,47 @@ void PrivacyPolicy::ShowPolicyLinks() {
     Show(_policyLinks, true);
 }
 
+void PrivacyPolicy::ShowPolicyText() {
+    Show(_policyText, true);
+    if (ink::ScrollView* page = _policyPage.Get()) {
+        page->ScrollBy(glm::vec2(0.0f, -1.0e6f));  // from the top
+    }
+}
+
+void PrivacyPolicy::ClosePolicyText() {
+    Show(_policyText, false);
+    HideBrowserNote();
+}
+
+void PrivacyPolicy::ScrollPolicyText(int direction) {
+    ink::ScrollView* page = _policyPage.Get();
+    if (!page || direction == 0) {
+        return;
+    }
+    // The content moves up to bring the lower text in.
+    const float view = ink::UIRect::RectOf(page->GetEntity()).Size().y;
+    page->ScrollBy(glm::vec2(0.0f, (direction > 0 ? -1.0f : 1.0f) * PAGE_SHARE * view));
+}
+
+void PrivacyPolicy::OpenAddress(const std::string& address) {
+    if (ink::Application::OpenURL(address)) {
+        HideBrowserNote();
+        return;
+    }
+    if (_browserNoteText) {
+        _browserNoteText->SetText("No browser opened. The page is at " + address);
+    }
+    Show(_browserNote, true);
+    CancelInvoke("HideBrowserNote");
+    Invoke("HideBrowserNote", BROWSER_NOTE_SECONDS);
+}
+
+void PrivacyPolicy::HideBrowserNote() {
+    Show(_browserNote, false);
+}
+
 void PrivacyPolicy::OnButtonLinks() {
-    ink::Application::OpenURL(_privacyAddress);
+    OpenAddress(_privacyAddress);
 }
 
 void PrivacyPolicy::OnButtonPartnerLink(int index) {
@@ -223,7 +266,7 @@ void PrivacyPolicy::OnButtonPartnerLink(int index) {
         ink::Log::Error("PrivacyPolicy has no partner address ", index, "; nothing opened.");
         return;
     }
-    ink::Application::OpenURL(_partnerAddresses[static_cast<size_t>(index)]);
+    OpenAddress(_partnerAddresses[static_cast<size_t>(index)]);
 }
 
 void PrivacyPolicy::OnButtonOptOut2021() {
@@ -294,6 +337,10 @@ void PrivacyPolicy::RegisterType(ink::TypeRegistry& registry) {
         .Field("_fadeOptOut2021", &PrivacyPolicy::_fadeOptOut2021)
         .Field("_textGoodbye2021", &PrivacyPolicy::_textGoodbye2021)
         .Field("_switchesText", &PrivacyPolicy::_switchesText)
+        .Field("_policyText", &PrivacyPolicy::_policyText)
+        .Field("_policyPage", &PrivacyPolicy::_policyPage)
+        .Field("_browserNote", &PrivacyPolicy::_browserNote)
+        .Field("_browserNoteText", &PrivacyPolicy::_browserNoteText)
         .Field("_privacyAddress", &PrivacyPolicy::_privacyAddress)
         .Field("_partnerAddresses", &PrivacyPolicy::_partnerAddresses)
         .Method("OnClickAcceptStartPolicy", &PrivacyPolicy::OnClickAcceptStartPolicy)
@@ -303,6 +350,10 @@ void PrivacyPolicy::RegisterType(ink::TypeRegistry& registry) {
         .Method("ClosePolicyGUI", &PrivacyPolicy::ClosePolicyGUI)
         .Method("ClosePolicyBannerGUI", &PrivacyPolicy::ClosePolicyBannerGUI)
         .Method("ShowPolicyLinks", &PrivacyPolicy::ShowPolicyLinks)
+        .Method("ShowPolicyText", &PrivacyPolicy::ShowPolicyText)
+        .Method("ClosePolicyText", &PrivacyPolicy::ClosePolicyText)
+        .Method("ScrollPolicyText", &PrivacyPolicy::ScrollPolicyText)
+        .Method("HideBrowserNote", &PrivacyPolicy::HideBrowserNote)
         .Method("OnButtonLinks", &PrivacyPolicy::OnButtonLinks)
         .Method("OnButtonPartnerLink", &PrivacyPolicy::OnButtonPartnerLink)
         .Method("OnButtonOptOut2021", &PrivacyPolicy::OnButtonOptOut2021)

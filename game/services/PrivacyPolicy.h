@@ -12,6 +12,7 @@
 namespace ink {
 class Button;
 class CanvasGroup;
+class ScrollView;
 class Text;
 class Toggle;
 class TypeRegistry;
@@ -20,7 +21,9 @@ class TypeRegistry;
 // The player's consent. A new player meets the start policy and must accept it before adverts,
 // analytics or performance reporting start; the privacy window shows the policy, its links, the
 // tracking opt-out and the switches' state, and offers to withdraw consent, which sends the
-// player back to the start policy.
+// player back to the start policy. The policy itself can always be read in the game, in a
+// scrolling window that also gives its web address; a page that does not open in a browser
+// says so, with its address.
 //
 // One rule everywhere: consent is given when "AGREED_START_POLICY" is 1, and every service
 // switch follows from it and the opt-out at every moment, in every run alike.
@@ -33,6 +36,8 @@ public:
     static constexpr float GOODBYE_DELAY = 1.5f;
     static constexpr float RELOAD_DELAY = 1.6f;
     static constexpr float BUTTON_DIMMED = 0.3f;
+    static constexpr float BROWSER_NOTE_SECONDS = 8.0f;
+    static constexpr float PAGE_SHARE = 0.8f;  // of the view one page key scrolls
 
     inline static ink::Handle<PrivacyPolicy> Instance;
 
@@ -52,6 +57,11 @@ public:
     void ClosePolicyBannerGUI();
     // Swaps the policy text for the partner links inside the window.
     void ShowPolicyLinks();
+    // The policy's own window, over whatever screen asked for it.
+    void ShowPolicyText();
+    void ClosePolicyText();
+    // A page of the policy text up (+1) or down (-1), for keys and pads.
+    void ScrollPolicyText(int direction);
     void OnButtonLinks();
     // The partner pages, numbered from 0 in the order of `_partnerAddresses`.
     void OnButtonPartnerLink(int index);
@@ -80,6 +90,9 @@ private:
     void ShowSwitches();
     void ShowTextGoodbye();
     void ReloadLevel();
+    // Opens a web page; when no browser takes it, the player is told so and given the address.
+    void OpenAddress(const std::string& address);
+    void HideBrowserNote();
     static void Show(const ink::Handle<ink::Entity>& object, bool shown);
 
     ink::Handle<ink::Entity> _UI;
@@ -100,6 +113,10 @@ private:
     ink::Handle<ink::Entity> _textGoodbye2021;
     // The switches' state, so a player can see what is on.
     ink::Handle<ink::Text> _switchesText;
+    ink::Handle<ink::Entity> _policyText;
+    ink::Handle<ink::ScrollView> _policyPage;
+    ink::Handle<ink::Entity> _browserNote;
+    ink::Handle<ink::Text> _browserNoteText;
     std::string _privacyAddress;
     std::vector<std::string> _partnerAddresses;
 };

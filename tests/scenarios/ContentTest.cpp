@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
@@ -79,6 +82,44 @@ TEST(ContentTest, EveryPlaceStartsOnANavmeshBakedIntoTheContent) {
         startsOnBakedMesh("level " + std::to_string(level),
                           [&](Runtime& r) { return r.StartLevel(level); });
     }
+}
+
+// A dialog opens on its main answer every time it is shown, so the first Enter or A answers it
+// (a modal panel's firstSelected; a reference that does not resolve fails the load above).
+TEST(ContentTest, EveryDialogNamesTheButtonItOpensOn) {
+    const fs::path root = INKFIRE_CONTENT_DIR_FOR_TESTS;
+    int dialogs = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+        std::function<void(const nlohmann::json&, const std::string&)> walk =
+            [&](const nlohmann::json& node, const std::string& path) {
+                if (node.is_array()) {
+                    for (const auto& item : node) {
+                        walk(item, path);
+                    }
+                    return;
+                }
+                if (!node.is_object()) {
+                    return;
+                }
+                const std::string here = path + "/" + node.value("name", std::string("?"));
+                for (const auto& c : node.value("components", nlohmann::json::array())) {
+                    if (c.value("type", "") == "Panel" && c.value("modal", false)) {
+                        ++dialogs;
+                        EXPECT_TRUE(c.contains("firstSelected"))
+                            << fs::relative(entry.path(), root).generic_string() << here;
+                    }
+                }
+                walk(node.value("children", nlohmann::json::array()), here);
+                walk(node.value("entities", nlohmann::json::array()), here);
+            };
+        walk(file, "");
+    }
+    EXPECT_GT(dialogs, 0) << "no dialog found: the walk is broken";
 }
 
 TEST(ContentTest, TheFirstSceneIsNamedByTheContent) {

@@ -29,6 +29,7 @@
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 #include "game/player/StickmanController.h"
+#include "game/services/AskForReviewUI.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -522,6 +523,67 @@ TEST_F(GamepadTest, UnpluggingThePadMidMatchPausesIt) {
     Run(0.5f);
     const glm::vec3 moved = Player().Position() - resumed;
     EXPECT_LT(glm::length(glm::vec2(moved.x, moved.z)), 0.05f);
+}
+
+struct DialogCase {
+    const char* name;
+    bool accepted;               // the start policy, before the menu opens
+    std::function<void()> open;  // from the main panel
+    std::string dialog;          // shown once it opens, gone once it is answered
+    std::string focus;           // where the focus is when it opens
+};
+
+// A dialog opens on its main answer each time it is shown, so the first Start answers it
+// rather than only showing the focus ring.
+TEST_F(GamepadTest, EveryDialogOpensOnItsMainAnswerSoTheFirstStartAnswersIt) {
+    const std::string front = "/PrivacyPolicy/Front";
+    auto privacyWindow = [this] { Choose("/PrivacyPolicy/Back/Banner"); };
+    const DialogCase cases[] = {
+        {"quit question", true, [this] { Press(SDL_CONTROLLER_BUTTON_B); }, "/Canvas/QuitPrompt",
+         "/Canvas/QuitPrompt/Card/No"},
+        {"privacy window", true, privacyWindow, front + "/Window", front + "/Window/Close"},
+        {"privacy window, the second time", true,
+         [&] {
+             privacyWindow();
+             Press(SDL_CONTROLLER_BUTTON_START);
+             privacyWindow();
+         },
+         front + "/Window", front + "/Window/Close"},
+        {"withdrawing consent", true,
+         [&] {
+             privacyWindow();
+             Choose(front + "/Window/MainText/Withdraw");
+         },
+         front + "/WithdrawDialog", front + "/WithdrawDialog/Cancel"},
+        {"the policy, from the privacy window", true,
+         [&] {
+             privacyWindow();
+             Choose(front + "/Window/MainText/Policy");
+         },
+         front + "/PolicyText", front + "/PolicyText/Back"},
+        {"the policy, before agreeing", false, [&] { Choose(front + "/StartPolicy/ReadPolicy"); },
+         front + "/PolicyText", front + "/PolicyText/Back"},
+        {"the review prompt", true,
+         [] { ink::World::Current().FindObjectOfType<AskForReviewUI>()->OpenWindow(); },
+         "/UIReviewPrompt/Window", "/UIReviewPrompt/Window/Rate"},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenMenu(c.accepted);
+        c.open();
+        Frame();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const ink::Entity* dialog = runtime->World().Find(c.dialog.substr(1));
+        ASSERT_TRUE(dialog && dialog->ActiveInHierarchy()) << c.dialog << " did not open";
+        EXPECT_EQ(FocusedPath(), c.focus);
+        Press(SDL_CONTROLLER_BUTTON_START);
+        EXPECT_FALSE(dialog->ActiveInHierarchy()) << "the first Start did not answer it";
+        EXPECT_FALSE(ink::Application::QuitRequested());
+    }
 }
 
 }  // namespace

@@ -59,11 +59,13 @@ def button(name, label, size, offset, handler, color=BLUE, argument=None, anchor
 
 
 def panel(name, size, children, color=INK, offset=(0, 0), active=True, stretch=False, extra=(),
-          modal=False):
+          modal=False, focus=None):
     look = {"type": "Panel", "color": color, "cornerRadius": 0 if stretch else 40}
     if modal:
-        # A dialog: nothing drawn below it takes touches or the focus while it is up.
+        # A dialog: nothing drawn below it takes touches or the focus while it is up, and it
+        # opens on its main answer each time, so the first Enter or A acts.
         look["modal"] = True
+        look["firstSelected"] = focus
     return {"name": name, "active": active,
             "components": [rect(size, offset, stretch=stretch), look, *extra],
             "children": children}
@@ -89,14 +91,14 @@ def canvas(name, sort, children, components=()):
 
 
 START_POLICY = panel("StartPolicy", [0, 0], stretch=True, color=[0.05, 0.06, 0.1, 1], modal=True,
-                     children=[
+                     focus="@Front/StartPolicy/AgreeToggle:Toggle", children=[
     text("Title", "BEFORE YOU PLAY", [1400, 120], [0, 380], font=84, color=ORANGE),
     text("Policy", "Inkfire shows adverts between some matches and can record how the game is "
          "played to make it better. Nothing starts until you agree. Read the full policy, "
          "and change your mind at any time, from the Privacy button in the menu.",
          [1300, 300], [0, 160], font=40),
     button("ReadPolicy", "READ THE PRIVACY POLICY", [620, 100], [0, -40],
-           "PrivacyPolicy.OnButtonLinks", color=GREY, font=34),
+           "PrivacyPolicy.ShowPolicyText", color=GREY, font=34),
     text("AgreeLabel", "I have read and agree to the privacy policy", [900, 90], [-110, -180],
          font=38, align="MiddleRight"),
     toggle("AgreeToggle", [440, -180], "PrivacyPolicy.UpdateStartPolicyUI"),
@@ -112,8 +114,8 @@ PARTNERS = [button(f"Partner{i}", label, [560, 90], [(-300 if i % 2 == 0 else 30
                                        "ADVERT PARTNER 4", "ADVERT PARTNER 5",
                                        "ANALYTICS OPT-OUT"])]
 
-WINDOW = panel("Window", [1500, 900], active=False, modal=True, extra=[
-    {"type": "SelectUIButton", "_button": "@Front/Window/Close:Button"}], children=[
+WINDOW = panel("Window", [1500, 900], active=False, modal=True,
+               focus="@Front/Window/Close:Button", children=[
     text("Title", "PRIVACY", [1200, 100], [0, 370], font=72, color=ORANGE),
     panel("MainText", [1400, 600], color=[0, 0, 0, 0], offset=(0, 30), children=[
         text("Body", "Adverts are chosen for you only if you allow tracking below. Analytics "
@@ -123,7 +125,7 @@ WINDOW = panel("Window", [1500, 900], active=False, modal=True, extra=[
              align="MiddleRight"),
         toggle("OptOutToggle", [330, 40], "PrivacyPolicy.OnToggleTrackingOptOut", on=True),
         text("Switches", "", [1300, 120], [0, -80], font=28, color=[1, 1, 1, 0.75]),
-        button("Policy", "PRIVACY POLICY", [430, 96], [-460, -220], "PrivacyPolicy.OnButtonLinks",
+        button("Policy", "PRIVACY POLICY", [430, 96], [-460, -220], "PrivacyPolicy.ShowPolicyText",
                color=GREY, font=32),
         button("Partners", "PARTNERS", [430, 96], [0, -220], "PrivacyPolicy.ShowPolicyLinks", color=GREY,
                font=32),
@@ -136,13 +138,109 @@ WINDOW = panel("Window", [1500, 900], active=False, modal=True, extra=[
 ])
 
 DIALOG = panel("WithdrawDialog", [1100, 560], active=False, color=[0.1, 0.05, 0.05, 0.98], modal=True,
-               children=[
+               focus="@Front/WithdrawDialog/Cancel:Button", children=[
     text("Question", "Withdraw your consent? Adverts and analytics stop now, and you go back to "
          "the start screen.", [960, 260], [0, 100], font=40),
     button("Confirm", "WITHDRAW", [400, 110], [-230, -170], "PrivacyPolicy.OptOut2021Final",
            color=[0.7, 0.2, 0.2, 1]),
     button("Cancel", "KEEP PLAYING", [400, 110], [230, -170], "PrivacyPolicy.CloseOptOut2021"),
 ])
+
+# What the game does with the player's data, in this version. Keep it true to the code: the
+# adverts are the game's own card, analytics lines go to analytics.log in the data folder, and
+# nothing is sent over a network.
+POLICY_PARAGRAPHS = [
+    "Inkfire is made by a small studio. This policy says what the game keeps about you and why. "
+    "It covers this version of the game on this device.",
+    "WHAT STAYS ON YOUR DEVICE. Your progress (coins, unlocked levels, best times and stars), "
+    "what you bought and wear, your settings and your privacy choices are kept in the game's "
+    "settings store in its data folder. The last matches you played are kept there as replays, "
+    "so you can watch your best runs. None of it leaves your device.",
+    "ADVERTS. After you agree, the game shows its own advert card between some matches. The card "
+    "is part of the game: it loads nothing from the internet and learns nothing about you. "
+    "Personalised adverts stay off unless you turn the tracking opt-out off in the Privacy "
+    "window.",
+    "ANALYTICS. After you agree, the game writes short lines about how it is played (a match "
+    "started, a level won, the game's version) to the file analytics.log in its data folder, to "
+    "help us make the game better. Performance reports stay off. Before you agree, and after you "
+    "withdraw, nothing is written.",
+    "NOTHING IS SENT. This version of the game sends nothing over a network. Links in the game "
+    "(this policy on the web, partner pages, the shop) open in your browser only when you press "
+    "them.",
+    "YOUR CHOICES. You can read this policy and change your mind at any time from the Privacy "
+    "button in the menu: turn tracking on or off, or withdraw your consent, which stops adverts "
+    "and analytics at once and brings back the start screen. Deleting the game's data folder "
+    "removes everything it kept.",
+    "WHO YOU ARE. The game asks nothing about who you are and keeps no name, address or "
+    "contact.",
+    "CHANGES. This text comes with the game, so each version shows the policy it keeps to. The "
+    "current text is always at " + PRIVACY_ADDRESS + ".",
+]
+POLICY_FONT = 32
+POLICY_WIDTH = 1080
+POLICY_VIEW = [1140, 520]
+
+
+def policy_lines(paragraph):
+    # Bold capitals and lower case average about half the font size per character; a little
+    # more is allowed, so a paragraph never runs into the next.
+    per_line = int(POLICY_WIDTH / (POLICY_FONT * 0.52))
+    words, lines, length = paragraph.split(), 1, 0
+    for word in words:
+        if length and length + 1 + len(word) > per_line:
+            lines, length = lines + 1, len(word)
+        else:
+            length += (1 if length else 0) + len(word)
+    return lines
+
+
+def policy_page():
+    """The policy as one long text inside a scroll view, with its height worked out from the
+    text so the view scrolls to its last line and no further."""
+    line_height = POLICY_FONT * 1.3
+    children, y = [], -20
+    for i, paragraph in enumerate(POLICY_PARAGRAPHS):
+        height = policy_lines(paragraph) * line_height + 10
+        children.append({"name": "Paragraph%d" % i, "components": [
+            rect([POLICY_WIDTH, height], [0, y], anchor=(0.5, 1)),
+            {"type": "Text", "text": paragraph, "fontSize": POLICY_FONT, "color": WHITE,
+             "alignment": "UpperLeft", "bold": True, "wrap": True}]})
+        y -= height + line_height * 0.6
+    return {"name": "Page", "components": [
+        rect(POLICY_VIEW, [-60, 70]),
+        {"type": "ScrollView", "content": "@Front/PolicyText/Page/Content:UIRect",
+         "vertical": True, "horizontal": False, "color": [0, 0, 0, 0.35]}],
+        "children": [{"name": "Content", "components": [
+            rect([POLICY_VIEW[0], -y + 20], [0, 0], anchor=(0.5, 1))], "children": children}]}
+
+
+def page_button(name, glyph, y, direction):
+    return {"name": name, "components": [
+        rect([110, 110], [600, y]),
+        {"type": "Button", "color": GREY, "cornerRadius": 28,
+         "onClick": {"target": "@/PrivacyPolicy", "handler": "PrivacyPolicy.ScrollPolicyText",
+                     "argument": direction}}],
+        "children": [{"name": "Icon", "components": [
+            rect([56, 56]), {"type": "Image", "shape": "Glyph", "glyph": glyph, "color": WHITE}]}]}
+
+
+POLICY_TEXT = panel("PolicyText", [1400, 900], active=False, modal=True, color=[0.05, 0.05, 0.08, 1],
+                    focus="@Front/PolicyText/Back:Button", children=[
+    text("Title", "PRIVACY POLICY", [1200, 90], [0, 385], font=64, color=ORANGE),
+    policy_page(),
+    page_button("PageUp", "▲", 270, 1),
+    page_button("PageDown", "▼", -130, -1),
+    text("Address", "Also on the web: " + PRIVACY_ADDRESS, [1240, 60], [0, -240], font=30,
+         color=[1, 1, 1, 0.75]),
+    button("Browser", "OPEN IN BROWSER", [460, 100], [-260, -360], "PrivacyPolicy.OnButtonLinks",
+           color=GREY, font=34),
+    button("Back", "BACK", [460, 100], [260, -360], "PrivacyPolicy.ClosePolicyText", font=40),
+])
+
+# Over every screen of the canvas: a page that did not open says so, with its address.
+BROWSER_NOTE = panel("BrowserNote", [1400, 76], [text("Label", "", [1360, 76], [0, 0], font=30,
+                                                      color=ORANGE)],
+                     color=[0, 0, 0, 0.85], offset=(0, -498), active=False)
 
 FADE = {"name": "Fade", "active": False, "components": [
     rect([0, 0], stretch=True), {"type": "Panel", "color": [0, 0, 0, 1], "cornerRadius": 0},
@@ -159,7 +257,8 @@ def privacy_template():
     # scene's first button; the policy screens cover everything.
     root = {"name": "PrivacyPolicy", "children": [
         canvas("Back", 1, [BANNER]),
-        canvas("Front", 50, [START_POLICY, WINDOW, DIALOG, FADE, GOODBYE]),
+        canvas("Front", 50, [START_POLICY, WINDOW, DIALOG, POLICY_TEXT, FADE, GOODBYE,
+                             BROWSER_NOTE]),
         {"name": "Adverts", "active": False, "components": [{"type": "InterstitialIntegration"}]}],
         "components": [{
                       "type": "PrivacyPolicy",
@@ -180,6 +279,10 @@ def privacy_template():
                       "_fadeOptOut2021": "@Front/Fade",
                       "_textGoodbye2021": "@Front/Goodbye",
                       "_switchesText": "@Front/Window/MainText/Switches:Text",
+                      "_policyText": "@Front/PolicyText",
+                      "_policyPage": "@Front/PolicyText/Page:ScrollView",
+                      "_browserNote": "@Front/BrowserNote",
+                      "_browserNoteText": "@Front/BrowserNote/Label:Text",
                       "_privacyAddress": PRIVACY_ADDRESS,
                       "_partnerAddresses": PARTNER_ADDRESSES,
                   }]}
@@ -203,7 +306,8 @@ def interstitial_template():
             {"type": "Text", "text": "Close in 3", "fontSize": 40, "color": [0.05, 0.05, 0.08, 1],
              "alignment": "MiddleCenter", "bold": True, "wrap": False}]}]}
     return canvas("UIInterstitial", 100, [
-        panel("Backdrop", [0, 0], stretch=True, color=[0.03, 0.03, 0.06, 0.98], modal=True, children=[
+        panel("Backdrop", [0, 0], stretch=True, color=[0.03, 0.03, 0.06, 0.98], modal=True,
+              focus="@Close:Button", children=[
             text("Title", "PLAY MORE INKFIRE", [1500, 140], [0, 360], font=96, color=ORANGE),
             *cards,
             text("Note", "A message from the makers of this game", [1200, 60], [0, -400],
@@ -215,8 +319,8 @@ def interstitial_template():
 
 
 def review_template():
-    window = panel("Window", [1100, 560], active=False, modal=True, extra=[
-        {"type": "SelectUIButton", "_button": "@Window/Rate:Button"}], children=[
+    window = panel("Window", [1100, 560], active=False, modal=True, focus="@Window/Rate:Button",
+                   children=[
         text("Title", "ENJOYING INKFIRE?", [1000, 120], [0, 170], font=72, color=ORANGE),
         text("Ask", "A rating in the store helps other players find the game.", [960, 140],
              [0, 30], font=40),

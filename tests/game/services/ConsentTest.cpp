@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/PrivacyPolicy.h"
@@ -178,10 +179,33 @@ TEST_F(ConsentTest, ThePrivacyWindowOffersWithdrawalOnlyAfterAcceptingAndOpensIt
     EXPECT_FALSE(Active("PrivacyPolicy/Window/MainText"));
     Policy().OnButtonPartnerLink(1);
     EXPECT_EQ(ink::Application::LastOpenedURL(), "https://example.test/p1");
-    Policy().OnButtonPartnerLink(2);
+    Policy().OnButtonPartnerLink(3);
     EXPECT_EQ(ink::Application::LastOpenedURL(), "https://example.test/p1") << "no such partner";
 
     Policy().ClosePolicyGUI();
     EXPECT_FALSE(Active("PrivacyPolicy/Window"));
     EXPECT_TRUE(Active("PrivacyPolicy/Banner"));
+}
+
+// The policy reads in the game; a page that no browser opens (here one the game refuses to open)
+// says so and gives the player its address, for a while.
+TEST_F(ConsentTest, APageThatDoesNotOpenSaysSoAndShowsItsAddress) {
+    Load("Menu");
+    Policy().ShowPolicyText();
+    EXPECT_TRUE(Active("PrivacyPolicy/PolicyText"));
+    EXPECT_FALSE(Active("PrivacyPolicy/Note"));
+    Policy().OnButtonPartnerLink(2);
+    ASSERT_TRUE(Active("PrivacyPolicy/Note"));
+    EXPECT_EQ(At("PrivacyPolicy/Note")->GetComponent<ink::Text>()->GetText(),
+              "No browser opened. The page is at http://example.test/p2");
+    Run(PrivacyPolicy::BROWSER_NOTE_SECONDS + 0.1f);
+    EXPECT_FALSE(Active("PrivacyPolicy/Note"));
+
+    Policy().OnButtonPartnerLink(2);
+    Policy().OnButtonLinks();  // this one opens
+    EXPECT_FALSE(Active("PrivacyPolicy/Note"));
+    Policy().OnButtonPartnerLink(2);
+    Policy().ClosePolicyText();
+    EXPECT_FALSE(Active("PrivacyPolicy/PolicyText"));
+    EXPECT_FALSE(Active("PrivacyPolicy/Note"));
 }
