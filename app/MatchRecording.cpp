@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Settings.h"
+#include "game/GameTrace.h"
 #include "game/flow/MatchStart.h"
 #include "game/flow/ReplayLibrary.h"
 #include "game/services/AskForReviewUI.h"
@@ -46,6 +48,7 @@ void MatchRecording::SceneLoading(const std::string& scene) {
 
 void MatchRecording::Begin(const std::string& start) {
     _recording.emplace();
+    _decidedAt.reset();
     ink::Replay& replay = *_recording;
     replay.seed = std::exchange(_nextSeed, static_cast<unsigned>(_seeds()));
     replay.contentVersion = ink::Resources::ContentVersion();
@@ -54,6 +57,7 @@ void MatchRecording::Begin(const std::string& start) {
     replay.day = AskForReviewUI::TodayOfMonth();
     replay.carried = MatchStart::Carried();
     MatchStart::Begin(_world, replay.seed, replay.carried);
+    _lookedAt = _world.Time().unscaledTime;  // the match's clock, started over
     _recorder = std::make_unique<ink::ReplayRecorder>(replay);
     _input.SetRecorder(_recorder.get());
 }
@@ -61,6 +65,32 @@ void MatchRecording::Begin(const std::string& start) {
 void MatchRecording::PauseRequested() {
     if (_recorder) {
         _recorder->PauseRequested();
+    }
+}
+
+void MatchRecording::BetweenFrames() {
+    if (!_recording) {
+        return;
+    }
+    if (_recorder->Full()) {
+        ink::Log::Warning("The match has run longer than a replay keeps (",
+                          int(ink::Replay::MAX_SECONDS / 60.0),
+                          " minutes); its replay ends here and the match goes on.");
+        Finish();
+        return;
+    }
+    // How the match stands is a search of the world: a few times a second is enough.
+    constexpr double LOOK_EVERY = 0.1;
+    const double now = _world.Time().unscaledTime;
+    if (!_decidedAt && now - _lookedAt >= LOOK_EVERY) {
+        _lookedAt = now;
+        const std::string outcome = GameTrace::Outcome(_world);
+        if (!outcome.empty() && outcome != "playing") {
+            _decidedAt = now;
+        }
+    }
+    if (_decidedAt && now - *_decidedAt >= TAIL_SECONDS) {
+        Finish();
     }
 }
 

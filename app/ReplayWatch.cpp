@@ -69,7 +69,8 @@ void ReplayWatch::BeforeFrame(float& frameTime) {
 
 bool ReplayWatch::Begin(const std::string& path) {
     std::string error;
-    std::optional<ink::Replay> replay = ink::Replay::Load(path, error);
+    const ink::InputNames names = _runtime.Bindings().Names();
+    std::optional<ink::Replay> replay = ink::Replay::Load(path, error, &names);
     if (!replay) {
         ink::Log::Error("Cannot watch the replay: ", error);
         return false;

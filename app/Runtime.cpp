@@ -105,12 +105,27 @@ bool Runtime::StartMatch(const std::string& start) {
     return false;
 }
 
+std::optional<ink::InputBindings> RuntimeConfig::UseContent(std::string& error) const {
+    ink::Resources::SetRoot(contentDir.empty() ? ink::Resources::FindDefaultRoot(executableDir)
+                                               : std::filesystem::path(contentDir));
+    std::error_code ec;
+    if (!std::filesystem::is_directory(ink::Resources::Root(), ec)) {
+        error = "the content folder " + ink::Resources::Root().string() + " does not exist" +
+                (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")"
+                                                                  : std::string());
+        return std::nullopt;
+    }
+    ink::InputBindings bindings;
+    if (!bindings.LoadContent(error)) {
+        error = "broken content: " + error;
+        return std::nullopt;
+    }
+    return bindings;
+}
+
 std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::string& error) {
-    ink::Resources::SetRoot(config.contentDir.empty()
-                                ? ink::Resources::FindDefaultRoot(config.executableDir)
-                                : std::filesystem::path(config.contentDir));
-    if (!std::filesystem::is_directory(ink::Resources::Root())) {
-        error = "the content folder " + ink::Resources::Root().string() + " does not exist";
+    std::optional<ink::InputBindings> bindings = config.UseContent(error);
+    if (!bindings) {
         return nullptr;
     }
     ink::Log::Info("Content from ", ink::Resources::Root().string());
@@ -145,6 +160,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     InstallServices(config.seed.value_or(1), !config.inMemorySettings);
 
     std::unique_ptr<Runtime> rt(new Runtime());
+    rt->_bindings = std::move(*bindings);
     rt->_watch = std::make_unique<ReplayWatch>(*rt);
     ink::WorldSystems systems;
     systems.audioOutput = config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device;
@@ -153,11 +169,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         std::make_unique<MatchRecording>(rt->World(), rt->Input(), config.seed.value_or(1));
     if (!config.inputScript.empty()) {
         rt->_script = std::make_unique<ink::ScriptedInputSource>();
-        ink::InputBindings bindings;
-        if (!bindings.LoadContent(error)) {
-            return nullptr;
-        }
-        rt->_script->UseBindings(bindings);
+        rt->_script->UseBindings(rt->_bindings);
         if (!rt->_script->LoadFile(config.inputScript, error)) {
             return nullptr;
         }
@@ -188,10 +200,6 @@ void Runtime::ApplyOptions() {
 }
 
 bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std::string& error) {
-    ink::InputBindings bindings;
-    if (!bindings.LoadContent(error)) {
-        return false;
-    }
     _window = ink::Window::Open(window, error);
     if (!_window) {
         return false;
@@ -206,7 +214,7 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std:
     if (!liveInput) {
         return true;
     }
-    AttachDevices(std::move(bindings));
+    AttachDevices(_bindings);
     _window->TextTyped().Subscribe(&UI(), &ink::UISystem::TypeText);
     return true;
 }
@@ -228,6 +236,7 @@ void Runtime::OnControllerLost() {
 }
 
 void Runtime::Frame(float frameTime) {
+    _matches->BetweenFrames();
     _watch->BeforeFrame(frameTime);
     World().Frame(frameTime);
 }
@@ -237,6 +246,7 @@ std::function<bool(float&)> Runtime::Clock(std::function<bool(float&)> then) {
         if (then && !then(frameTime)) {
             return false;
         }
+        _matches->BetweenFrames();
         _watch->BeforeFrame(frameTime);
         return true;
     };

@@ -8,6 +8,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -42,6 +43,10 @@ struct RuntimeConfig {
     // Runs as `replay` ran: its seed, and the store and the day it began with, the store in
     // memory so the player's own is never touched.
     void PlayBack(const ink::Replay& replay);
+    // Makes the content folder of this config the one resources come from, and reads its input
+    // bindings. Nothing, with a one-line `error`, when there is no such folder or the bindings
+    // are broken: without them nothing answers the player, so the run stops.
+    std::optional<ink::InputBindings> UseContent(std::string& error) const;
 };
 
 // Everything a running game needs, for the app and the scenario tests: the settings store, the
@@ -78,6 +83,8 @@ public:
     // plays instead) or puts them back.
     void SetLiveInput(bool live);
     ink::SdlInputSource* Devices() { return _devices.get(); }
+    // The content's input bindings (content/input.json), read when the runtime was made.
+    const ink::InputBindings& Bindings() const { return _bindings; }
     // The replay of each match the run plays (MatchRecording).
     MatchRecording& Matches() { return *_matches; }
 
@@ -101,6 +108,7 @@ private:
     Runtime() = default;
     void OnControllerLost();
 
+    ink::InputBindings _bindings;
     std::unique_ptr<ink::Window> _window;  // outlives the world: the context goes last
     std::unique_ptr<ink::StandardWorld> _engine;
     std::unique_ptr<ink::ScriptedInputSource> _script;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/Replay.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessLoop.h"
@@ -169,9 +170,26 @@ int main(int argc, char** argv) {
         }
     }
 
+    RuntimeConfig config;
+    config.headless = headless;
+    config.dev = options.dev;
+    config.contentDir = options.contentDir;
+    config.executableDir = std::filesystem::absolute(argv[0]).parent_path().string();
+    config.dataDir = options.dataDir;
+    config.inputScript = options.inputScript;
+    config.bot = options.bot;
+
     std::optional<ink::Replay> replay;
     if (!options.replay.empty()) {
-        replay = ink::Replay::Load(options.replay, error);
+        // Read against the content's bindings, as an input script is: a name they do not
+        // define is a bad line.
+        const std::optional<ink::InputBindings> bindings = config.UseContent(error);
+        if (!bindings) {
+            std::fprintf(stderr, "inkfire: %s\n", error.c_str());
+            return 1;
+        }
+        const ink::InputNames names = bindings->Names();
+        replay = ink::Replay::Load(options.replay, error, &names);
         if (!replay) {
             std::fprintf(stderr, "inkfire: %s\n", error.c_str());
             return 1;
@@ -183,21 +201,14 @@ int main(int argc, char** argv) {
     }
     if (demo) {
         MakeDemo(options);
+        config.bot = options.bot;
+        config.dataDir = options.dataDir;
     }
-
-    RuntimeConfig config;
-    config.headless = headless;
-    config.dev = options.dev;
-    config.contentDir = options.contentDir;
-    config.executableDir = std::filesystem::absolute(argv[0]).parent_path().string();
-    config.dataDir = options.dataDir;
     if (options.dataDir && options.dataDir->empty()) {
         ink::Log::Info("--data-dir \"\": settings are kept in memory only; nothing is saved.");
         config.inMemorySettings = true;
     }
     config.seed = options.seed;
-    config.inputScript = options.inputScript;
-    config.bot = options.bot;
     config.botSkill = *BotSkill::Named(options.botSkill);
     if (replay) {
         config.PlayBack(*replay);

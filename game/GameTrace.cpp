@@ -74,6 +74,16 @@ void GameTrace::AddState(const ink::World& world, ink::StateHash& hash) {
     hash.Add(GameModel::TimeSurvived);
 }
 
+std::string GameTrace::Outcome(const ink::World& world) {
+    if (const GameController* survival = world.FindObjectOfType<GameController>()) {
+        return Watch().IsOver(*survival) ? "game over" : "playing";
+    }
+    if (const GameControllerLevels* levels = world.FindObjectOfType<GameControllerLevels>()) {
+        return levels->IsWon() ? "won" : levels->IsOver() ? "lost" : "playing";
+    }
+    return {};
+}
+
 void GameTrace::Write(nlohmann::json& snapshot) {
     if (!ink::World::HasCurrent()) {
         return;
@@ -106,13 +116,11 @@ void GameTrace::Write(nlohmann::json& snapshot) {
         const glm::vec3 at = player->GetTransform().Position();
         snapshot["player"] = {Rounded(at.x, 1), Rounded(at.y, 1), Rounded(at.z, 1)};
     }
-    if (survival) {
-        snapshot["outcome"] = Watch().IsOver(*survival) ? "game over" : "playing";
-    } else {
+    if (!survival) {
         // Spawn points still to be reached or used up stand between the player and a cleared
         // level as much as live enemies do.
         const auto& list = GameModel::EnemiesList;
         snapshot["threats"] = list ? int(list->size()) : 0;
-        snapshot["outcome"] = levels->IsWon() ? "won" : levels->IsOver() ? "lost" : "playing";
     }
+    snapshot["outcome"] = Outcome(world);
 }

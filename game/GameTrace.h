@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace ink {
 class StateHash;
@@ -19,6 +20,9 @@ public:
     // Makes the engine's trace ask the game for its part of every snapshot. Installing again is
     // harmless.
     static void Install();
+    // How the match in `world` stands, as the snapshot's "outcome" says it; empty when no match
+    // is loaded.
+    static std::string Outcome(const ink::World& world);
     // Adds the match fields to `snapshot`; adds nothing when no match is loaded.
     static void Write(nlohmann::json& snapshot);
     // Adds to the trace's state hash what the engine cannot see: every body's, mover's and

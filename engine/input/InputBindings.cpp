@@ -293,6 +293,17 @@ bool InputBindings::LoadContent(std::string& error) {
     return LoadFile(Resources::Path(CONTENT_FILE), error);
 }
 
+InputNames InputBindings::Names() const {
+    InputNames names;
+    for (const ButtonBinding& button : _buttons) {
+        names.buttons.insert(button.name);
+    }
+    for (const AxisBinding& axis : _axes) {
+        names.axes.insert(axis.name);
+    }
+    return names;
+}
+
 const std::vector<std::string>& InputBindings::ButtonsFor(Key key) const {
     const size_t index = size_t(key);
     return index < _byKey.size() ? _byKey[index] : NO_BUTTONS;

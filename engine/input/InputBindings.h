@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,12 @@ struct AxisBinding {
     float deadZone = 0.2f;
 };
 
+// The button and axis names the bindings define: all that an input script or a replay may name.
+struct InputNames {
+    std::set<std::string, std::less<>> buttons;
+    std::set<std::string, std::less<>> axes;
+};
+
 /*
 How devices map to named buttons and axes (`content/input.json`). Every field but the names is
 optional; unknown fields are errors, so a typo never silently drops a binding.
@@ -96,6 +103,7 @@ public:
     const std::vector<ButtonBinding>& Buttons() const { return _buttons; }
     const std::vector<AxisBinding>& Axes() const { return _axes; }
     float TriggerThreshold() const { return _triggerThreshold; }
+    InputNames Names() const;
     // The player's own dead zone for every axis a stick drives.
     void SetStickDeadZone(float deadZone);
 

@@ -308,6 +308,11 @@ void InputSystem::TouchBegin(int finger, glm::vec2 normalized) {
         // the new one starts clean.
         EndTouch(size_t(index), TouchPhase::Canceled);
     }
+    // As a screen does, more fingers than it tracks are not reported (nor their moves and
+    // ends); touches that ended this frame are still listed, so they count too, within reason.
+    if (_liveTouches.size() >= MAX_TOUCHES || _touches.size() >= 2 * MAX_TOUCHES) {
+        return;
+    }
     s.fingers.insert(finger);
     Touch t;
     t.fingerId = finger;

@@ -51,6 +51,8 @@ class InputSystem : public WorldSystem, private InputEvents {
 public:
     static constexpr int DEFAULT_SCREEN_WIDTH = 1280;
     static constexpr int DEFAULT_SCREEN_HEIGHT = 720;
+    // Fingers on the screen at once; more are ignored, as a touch screen does.
+    static constexpr size_t MAX_TOUCHES = 10;
 
     InputSystem();
     ~InputSystem() override;

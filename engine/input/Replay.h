@@ -20,10 +20,10 @@ namespace ink {
 Replay format: a run's seed, content and start, then every frame it ran with the input of
 that frame, in the input-script format (see ScriptedInputSource.h) with frame times added.
 
-  inkfire-replay 1
-  seed <n>
+  inkfire-replay 2
+  seed <n>                      0..4294967295
   content <version>             Resources::ContentVersion() of the content it ran on
-  start <what...>               how the run began, as the app reads it back
+  start <mode> <what>           how the run began, as the app reads it back ("survival 2")
   day <1..31>                   the day of the month (local time) the run began on: the game
                                   keeps a calendar (a prompt shown once a day), and a replay
                                   lives that day again (optional)
@@ -35,14 +35,30 @@ that frame, in the input-script format (see ScriptedInputSource.h) with frame ti
   carry int <n> <key>           a value the match took over from what ran before it (the menu,
   carry float <x> <key>           an earlier match) that changes how it plays out
   frame <seconds> <w> <h>       a frame of that real (clamped) frame time on a w x h screen
-  @<source> <script line>       an event the source at that index reported in that frame
+  @<source> <script line>       an event the source at that index (0..2) reported in that frame
   pause                         the app asked the match to pause before that frame (focus
                                 lost, the pad unplugged)
+  end <frames> <checksum>       the last line: the number of frames, and the 64-bit FNV-1a of
+                                every line before it (each with its "\n") in 16 hex digits
 
-Lines starting with `#` are ignored. A frame's events follow its `frame` line.
+Lines starting with `#` are ignored. A frame's events follow its `frame` line. A replay of
+format 1 is the same without the end line: it still plays, unchecked.
 */
+struct InputNames;
+
 struct Replay {
-    static constexpr int FORMAT = 1;
+    static constexpr int FORMAT = 2;
+    // What one match can honestly make, and so all a replay may hold: the sources a run has
+    // (the input script, the autopilot, the player's devices), two hours of play, a million
+    // frames (over two hours at 120 frames a second) and two million events. A recording
+    // stops there (ReplayRecorder::Full); a file beyond them is refused.
+    static constexpr size_t MAX_SOURCES = 3;
+    static constexpr double MAX_SECONDS = 2.0 * 60.0 * 60.0;
+    static constexpr size_t MAX_FRAMES = 1'000'000;
+    static constexpr size_t MAX_EVENTS = 2'000'000;
+    static constexpr int MAX_SCREEN = 1 << 15;  // pixels a side
+    static constexpr size_t MAX_BYTES = size_t(128) << 20;
+    static constexpr size_t MAX_LINE = 4096;
 
     struct Event {
         size_t source = 0;
@@ -66,13 +82,21 @@ struct Replay {
     Settings settings;
     Settings carried;  // read and restored by the game, which knows what carries over
     std::vector<Frame> frames;
+    // Read from a file of format 1, which has no end line: nothing shows that it is whole.
+    bool unchecked = false;
 
     std::string Text() const;
-    // False with `error` ("<name>:<line>: <what is wrong>") on a bad file.
+    // Nothing (with `error`: "<name>:<line>: <what is wrong>") for a bad, damaged or cut-short
+    // replay, or one over the limits above. With `names`, a button or axis name not among them
+    // is bad too, as in an input script.
     static std::optional<Replay> Parse(std::string_view text, std::string_view name,
-                                       std::string& error);
-    static std::optional<Replay> Load(const std::filesystem::path& path, std::string& error);
-    // The seed, content, start and result alone, read without the frames (lists of runs).
+                                       std::string& error, const InputNames* names = nullptr);
+    // The same of a file, read line by line; only a regular file is a replay. One of format 1
+    // is logged as played unchecked.
+    static std::optional<Replay> Load(const std::filesystem::path& path, std::string& error,
+                                      const InputNames* names = nullptr);
+    // The seed, content, start and result alone, read up to the first frame (lists of runs,
+    // and the best run of a place, which is compared by its result).
     static std::optional<Replay> LoadHeader(const std::filesystem::path& path, std::string& error);
     size_t SourceCount() const;
     double Seconds() const;
@@ -87,10 +111,19 @@ public:
     void Record(size_t source, double time, const InputEvent& event) override;
     // The app asked the match to pause; the next frame carries it.
     void PauseRequested() { _pausePending = true; }
+    // The recording reached what a replay may hold (Replay::MAX_*), or an event came from a
+    // source it cannot keep: it ends with the last whole frame and records nothing more.
+    bool Full() const { return _full; }
 
 private:
+    void Stop();
+
     Replay& _replay;
     bool _pausePending = false;
+    bool _full = false;
+    double _seconds = 0.0;
+    size_t _events = 0;
+    size_t _bytes = 0;  // of the text the frames so far make, about
 };
 
 // Plays a replay's input back through as many sources as it was recorded from, in their

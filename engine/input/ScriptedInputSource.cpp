@@ -1,9 +1,11 @@
 #include "engine/input/ScriptedInputSource.h"
 
+#include "engine/core/TextLines.h"
+#include "engine/input/Replay.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -144,17 +146,16 @@ private:
     std::string _error;
 };
 
-using Names = std::optional<std::set<std::string, std::less<>>>;
-
 struct Parsed {
     double time;
     std::vector<std::pair<double, InputEvent>> events;  // offsets from `time`
 };
 
 // One non-blank line into its events; false with the reader's error on a bad line.
-bool ReadLine(LineReader& r, const Names& buttons, const Names& axes, Parsed& out) {
-    auto known = [&r](const Names& names, std::string_view name, const char* what) {
-        if (names && !names->contains(name)) {
+bool ReadLine(LineReader& r, const InputNames* names, Parsed& out) {
+    auto known = [&r, names](bool button, std::string_view name) {
+        const char* what = button ? "button" : "axis";
+        if (names && !(button ? names->buttons : names->axes).contains(name)) {
             r.Fail(std::string("unknown ")
                        .append(what)
                        .append(" name '")
@@ -183,7 +184,7 @@ bool ReadLine(LineReader& r, const Names& buttons, const Names& axes, Parsed& ou
 
     if (*verb == "down" || *verb == "up" || *verb == "press") {
         auto button = r.Word("button name");
-        if (!button || !known(buttons, *button, "button")) {
+        if (!button || !known(true, *button)) {
             return false;
         }
         const std::string name(*button);
@@ -201,7 +202,7 @@ bool ReadLine(LineReader& r, const Names& buttons, const Names& axes, Parsed& ou
     }
     if (*verb == "axis") {
         auto axis = r.Word("axis name");
-        if (!axis || !known(axes, *axis, "axis")) {
+        if (!axis || !known(false, *axis)) {
             return false;
         }
         auto value = r.NumberIn("axis value", -1.0, 1.0);
@@ -280,26 +281,19 @@ bool ReadLine(LineReader& r, const Names& buttons, const Names& axes, Parsed& ou
 
 void ScriptedInputSource::UseBindings(const InputBindings& bindings) {
     _controls.emplace(bindings);
-    _buttons.emplace();
-    _axes.emplace();
-    for (const ButtonBinding& button : bindings.Buttons()) {
-        _buttons->insert(button.name);
-    }
-    for (const AxisBinding& axis : bindings.Axes()) {
-        _axes->insert(axis.name);
-    }
+    _names = bindings.Names();
 }
 
 bool ScriptedInputSource::ParseLine(std::string_view line, double& time,
                                     std::vector<std::pair<double, InputEvent>>& events,
-                                    std::string& error) {
+                                    std::string& error, const InputNames* names) {
     LineReader reader(line);
     Parsed parsed;
     if (reader.Empty()) {
         error = "an empty line";
         return false;
     }
-    if (!ReadLine(reader, std::nullopt, std::nullopt, parsed)) {
+    if (!ReadLine(reader, names, parsed)) {
         error = reader.Error();
         return false;
     }
@@ -366,7 +360,7 @@ bool ScriptedInputSource::Parse(std::string_view text, std::string_view sourceNa
             continue;
         }
         Parsed parsed;
-        bool ok = ReadLine(reader, _buttons, _axes, parsed);
+        bool ok = ReadLine(reader, _names ? &*_names : nullptr, parsed);
         if (ok && parsed.time < previous) {
             std::ostringstream out;
             out << "time " << parsed.time << " goes backwards (an earlier line is at " << previous
@@ -393,19 +387,22 @@ bool ScriptedInputSource::Parse(std::string_view text, std::string_view sourceNa
 }
 
 bool ScriptedInputSource::LoadFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ignored;
-    // A folder opens as a stream that reads nothing, which would pass for an empty script.
-    if (!in || std::filesystem::is_directory(path, ignored)) {
+    // Read within the limits a replay has: a script is written by hand, or made from a replay.
+    const TextLines limits{Replay::MAX_BYTES, Replay::MAX_LINE};
+    std::string text;
+    const bool read = limits.Read(
+        path, "input script",
+        [&text](std::string_view line, int) {
+            text.append(line).push_back('\n');
+            return true;
+        },
+        error);
+    if (!read) {
         _events.clear();
         _next = 0;
-        error = path.string() + (in ? ": the input script is a folder, not a file"
-                                    : ": the input script is missing or cannot be read");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string(), error);
+    return Parse(text, path.string(), error);
 }
 
 void ScriptedInputSource::Poll(double time, InputEvents& events) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,9 +74,11 @@ public:
 
     // One line of the format above, for files that carry script lines of their own (replays).
     // A press adds its down and up, the up `DEFAULT_PRESS_SECONDS` or its duration later.
-    // False with `error` (no file or line number) on a bad line.
+    // False with `error` (no file or line number) on a bad line; with `names`, a button or
+    // axis name not among them is one.
     static bool ParseLine(std::string_view line, double& time,
-                          std::vector<std::pair<double, InputEvent>>& events, std::string& error);
+                          std::vector<std::pair<double, InputEvent>>& events, std::string& error,
+                          const InputNames* names = nullptr);
     // The line that reads back as `event` at `time` (never a press).
     static std::string FormatLine(double time, const InputEvent& event);
 
@@ -94,8 +95,7 @@ private:
     };
 
     std::vector<TimedEvent> _events;
-    std::optional<std::set<std::string, std::less<>>> _buttons;
-    std::optional<std::set<std::string, std::less<>>> _axes;
+    std::optional<InputNames> _names;
     std::optional<BoundControls> _controls;
     size_t _next = 0;
 };

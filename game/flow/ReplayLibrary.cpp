@@ -135,9 +135,10 @@ bool ReplayLibrary::Save(ink::Replay replay, const nlohmann::json& end) {
     if (place.empty()) {
         return ok;
     }
+    // Compared by the result line alone: a best run's frames may be many.
     if (std::optional<fs::path> best = BestRun(place)) {
         std::string error;
-        std::optional<ink::Replay> old = ink::Replay::Load(*best, error);
+        std::optional<ink::Replay> old = ink::Replay::LoadHeader(*best, error);
         const nlohmann::json oldEnd =
             old ? nlohmann::json::parse(old->result, nullptr, false) : nlohmann::json();
         if (!oldEnd.is_discarded() && oldEnd.is_object() && !Better(end, oldEnd)) {

@@ -12,6 +12,7 @@
 
 #include "app/MatchRecording.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Replay.h"
 #include "engine/prefs/Settings.h"
 #include "game/bot/Autopilot.h"
@@ -189,6 +190,75 @@ TEST_F(MatchReplayTest, AMatchBegunAgainWithinARunIsKeptApart) {
             EXPECT_EQ(replayed.seconds.back()[key], end[key]) << key;
         }
     }
+}
+
+struct DecidedCase {
+    const char* what;
+    std::function<bool(Runtime&)> start;
+    std::function<void()> decide;  // once the match is under way; nothing: the autopilot does
+    const char* outcome;
+    bool playsBack;  // decided by the input alone, so its playback is decided too
+};
+
+// A match's replay ends a short tail after the match is decided, and is kept then, not when the
+// player leaves the result panel: a best run shows its match, not a minute of panel.
+TEST_F(MatchReplayTest, AMatchsReplayEndsShortlyAfterTheMatchIsDecided) {
+    const DecidedCase cases[] = {
+        {"a won level", [](Runtime& r) { return r.StartLevel(1); }, nullptr, "won", true},
+        {"a survival game over", [](Runtime& r) { return r.StartSurvival(0); },
+         [] { GameModel::OnGameOverInvoke(); }, "game over", false},
+    };
+    // Played back once every case has played: a run of its own takes the data folder along.
+    std::vector<std::pair<ink::Replay, const char*>> playBack;
+    for (const DecidedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ReplayLibrary::InDataFolder());
+        ASSERT_TRUE(c.start(*runtime));
+        Play(3.0f);
+        if (c.decide) {
+            c.decide();
+        }
+        double decidedAt = -1.0;
+        for (int frame = 0; frame < 60 * 50 && decidedAt < 0.0; ++frame) {
+            Frame();
+            if (ink::Trace::Snapshot(World())["outcome"] != "playing") {
+                decidedAt = World().Time().unscaledTime;
+            }
+        }
+        ASSERT_GE(decidedAt, 0.0) << "the match was never decided";
+        Play(20.0f);  // the result panel, left alone
+
+        const std::vector<ink::Replay> runs = KeptRuns();
+        ASSERT_EQ(runs.size(), 1u) << "kept before the player leaves the panel";
+        EXPECT_NEAR(runs[0].Seconds(), decidedAt + MatchRecording::TAIL_SECONDS, 0.15);
+        EXPECT_EQ(nlohmann::json::parse(runs[0].result)["outcome"], c.outcome);
+        if (c.playsBack) {
+            playBack.emplace_back(runs[0], c.outcome);
+        }
+        PlayAndLeave(0.1f);
+    }
+    for (const auto& [replay, outcome] : playBack) {
+        EXPECT_EQ(PlayBack(replay).seconds.back()["outcome"], outcome) << replay.start;
+    }
+}
+
+// A best run is compared by its result line: frames that no longer read (a file cut or damaged
+// past its start) do not make a worse run the best.
+TEST_F(MatchReplayTest, ABestRunIsComparedByItsResultLineAlone) {
+    const fs::path folder = ReplayLibrary::InDataFolder();
+    fs::create_directories(folder);
+    const nlohmann::json better = {{"outcome", "game over"}, {"kills", 10}, {"survived", 60.0}};
+    std::ofstream(folder / "best-survival-0.replay")
+        << "inkfire-replay 2\nseed 1\ncontent x\nstart survival 0\nresult " << better.dump()
+        << "\nframe 0.02 1280 720\n@9 0 garbage\n";
+    ink::Replay worse;
+    worse.start = "survival 0";
+    ReplayLibrary(folder).Save(worse, {{"outcome", "game over"}, {"kills", 1}, {"survived", 5.0}});
+    std::string error;
+    const std::optional<ink::Replay> best =
+        ink::Replay::LoadHeader(folder / "best-survival-0.replay", error);
+    ASSERT_TRUE(best) << error;
+    EXPECT_EQ(nlohmann::json::parse(best->result), better);
 }
 
 // A replay that cannot be written (here the replays folder is taken by a file) costs the player

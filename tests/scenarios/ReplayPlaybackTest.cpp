@@ -132,6 +132,20 @@ TEST(ReplayPlaybackTest, ARecordedRunReplaysToTheSameStateEverySecond) {
     }
 }
 
+// A replay kept by an older game (format 1: no end line, no checksum) still plays, to the same
+// end.
+TEST(ReplayPlaybackTest, AReplayOfAnOlderGameStillPlaysToTheSameEnd) {
+    const Recording recorded = Record([] { return 1.0f / 60.0f; });
+    std::string text = recorded.replay.Text();
+    text.replace(0, text.find('\n'), "inkfire-replay 1");
+    text.erase(text.rfind("end "));
+    std::string error;
+    const std::optional<ink::Replay> older = ink::Replay::Parse(text, "older", error);
+    ASSERT_TRUE(older) << error;
+    EXPECT_TRUE(older->unchecked);
+    EXPECT_EQ(PlayBack(*older).seconds, recorded.trace.seconds);
+}
+
 // "Watch best run" plays a kept run inside a game that has played a match, bought a hat since
 // and sat in the menu: the watched run must repeat its recording frame by frame all the same,
 // and the player's store is theirs again after.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -113,6 +114,38 @@ TEST_F(RunTest, UnusableFilesStopTheRunWithOneClearLine) {
         EXPECT_EQ(r.exitCode, 1) << c.args << ": " << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
         EXPECT_EQ(r.output.find("stderr only"), std::string::npos) << r.output;
+    }
+}
+
+// A replay that cannot be played stops the run with one line naming it, and never crashes or
+// hangs it: a folder, an endless device, a FIFO nobody writes, a source index that once wrapped
+// to none, a name the bindings do not define, a replay cut short.
+TEST_F(RunTest, AReplayThatCannotPlayStopsTheRunWithOneLine) {
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string header = "inkfire-replay 1\nseed 1\nstart survival 0\nframe 0.02 64 64\n";
+    std::ofstream(dir / "wrap.replay") << header << "@18446744073709551615 0 axis Horizontal 1\n";
+    std::ofstream(dir / "name.replay") << header << "@0 0 down Fire9\n";
+    std::ofstream(dir / "cut.replay") << "inkfire-replay 2\nseed 1\nstart survival 0\n";
+    struct Case {
+        fs::path file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {folder, "the replay is a folder, not a file"},
+        {"/dev/zero", "the replay is not a regular file"},
+        {fifo, "the replay is not a regular file"},
+        {dir / "wrap.replay", "wrap.replay:5: '@18446744073709551615' is not a source index"},
+        {dir / "name.replay", "name.replay:5: unknown button name 'Fire9'"},
+        {dir / "cut.replay", "cut.replay:4: the replay is cut short"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunInkfire("--headless --replay " + c.file.string() + " " + DataDir());
+        EXPECT_EQ(r.exitCode, 1) << c.file << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.file << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     }
 }
 

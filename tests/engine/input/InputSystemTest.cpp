@@ -470,6 +470,32 @@ TEST_F(TouchTest, FingersStillDownFollowTheirTouchAfterOthersLeave) {
     }
 }
 
+// A script or a replay may put down any number of fingers; a screen tracks ten or so, and the
+// game sees no more than that: the rest, their moves and ends, are not there.
+TEST_F(TouchTest, NoMoreFingersAreDownThanAScreenTracks) {
+    const int many = 20000;
+    for (int finger = 0; finger < many; ++finger) {
+        w.source.next.TouchBegin(finger, {0.5f, 0.5f});
+    }
+    w.Frame();
+    ASSERT_EQ(size_t(w.Input().TouchCount()), InputSystem::MAX_TOUCHES);
+    for (int finger = 0; finger < many; ++finger) {
+        w.source.next.TouchMove(finger, {0.25f, 0.5f});
+        w.source.next.TouchEnd(finger);
+    }
+    w.Frame();
+    for (const Touch& t : w.Input().Touches()) {
+        EXPECT_LT(t.fingerId, int(InputSystem::MAX_TOUCHES));
+        EXPECT_EQ(t.phase, TouchPhase::Ended);
+    }
+    w.Frame();
+    EXPECT_EQ(w.Input().TouchCount(), 0);
+    // Once they lift, new fingers are tracked again.
+    w.source.next.TouchBegin(many, {0.5f, 0.5f});
+    w.Frame();
+    EXPECT_EQ(Only().fingerId, many);
+}
+
 TEST_F(TouchTest, AFingerIdCanBeginAgainInTheFrameItEnded) {
     w.source.next.TouchBegin(0, {0.1f, 0.1f});
     w.Frame();

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
+
+#include "engine/core/DiskCache.h"
+#include "engine/input/InputBindings.h"
 
 namespace {
 
@@ -74,6 +79,134 @@ TEST(ReplayTest, ATextReadsBackToTheSameFramesBitForBit) {
             EXPECT_EQ(x.position, y.position);
         }
     }
+}
+
+// `body` as the recorder would finish it: the header line before, the end line after.
+std::string Signed(const std::string& body) {
+    const std::string text = "inkfire-replay 2\n" + body;
+    size_t frames = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        frames += line.starts_with("frame ");
+    }
+    char end[64];
+    std::snprintf(end, sizeof end, "end %zu %016llx\n", frames,
+                  static_cast<unsigned long long>(
+                      ink::DiskCache::Hash(ink::DiskCache::HASH_START, text.data(), text.size())));
+    return text + end;
+}
+
+TEST(ReplayTest, AReplayOfTheOlderFormatStillReadsButUnchecked) {
+    std::string text = Sample().Text();
+    std::string error;
+    const std::optional<Replay> current = Replay::Parse(text, "new", error);
+    ASSERT_TRUE(current) << error;
+    EXPECT_FALSE(current->unchecked);
+
+    // What an older game wrote: format 1, no end line.
+    text.replace(0, text.find('\n'), "inkfire-replay 1");
+    text.erase(text.rfind("end "));
+    const std::optional<Replay> older = Replay::Parse(text, "old", error);
+    ASSERT_TRUE(older) << error;
+    EXPECT_TRUE(older->unchecked);
+    EXPECT_EQ(older->frames.size(), current->frames.size());
+    EXPECT_EQ(older->Text(), current->Text());
+}
+
+// Whatever one bit of a replay is flipped to, the replay is refused, never played to another
+// end.
+TEST(ReplayTest, EverySingleBitFlipIsRefused) {
+    const std::string text = Sample().Text();
+    for (size_t at = 0; at < text.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = text;
+            flipped[at] = char(flipped[at] ^ (1 << bit));
+            std::string error;
+            EXPECT_FALSE(Replay::Parse(flipped, "flipped", error))
+                << "byte " << at << " bit " << bit << " of:\n"
+                << flipped;
+        }
+    }
+}
+
+struct RefusedReplay {
+    std::string text;
+    const char* where;
+};
+
+// Whatever the recorder cannot have written is refused with the line and why: a source beyond
+// the three a run has, frame times past the world's clamp, seeds past 32 bits, words left over,
+// names the bindings do not define; a replay cut short or with anything after its end.
+TEST(ReplayTest, WhatTheRecorderCannotHaveWrittenIsRefused) {
+    const std::string frame = "frame 0.02 10 10\n";
+    const RefusedReplay cases[] = {
+        {Signed(frame + "@18446744073709551615 0 axis Horizontal 1\n"), "s:3: '@18446744"},
+        {Signed(frame + "@4294967296 0 axis Horizontal 1\n"), "s:3: '@4294967296' is not a"},
+        {Signed(frame + "@3 0 axis Horizontal 1\n"), "s:3: '@3' is not a source index (0 to 2)"},
+        {Signed("frame 3e38 10 10\n"), "s:2: a frame time of 3e38 s"},
+        {Signed("frame nan 10 10\n"), "s:2: a frame needs"},
+        {Signed("frame 0.02 10 10 9\n"), "s:2: a frame needs its time and screen size, and"},
+        {Signed("frame 0.02 10 100000\n"), "s:2: a screen of 10 x 100000"},
+        {Signed("seed 4294967296\n"), "s:2: the seed '4294967296' is not a whole number"},
+        {Signed("start survival 0 junk\n"), "s:2: the start 'survival 0 junk'"},
+        {Signed("start survival x\n"), "s:2: the start 'survival x'"},
+        {Signed(frame + "@0 0 down Fly\n"), "s:3: unknown button name 'Fly'"},
+        {Signed(frame + "@0 0 axis Sideways 1\n"), "s:3: unknown axis name 'Sideways'"},
+        {Signed(frame + "@0 0 down Fire1 extra\n"), "s:3: unexpected 'extra'"},
+        {"inkfire-replay 2\n" + frame, "s:3: the replay is cut short (it has no end line)"},
+        {Signed(frame) + "frame 0.02 10 10\n", "s:4: text after the end line"},
+        {Signed(frame) + "\n", ""},  // an empty line after the end is no harm
+        {"inkfire-replay 2\n" + frame + "end 1 0000000000000000\n", "s:3: the replay is damaged"},
+        {"inkfire-replay 2\n" + frame + "end 1\n", "s:3: the end line should be"},
+        {Signed("result " + std::string(Replay::MAX_LINE, 'x') + "\n"), "s:2: a line longer than"},
+    };
+    ink::InputNames names;
+    names.buttons = {"Fire1"};
+    names.axes = {"Horizontal"};
+    for (const RefusedReplay& c : cases) {
+        std::string error;
+        const bool read = Replay::Parse(c.text, "s", error, &names).has_value();
+        if (*c.where == 0) {
+            EXPECT_TRUE(read) << c.text << error;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.text;
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << c.text << " gave: " << error;
+    }
+}
+
+// A recording holds what a replay may and then stops, at the last whole frame: a game left on
+// a panel for hours, or a source the format has no index for, never grows it further.
+TEST(ReplayTest, ARecordingStopsAtWhatAReplayMayHold) {
+    Replay frames;
+    ink::ReplayRecorder recorder(frames);
+    for (size_t i = 0; i < Replay::MAX_FRAMES + 5; ++i) {
+        recorder.BeginFrame(0.0f, {10, 10});
+    }
+    EXPECT_TRUE(recorder.Full());
+    EXPECT_EQ(frames.frames.size(), Replay::MAX_FRAMES);
+
+    Replay seconds;
+    ink::ReplayRecorder clock(seconds);
+    const float third = 1.0f / 3.0f;
+    for (int i = 0; i < int(Replay::MAX_SECONDS / third) + 10; ++i) {
+        clock.BeginFrame(third, {10, 10});
+    }
+    EXPECT_TRUE(clock.Full());
+    EXPECT_NEAR(seconds.Seconds(), Replay::MAX_SECONDS, third);
+
+    Replay sources;
+    ink::ReplayRecorder four(sources);
+    four.BeginFrame(0.02f, {10, 10});
+    four.Record(2, 0.0, InputEvent::Named(Type::ButtonDown, "Fire1"));
+    four.BeginFrame(0.02f, {10, 10});
+    four.Record(0, 0.0, InputEvent::Named(Type::ButtonUp, "Fire1"));
+    four.Record(Replay::MAX_SOURCES, 0.0, InputEvent::Named(Type::ButtonDown, "Jump"));
+    four.BeginFrame(0.02f, {10, 10});
+    EXPECT_TRUE(four.Full());
+    ASSERT_EQ(sources.frames.size(), 1u) << "the frame it could not keep whole is left out";
+    std::string error;
+    EXPECT_TRUE(Replay::Parse(sources.Text(), "four", error)) << error;
 }
 
 struct BadReplay {
