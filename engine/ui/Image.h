@@ -26,6 +26,7 @@ public:
     const std::shared_ptr<Texture>& Picture() const { return _picture; }
     void SetPicture(std::shared_ptr<Texture> picture) { _picture = std::move(picture); }
     ImageShape Shape() const { return _shape; }
+    float ClearRadius() const { return _clearRadius; }
     void SetShape(ImageShape shape) { _shape = shape; }
     const std::string& Glyph() const { return _glyph; }
     void SetGlyph(std::string glyph) { _glyph = std::move(glyph); }

@@ -16,6 +16,21 @@ constexpr int RINGS = 3;
 
 }  // namespace
 
+float Vignette::ShareAt(float distance, float clearRadius) {
+    const float clear = std::clamp(clearRadius, 0.0f, 1.0f);
+    if (distance <= clear) {
+        return 0.0f;
+    }
+    const float t = clear < 1.0f ? std::min(1.0f, (distance - clear) / (1.0f - clear)) : 1.0f;
+    for (int ring = 0; ring + 1 < RINGS; ++ring) {
+        if (t <= RING_AT[ring + 1]) {
+            const float k = (t - RING_AT[ring]) / (RING_AT[ring + 1] - RING_AT[ring]);
+            return RING_ALPHA[ring] + k * (RING_ALPHA[ring + 1] - RING_ALPHA[ring]);
+        }
+    }
+    return 1.0f;
+}
+
 std::vector<Vignette::Vertex> Vignette::Triangles(const ScreenRect& rect, float clearRadius) {
     const glm::vec2 centre = rect.Centre();
     const glm::vec2 half = 0.5f * rect.Size();

@@ -21,6 +21,9 @@ public:
 
     // Triangles, three vertices each, covering the rectangle outside the clear ellipse.
     static std::vector<Vertex> Triangles(const ScreenRect& rect, float clearRadius);
+    // The share of the frame's opacity at `distance` along a line from the centre (0) to the
+    // rectangle's border (1), as the triangles lay it.
+    static float ShareAt(float distance, float clearRadius);
 };
 
 }  // namespace ink

@@ -23,6 +23,9 @@ void BloodScreen::Start() {
     if (ink::Image* image = _bloodImage.Get()) {
         image->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     }
+    if (ink::Image* shade = _shadeImage.Get()) {
+        shade->SetColor({glm::vec3(_colorShade), 0.0f});
+    }
 }
 
 void BloodScreen::SetBlood() {
@@ -43,20 +46,30 @@ void BloodScreen::Update() {
         return;
     }
     // Paused, the panel gets a clean screen; the flash waits and goes on fading on resume.
+    ink::Image* shade = _shadeImage.Get();
     if (ink::Time::TimeScale() == 0.0f) {
         image->SetColor({_tint, 0.0f});
+        if (shade) {
+            shade->SetColor({glm::vec3(_colorShade), 0.0f});
+        }
         return;
     }
     _flash = std::max(0.0f, _flash - ink::Time::DeltaTime());
     // A dead player's screen belongs to the end panel.
     const float health = GameModel::Player ? GameModel::Health() : 1.0f;
     const float strength = PlayerOptions::Get(PlayerOptions::Option::DamageTint);
-    image->SetColor({_tint, Opacity(_flash, health) * strength});
+    const float opacity = Opacity(_flash, health) * strength;
+    image->SetColor({_tint, opacity});
+    if (shade) {
+        shade->SetColor({glm::vec3(_colorShade), std::min(1.0f, opacity * SHADE_GAIN)});
+    }
 }
 
 void BloodScreen::RegisterType(ink::TypeRegistry& registry) {
     registry.Add<BloodScreen>("BloodScreen")
         .Field("_bloodImage", &BloodScreen::_bloodImage)
+        .Field("_shadeImage", &BloodScreen::_shadeImage)
+        .Field("_colorShade", &BloodScreen::_colorShade)
         .Field("_colorRed", &BloodScreen::_colorRed)
         .Field("_colorWater", &BloodScreen::_colorWater)
         .Method("SetBlood", &BloodScreen::SetBlood);
