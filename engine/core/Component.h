@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A type that does nothing in one of these keeps the default, which takes the component
+    // off the world's list for that hook the first time it runs: it costs nothing after.
+    virtual void FixedUpdate() { _emptyHooks |= 1u << FIXED_UPDATE; }
+    virtual void Update() { _emptyHooks |= 1u << UPDATE; }
+    virtual void LateUpdate() { _emptyHooks |= 1u << LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -69,9 +72,14 @@ private:
     friend class Entity;
     friend class World;
 
+    // The per-frame hooks, in the order the world keeps a list of components for each.
+    enum Hook : uint8_t { FIXED_UPDATE, UPDATE, LATE_UPDATE, HOOK_COUNT };
+
     Entity* _entity = nullptr;
     const TypeInfo* _type = nullptr;
-    size_t _slot = 0;  // index in the world's component list
+    size_t _slot = 0;                      // index in the world's component list
+    uint32_t _hookSlots[HOOK_COUNT] = {};  // index in the world's list for each hook
+    uint8_t _emptyHooks = 0;               // bit per Hook: Component's own empty one ran
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false;  // OnEnable has run and OnDisable has not

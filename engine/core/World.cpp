@@ -197,6 +197,10 @@ std::vector<Entity*> World::Roots() const {
 void World::OnComponentAttached(Component& c) {
     c._slot = _components.size();
     _components.push_back(&c);
+    for (size_t h = 0; h < Component::HOOK_COUNT; ++h) {
+        c._hookSlots[h] = uint32_t(_hooks[h].items.size());
+        _hooks[h].items.push_back(&c);
+    }
     if (_batchDepth > 0) {
         _batchComponents.push_back(&c);
     } else {
@@ -353,6 +357,13 @@ void World::RemoveComponentRecord(Component& c) {
         _components[c._slot] = nullptr;
         ++_removedComponents;
     }
+    for (size_t h = 0; h < Component::HOOK_COUNT; ++h) {
+        HookList& list = _hooks[h];
+        if (c._hookSlots[h] < list.items.size() && list.items[c._hookSlots[h]] == &c) {
+            list.items[c._hookSlots[h]] = nullptr;
+            ++list.gaps;
+        }
+    }
 }
 
 void World::CompactRecords() {
@@ -369,6 +380,36 @@ void World::CompactRecords() {
             _components[i]->_slot = i;
         }
         _removedComponents = 0;
+    }
+    for (size_t h = 0; h < Component::HOOK_COUNT; ++h) {
+        HookList& list = _hooks[h];
+        if (list.gaps > 64 && list.gaps * 4 > list.items.size()) {
+            std::erase(list.items, nullptr);
+            for (size_t i = 0; i < list.items.size(); ++i) {
+                list.items[i]->_hookSlots[h] = uint32_t(i);
+            }
+            list.gaps = 0;
+        }
+    }
+}
+
+template <class Call>
+void World::RunHook(Component::Hook hook, Call call) {
+    HookList& list = _hooks[hook];
+    const uint8_t bit = uint8_t(1u << hook);
+    // Components attached while the hook runs wait for the next frame.
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list.items[i];
+        if (!c || !c->_live || !c->_started) {
+            continue;
+        }
+        call(*c);
+        // The hook may have destroyed the component's entity, which empties its place.
+        if (list.items[i] == c && (c->_emptyHooks & bit)) {
+            list.items[i] = nullptr;
+            ++list.gaps;
+        }
     }
 }
 
@@ -415,13 +456,7 @@ void World::Frame(float realDeltaTime) {
     // in this frame's step 5.
     _time.time += _time.deltaTime;
     // 4. Update.
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_live && c->_started) {
-            c->Update();
-        }
-    }
+    RunHook(Component::UPDATE, [](Component& c) { c.Update(); });
     // 5. Delayed and repeating calls that came due.
     RunCalls();
     // 6. Animation sampling.
@@ -429,13 +464,7 @@ void World::Frame(float realDeltaTime) {
         s->Animate(*this, _time.deltaTime);
     }
     // 7. LateUpdate.
-    const size_t lateCount = _components.size();
-    for (size_t i = 0; i < lateCount; ++i) {
-        Component* c = _components[i];
-        if (c && c->_live && c->_started) {
-            c->LateUpdate();
-        }
-    }
+    RunHook(Component::LATE_UPDATE, [](Component& c) { c.LateUpdate(); });
     // 8. Drawing: the 3D picture, then widgets.
     for (auto& s : _systems) {
         s->Render(*this);
@@ -472,13 +501,7 @@ void World::RunFixedSteps() {
         _fixedAccumulator -= FIXED_STEP;
         _time.inFixedStep = true;
         _time.deltaTime = FIXED_STEP;
-        const size_t count = _components.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = _components[i];
-            if (c && c->_live && c->_started) {
-                c->FixedUpdate();
-            }
-        }
+        RunHook(Component::FIXED_UPDATE, [](Component& c) { c.FixedUpdate(); });
         for (auto& s : _systems) {
             s->FixedStep(*this, FIXED_STEP);
         }

@@ -203,6 +203,9 @@ private:
     void DestroyComponentNow(Component& c);
     void RemoveEntityRecord(Entity& e);
     void RemoveComponentRecord(Component& c);
+    // Runs one per-frame hook of every live, started component on its list.
+    template <class Call>
+    void RunHook(Component::Hook hook, Call call);
     // Closes up the entity and component lists after records were removed.
     void CompactRecords();
     bool DoLoadScene(const std::string& name, bool additive);
@@ -215,6 +218,13 @@ private:
     size_t _removedEntities = 0;
     std::vector<Component*> _components;  // creation order; null = removed
     size_t _removedComponents = 0;
+    // For each per-frame hook, the components that may do something in it, in creation order:
+    // one leaves its list once the hook it runs is Component's own empty one.
+    struct HookList {
+        std::vector<Component*> items;  // null = left or removed
+        size_t gaps = 0;
+    };
+    HookList _hooks[Component::HOOK_COUNT];
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<Entity>> _destroyQueue;
     std::vector<Handle<Component>> _componentDestroyQueue;

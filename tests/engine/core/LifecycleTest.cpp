@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -153,6 +155,86 @@ TEST_F(LifecycleTest, DestroyedInWavesTheGoneGetNoFramesAndTheRestKeepThem) {
         EXPECT_EQ(updates(Take()), expected) << "after the wave of " << wave;
     }
     EXPECT_EQ(world.EntityCount(), 2u);
+}
+
+// Components that define only some of the per-frame hooks, beside many that define none: each
+// hook reaches exactly the ones that define it, in creation order, through destroys that close
+// up the world's lists and components added while a hook runs.
+class OnlyUpdate : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    std::function<void()> during;
+
+protected:
+    void Update() override {
+        journal->push_back(label + ":Update");
+        if (during) {
+            std::exchange(during, nullptr)();
+        }
+    }
+};
+
+class OnlyLate : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+
+protected:
+    void LateUpdate() override { journal->push_back(label + ":LateUpdate"); }
+};
+
+class Quiet : public Component {};
+
+TEST(WorldHooksTest, EachHookReachesTheComponentsThatDefineItInCreationOrder) {
+    World world;
+    std::vector<std::string> journal;
+    std::vector<Entity*> quiet;
+    std::vector<std::string> expected;
+    auto addUpdate = [&](const std::string& label) {
+        auto* c = world.CreateEntity(label)->AddComponent<OnlyUpdate>();
+        c->journal = &journal;
+        c->label = label;
+        return c;
+    };
+    auto addLate = [&](const std::string& label) {
+        auto* c = world.CreateEntity(label)->AddComponent<OnlyLate>();
+        c->journal = &journal;
+        c->label = label;
+    };
+    for (int i = 0; i < 300; ++i) {
+        Entity* e = world.CreateEntity("Q" + std::to_string(i));
+        e->AddComponent<Quiet>();
+        quiet.push_back(e);
+        if (i % 50 == 0) {
+            addUpdate("u" + std::to_string(i));
+            addLate("l" + std::to_string(i));
+        }
+    }
+    world.Frame(FRAME);
+    journal.clear();
+    // Most of the quiet ones go, which closes up every hook's list.
+    for (size_t i = 0; i < quiet.size(); ++i) {
+        if (i % 10 != 0) {
+            world.Destroy(quiet[i]);
+        }
+    }
+    world.Frame(FRAME);
+    journal.clear();
+    // Two that define a hook go after the lists were closed up.
+    world.Destroy(world.Find("u100"));
+    world.Destroy(world.Find("l150"));
+    world.Frame(FRAME);
+    journal.clear();
+    // One added while Update runs gets its first hooks next frame.
+    addUpdate("u300")->during = [&] { addUpdate("added"); };
+    world.Frame(FRAME);
+    world.Frame(FRAME);
+    const Lines frame(journal.end() - 12, journal.end());
+    EXPECT_EQ(frame, (Lines{"u0:Update", "u50:Update", "u150:Update", "u200:Update", "u250:Update",
+                            "u300:Update", "added:Update", "l0:LateUpdate", "l50:LateUpdate",
+                            "l100:LateUpdate", "l200:LateUpdate", "l250:LateUpdate"}));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "added:Update"), 1);
 }
 
 // What an OnDestroy handler sees while many objects go in one frame: the ones already gone are
