@@ -63,6 +63,8 @@ public:
     ink::ContentLoader& Content() { return _engine->Content(); }
     ink::RenderSystem& Render() { return *_engine->Render(); }
     ink::UISystem& UI() { return *_engine->UI(); }
+    // The window OpenWindow opened; null while the runtime is headless.
+    ink::Window* GameWindow() { return _window.get(); }
 
     // Opens the window and starts drawing and the live devices. False, with `error`, when no
     // window or no graphics can be had; the runtime then stays headless.

@@ -18,23 +18,20 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "bench/Crowd.h"
 #include "bench/RunAgain.h"
 #include "engine/core/Profile.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
-#include "game/world/EnemySpawner.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int LOCATION = 5;
-constexpr float FRAME = 1.0f / 60.0f;
-// The arena settles and the crowd is brought up to K before anything is measured.
-constexpr float WARM_UP_SECONDS = 3.0f;
-constexpr unsigned SEED = 7;
+using namespace crowd_arena;
+
+constexpr int CROWDS[] = {10, 50, 100, 200, 400, 800};
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -76,43 +73,6 @@ std::unique_ptr<Runtime> MakeRuntime(bool bot) {
     return runtime;
 }
 
-// Keeps K enemies alive at the arena's spawn points, in the arena's own mix of brawlers and
-// gunmen.
-class Crowd {
-public:
-    explicit Crowd(ink::World& world) {
-        for (EnemySpawner* spawner : world.FindObjectsOfType<EnemySpawner>()) {
-            spawner->SetEnabled(false);
-            for (ink::Entity* point : spawner->GetEntity().Children()) {
-                _points.push_back(point->GetTransform().Position());
-            }
-        }
-    }
-
-    bool HasPoints() const { return !_points.empty(); }
-
-    void Hold(size_t k) {
-        std::erase_if(_enemies, [](const ink::Handle<ink::Entity>& e) { return !e; });
-        while (_enemies.size() < k) {
-            const glm::vec3& at = _points[_next % _points.size()];
-            ink::Entity* enemy =
-                _next % 3 == 0 ? GameFactory::CreateEnemyMelee(at) : GameFactory::CreateEnemy(at);
-            ++_next;
-            if (!enemy) {
-                return;
-            }
-            _enemies.emplace_back(enemy);
-        }
-    }
-
-    size_t Live() const { return _enemies.size(); }
-
-private:
-    std::vector<glm::vec3> _points;
-    std::vector<ink::Handle<ink::Entity>> _enemies;
-    size_t _next = 0;
-};
-
 // The bodies the dead leave, by the names of their templates' roots.
 int CountRagdolls(const ink::World& world) {
     int count = 0;
@@ -128,18 +88,9 @@ int RunCrowd(int k, const std::string& mode, double seconds) {
         return 1;
     }
     ink::World& world = runtime->World();
-    GameModel::GodMode = true;
-    while (world.Time().time < 0.5) {
-        world.Frame(FRAME);
-    }
-    Crowd crowd(world);
-    if (!crowd.HasPoints()) {
-        std::fprintf(stderr, "bench_survival_crowd: the arena has no spawn points\n");
+    std::unique_ptr<Crowd> crowd = BringUp(world, size_t(k), [&] { world.Frame(FRAME); });
+    if (!crowd) {
         return 1;
-    }
-    while (world.Time().time < WARM_UP_SECONDS) {
-        crowd.Hold(size_t(k));
-        world.Frame(FRAME);
     }
 
     ink::Profile::SetEnabled(true);
@@ -149,8 +100,8 @@ int RunCrowd(int k, const std::string& mode, double seconds) {
     times.reserve(size_t(frames));
     double liveSum = 0.0;
     for (int i = 0; i < frames; ++i) {
-        crowd.Hold(size_t(k));
-        liveSum += double(crowd.Live());
+        crowd->Hold(size_t(k));
+        liveSum += double(crowd->Live());
         const Clock::time_point start = Clock::now();
         world.Frame(FRAME);
         times.push_back(Ms(Clock::now() - start));
@@ -208,7 +159,7 @@ void PrintGoals(const std::vector<std::string>& lines) {
     };
     std::printf("\n%5s  %-20s %-20s %s\n", "live", "idle ms (p99)", "fighting ms (p99)",
                 "peak RSS MB (idle/fighting)");
-    for (int k : {10, 50, 100, 200}) {
+    for (int k : CROWDS) {
         const nlohmann::json* idle = crowd(k, "idle");
         const nlohmann::json* fighting = crowd(k, "fighting");
         std::printf("%5d  %6.2f (%6.2f)      %6.2f (%6.2f)      %5.1f / %5.1f\n", k,
@@ -217,6 +168,10 @@ void PrintGoals(const std::vector<std::string>& lines) {
     }
     const nlohmann::json* f50 = crowd(50, "fighting");
     const nlohmann::json* f200 = crowd(200, "fighting");
+    const nlohmann::json* f400 = crowd(400, "fighting");
+    const nlohmann::json* f800 = crowd(800, "fighting");
+    const double mean800 = figure(f800, "mean_ms");
+    const double first800 = figure(f800, "first_third_mean_ms");
     const double mean200 = figure(f200, "mean_ms");
     const double mean50 = figure(f50, "mean_ms");
     const double first200 = figure(f200, "first_third_mean_ms");
@@ -233,6 +188,12 @@ void PrintGoals(const std::vector<std::string>& lines) {
     goal("200 fighting over 50 fighting", mean50 > 0.0 ? mean200 / mean50 : -1.0, 4.5);
     goal("200 live, peak RSS MB",
          std::max(figure(crowd(200, "idle"), "rss_mb"), figure(f200, "rss_mb")), 48.0);
+    goal("400 fighting, mean ms a frame", figure(f400, "mean_ms"), 4.0);
+    goal("400 fighting, p99 ms a frame", figure(f400, "p99_ms"), 8.0);
+    goal("800 fighting, mean ms a frame", mean800, 9.0);
+    goal("800 fighting over 200 fighting", mean200 > 0.0 ? mean800 / mean200 : -1.0, 4.5);
+    goal("800 fighting, last third over first third",
+         first800 > 0.0 ? figure(f800, "last_third_mean_ms") / first800 : -1.0, 1.1);
 }
 
 }  // namespace
@@ -262,9 +223,12 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     std::vector<std::string> lines;
-    for (const char* count : {"10", "50", "100", "200"}) {
+    for (int count : CROWDS) {
         for (const char* m : {"idle", "fighting"}) {
-            ok = RunAgain(argv[0], {"--k", count, "--mode", m, "--seconds", seconds}, &lines) && ok;
+            ok =
+                RunAgain(argv[0], {"--k", std::to_string(count), "--mode", m, "--seconds", seconds},
+                         &lines) &&
+                ok;
         }
     }
     PrintGoals(lines);

@@ -1,7 +1,10 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "engine/anim/RigBone.h"
 #include "engine/core/World.h"
@@ -52,13 +55,36 @@ glm::mat4 BoneMatrix(const glm::vec3& start, const glm::vec3& end, float scale) 
 void DrawList::Clear() {
     _opaque.clear();
     _transparent.clear();
+    _opaqueBatches.clear();
+    _transparentBatches.clear();
+    _instances.clear();
     _shadows.clear();
     _blended.clear();
     _additive.clear();
 }
 
+bool DrawList::InView(const Mesh& mesh, const glm::mat4& model) const {
+    // The mesh's box in the world, as a centre and the half size along each world axis.
+    const glm::vec3 centre =
+        glm::vec3(model * glm::vec4(0.5f * (mesh.BoundsMin() + mesh.BoundsMax()), 1.0f));
+    const glm::vec3 half = 0.5f * (mesh.BoundsMax() - mesh.BoundsMin());
+    const glm::mat3 axes(model);
+    const glm::vec3 extent =
+        glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+    for (const glm::vec4& plane : _planes) {
+        const glm::vec3 n(plane);
+        if (glm::dot(n, centre) + plane.w < -glm::dot(glm::abs(n), extent)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DrawList::AddMesh(const Mesh* mesh, const glm::mat4& model, const Material& material,
                        const glm::vec3& cameraPosition, const glm::vec4& rim) {
+    if (!InView(*mesh, model)) {
+        return;
+    }
     MeshDraw draw;
     draw.rim = rim;
     draw.mesh = mesh;
@@ -70,6 +96,13 @@ void DrawList::AddMesh(const Mesh* mesh, const glm::mat4& model, const Material&
 
 void DrawList::Build(World& world, const Camera& camera) {
     Clear();
+    // The six sides of the view from the rows of its projection: left, right, bottom, top,
+    // near, far.
+    const glm::mat4 rows = glm::transpose(camera.ViewProjection(Camera::ViewportAspect()));
+    for (int i = 0; i < 3; ++i) {
+        _planes[2 * i] = rows[3] + rows[i];
+        _planes[2 * i + 1] = rows[3] - rows[i];
+    }
     const Transform& view = camera.GetTransform();
     const glm::vec3 eye = view.Position();
     const glm::vec3 right = view.Right();
@@ -118,6 +151,7 @@ void DrawList::Build(World& world, const Camera& camera) {
     // Stable, so extra material slots of one renderer keep drawing after its first slot.
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+    Gather();
 
     for (BlobShadow* s : RenderSettings::Shadows() ? world.FindObjectsOfType<BlobShadow>()
                                                    : std::vector<BlobShadow*>{}) {
@@ -144,6 +178,81 @@ void DrawList::Build(World& world, const Camera& camera) {
             const ParticleVertex d{centre - r + u, {0, 1, round}, color};
             out.insert(out.end(), {a, b, c, a, c, d});
         }
+    }
+}
+
+void DrawList::Gather() {
+    auto batchOf = [](const MeshDraw& d) {
+        Batch b;
+        b.mesh = d.mesh;
+        b.material = d.material;
+        b.rim = d.rim;
+        b.mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
+        return b;
+    };
+    // Materials are told apart by what they draw, not by which object they are: props made
+    // from one template each carry a copy of its material.
+    auto look = [](const Batch& b) {
+        const Material& m = *b.material;
+        const glm::vec2 offset = m.MainTextureOffset();
+        return std::array<float, 19>{m.Color().r,
+                                     m.Color().g,
+                                     m.Color().b,
+                                     m.Color().a,
+                                     float(m.Pattern()),
+                                     m.PatternColor().r,
+                                     m.PatternColor().g,
+                                     m.PatternColor().b,
+                                     m.PatternColor().a,
+                                     m.PatternScale().x,
+                                     m.PatternScale().y,
+                                     offset.x,
+                                     offset.y,
+                                     float(m.Unlit()),
+                                     b.rim.r,
+                                     b.rim.g,
+                                     b.rim.b,
+                                     b.rim.a,
+                                     float(b.mirrored)};
+    };
+    auto alike = [&](const Batch& a, const Batch& b) {
+        return a.mesh == b.mesh && look(a) == look(b);
+    };
+    auto instanceOf = [](const MeshDraw& d) {
+        return Instance{d.model, glm::transpose(glm::inverse(glm::mat3(d.model)))};
+    };
+    // Opaque meshes draw in any order the depth test sorts out: alike ones anywhere in the list
+    // share a batch, placed where the first of them came.
+    std::map<std::pair<const Mesh*, std::array<float, 19>>, size_t> batches;
+    std::vector<size_t> batchOfDraw(_opaque.size());
+    for (size_t i = 0; i < _opaque.size(); ++i) {
+        const Batch b = batchOf(_opaque[i]);
+        const auto [it, added] = batches.try_emplace({b.mesh, look(b)}, _opaqueBatches.size());
+        if (added) {
+            _opaqueBatches.push_back(b);
+        }
+        ++_opaqueBatches[it->second].count;
+        batchOfDraw[i] = it->second;
+    }
+    size_t next = 0;
+    for (Batch& b : _opaqueBatches) {
+        b.first = next;
+        next += b.count;
+        b.count = 0;
+    }
+    _instances.resize(next);
+    for (size_t i = 0; i < _opaque.size(); ++i) {
+        Batch& b = _opaqueBatches[batchOfDraw[i]];
+        _instances[b.first + b.count++] = instanceOf(_opaque[i]);
+    }
+    for (const MeshDraw& d : _transparent) {
+        const Batch b = batchOf(d);
+        if (_transparentBatches.empty() || !alike(_transparentBatches.back(), b)) {
+            _transparentBatches.push_back(b);
+            _transparentBatches.back().first = _instances.size();
+        }
+        ++_transparentBatches.back().count;
+        _instances.push_back(instanceOf(d));
     }
 }
 

@@ -24,16 +24,16 @@ int g_graphicsUsers = 0;
 const char* MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
@@ -181,6 +181,26 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     return program;
 }
 
+// Where each copy of a mesh goes: the model matrix's four columns, then the normal matrix's
+// three, read once per instance from the frame's instance buffer.
+constexpr GLuint INSTANCE_MODEL = 3;
+constexpr GLuint INSTANCE_NORMAL = 7;
+
+void PointInstances(size_t first) {
+    using I = DrawList::Instance;
+    const size_t base = first * sizeof(I);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(
+            INSTANCE_MODEL + c, 4, GL_FLOAT, GL_FALSE, sizeof(I),
+            reinterpret_cast<void*>(base + offsetof(I, model) + c * sizeof(glm::vec4)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(
+            INSTANCE_NORMAL + c, 3, GL_FLOAT, GL_FALSE, sizeof(I),
+            reinterpret_cast<void*>(base + offsetof(I, normal) + c * sizeof(glm::vec3)));
+    }
+}
+
 int FogModeIndex() {
     if (!RenderSettings::Fog()) {
         return 0;
@@ -210,6 +230,7 @@ struct RenderSystem::Gpu {
     GLuint spriteProgram = 0;
     GLuint spriteVao = 0;
     GLuint spriteVbo = 0;
+    GLuint instanceVbo = 0;
     std::map<const Mesh*, MeshBuffers> meshes;
     std::map<std::string, GLint, std::less<>> meshUniforms;
     DrawList list;
@@ -249,6 +270,12 @@ struct RenderSystem::Gpu {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
                               reinterpret_cast<void*>(offsetof(Mesh::Vertex, uv)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint a = INSTANCE_MODEL; a < INSTANCE_NORMAL + 3; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        PointInstances(0);
         glBindVertexArray(0);
         b.count = GLsizei(v.size());
         return meshes.emplace(&mesh, b).first->second;
@@ -271,10 +298,11 @@ struct RenderSystem::Gpu {
         }
         meshes.clear();
         glDeleteBuffers(1, &spriteVbo);
+        glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteProgram(meshProgram);
         glDeleteProgram(spriteProgram);
-        meshProgram = spriteProgram = spriteVao = spriteVbo = 0;
+        meshProgram = spriteProgram = spriteVao = spriteVbo = instanceVbo = 0;
     }
 };
 
@@ -306,6 +334,7 @@ bool RenderSystem::InitGraphics() {
         glDeleteProgram(gpu->meshProgram);
         return false;
     }
+    glGenBuffers(1, &gpu->instanceVbo);
     glGenVertexArrays(1, &gpu->spriteVao);
     glGenBuffers(1, &gpu->spriteVbo);
     glBindVertexArray(gpu->spriteVao);
@@ -429,33 +458,35 @@ void RenderSystem::DrawScene(World& world, int width, int height) {
     glUniform3f(gpu.Uniform("uFog"), RenderSettings::FogStartDistance(),
                 RenderSettings::FogEndDistance(), RenderSettings::FogDensity());
 
-    auto drawMesh = [&](const DrawList::MeshDraw& d) {
-        const Material& m = *d.material;
-        Gpu::MeshBuffers& b = gpu.Buffers(*d.mesh);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        // A mirrored transform turns the winding inside out.
-        glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.0f ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(gpu.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(gpu.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const std::vector<DrawList::Instance>& instances = gpu.list.Instances();
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(DrawList::Instance)),
+                 instances.data(), GL_STREAM_DRAW);
+    auto drawBatch = [&](const DrawList::Batch& b) {
+        const Material& m = *b.material;
+        Gpu::MeshBuffers& buffers = gpu.Buffers(*b.mesh);
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         glUniform4fv(gpu.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
         glUniform1i(gpu.Uniform("uPattern"), int(m.Pattern()));
         glUniform4fv(gpu.Uniform("uPatternColor"), 1, glm::value_ptr(m.PatternColor()));
         glUniform2fv(gpu.Uniform("uPatternScale"), 1, glm::value_ptr(m.PatternScale()));
         glUniform2fv(gpu.Uniform("uOffset"), 1, glm::value_ptr(m.MainTextureOffset()));
         glUniform1i(gpu.Uniform("uUnlit"), m.Unlit() ? 1 : 0);
-        glUniform4fv(gpu.Uniform("uRim"), 1, glm::value_ptr(d.rim));
-        glBindVertexArray(b.vao);
-        glDrawArrays(GL_TRIANGLES, 0, b.count);
+        glUniform4fv(gpu.Uniform("uRim"), 1, glm::value_ptr(b.rim));
+        glBindVertexArray(buffers.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+        PointInstances(b.first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.count, GLsizei(b.count));
         ++_stats.drawCalls;
     };
-    for (const DrawList::MeshDraw& d : gpu.list.Opaque()) {
-        drawMesh(d);
+    for (const DrawList::Batch& b : gpu.list.OpaqueBatches()) {
+        drawBatch(b);
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawList::MeshDraw& d : gpu.list.Transparent()) {
-        drawMesh(d);
+    for (const DrawList::Batch& b : gpu.list.TransparentBatches()) {
+        drawBatch(b);
     }
     _stats.meshes = int(gpu.list.Opaque().size() + gpu.list.Transparent().size());
     glFrontFace(GL_CW);

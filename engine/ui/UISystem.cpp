@@ -484,12 +484,18 @@ void UISystem::Render(World& world) {
         if (dt > 0.0f) {
             _frameTime += (dt - _frameTime) * 0.1f;
         }
+        // With the 3D picture, the draw calls it took.
+        std::string readout = std::to_string(int(std::lround(1.0f / _frameTime))) + " fps";
+        if (render && RenderSystem::HasGraphics()) {
+            readout += "  " + std::to_string(render->LastFrame().drawCalls) + " draws";
+        }
         const float size = std::max(14.0f, 0.025f * float(Input::ScreenHeight()));
-        const ScreenRect box{{0.0f, float(Input::ScreenHeight()) - 1.6f * size},
-                             {4.2f * size, float(Input::ScreenHeight())}};
+        const ScreenRect box{
+            {0.0f, float(Input::ScreenHeight()) - 1.6f * size},
+            {(0.9f + 0.55f * float(readout.size())) * size, float(Input::ScreenHeight())}};
         _painter->Rect(box, {0.0f, 0.0f, 0.0f, 0.55f}, 0.3f * size);
-        _painter->Text(std::to_string(int(std::lround(1.0f / _frameTime))) + " fps", box, size,
-                       {1.0f, 1.0f, 1.0f, 1.0f}, TextAnchor::MiddleCenter, true, false);
+        _painter->Text(readout, box, size, {1.0f, 1.0f, 1.0f, 1.0f}, TextAnchor::MiddleCenter, true,
+                       false);
     }
     _painter->EndFrame();
 }

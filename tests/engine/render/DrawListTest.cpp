@@ -87,6 +87,90 @@ TEST_F(DrawListTest, BlobShadowLiesOnTheGroundAndFadesWithHeight) {
     EXPECT_TRUE(list.Shadows().empty()) << "too high above the ground";
 }
 
+// A unit box at each place, the camera at the origin looking along +Z, 60 degrees high, 16:9,
+// its far plane at 50: only what lies wholly outside the view is left out.
+TEST_F(DrawListTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
+    Camera::SetViewportSize(1280, 720);
+    camera->SetFarClipPlane(50.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        glm::vec3 scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, {1, 1, 1}, true},
+        {"behind", {0, 0, -5}, {1, 1, 1}, false},
+        {"beyond the far plane", {0, 0, 52}, {1, 1, 1}, false},
+        {"just inside the far plane", {0, 0, 50.4f}, {1, 1, 1}, true},
+        {"off to the right", {25, 0, 10}, {1, 1, 1}, false},
+        {"above", {0, 12, 10}, {1, 1, 1}, false},
+        {"its middle off screen, its end in view", {25, 0, 10}, {36, 1, 1}, true},
+        {"around the camera", {0, 0, 0}, {4, 4, 4}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadScene(R"([
+          {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera",
+            "farClipPlane": 50}]},
+          {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "box"}]}])"));
+        Camera* view = world.Find("Cam")->GetComponent<Camera>();
+        Transform& box = world.Find("Box")->GetTransform();
+        box.SetPosition(c.position);
+        box.SetLocalScale(c.scale);
+        DrawList list;
+        list.Build(world, *view);
+        EXPECT_EQ(list.Opaque().size(), c.drawn ? 1u : 0u) << c.what;
+    }
+}
+
+// Meshes that draw alike share one instanced call, whichever material object each carries;
+// blended ones share only with their neighbours far to near.
+TEST_F(DrawListTest, MeshesThatDrawAlikeShareABatch) {
+    ASSERT_TRUE(LoadScene(R"([
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "RedA", "position": [-2, 0, 10], "components": [{"type": "MeshRenderer",
+        "materials": [{"color": [1, 0, 0]}]}]},
+      {"name": "Blue", "position": [0, 0, 10], "components": [{"type": "MeshRenderer",
+        "materials": [{"color": [0, 0, 1]}]}]},
+      {"name": "RedB", "position": [2, 0, 10], "components": [{"type": "MeshRenderer",
+        "materials": [{"color": [1, 0, 0]}]}]},
+      {"name": "RedMirrored", "position": [4, 0, 10], "scale": [-1, 1, 1], "components": [
+        {"type": "MeshRenderer", "materials": [{"color": [1, 0, 0]}]}]},
+      {"name": "RedSphere", "position": [0, 2, 10], "components": [{"type": "MeshRenderer",
+        "mesh": "sphere", "materials": [{"color": [1, 0, 0]}]}]},
+      {"name": "GlassFar", "position": [0, 0, 30], "components": [{"type": "MeshRenderer",
+        "materials": [{"color": [1, 1, 1, 0.5]}]}]},
+      {"name": "SmokeMid", "position": [0, 0, 20], "components": [{"type": "MeshRenderer",
+        "materials": [{"color": [0, 0, 0, 0.5]}]}]},
+      {"name": "GlassNear", "position": [0, 0, 15], "components": [{"type": "MeshRenderer",
+        "materials": [{"color": [1, 1, 1, 0.5]}]}]},
+      {"name": "GlassNearer", "position": [0, 0, 14], "components": [{"type": "MeshRenderer",
+        "materials": [{"color": [1, 1, 1, 0.5]}]}]}])"))
+        << LastError();
+    DrawList list;
+    list.Build(world, *world.Find("Cam")->GetComponent<Camera>());
+    const auto& opaque = list.OpaqueBatches();
+    ASSERT_EQ(opaque.size(), 4u) << "red boxes, blue box, the mirrored red box, the red sphere";
+    EXPECT_EQ(opaque[0].count, 2u);
+    EXPECT_EQ(opaque[0].material->Color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_FALSE(opaque[0].mirrored);
+    EXPECT_EQ(opaque[1].count, 1u);
+    EXPECT_TRUE(opaque[2].mirrored);
+    EXPECT_NE(opaque[3].mesh, opaque[0].mesh);
+    // Each instance is where its renderer is, in the order the renderers came.
+    const auto& instances = list.Instances();
+    EXPECT_EQ(glm::vec3(instances[opaque[0].first].model[3]), glm::vec3(-2, 0, 10));
+    EXPECT_EQ(glm::vec3(instances[opaque[0].first + 1].model[3]), glm::vec3(2, 0, 10));
+    EXPECT_NEAR(instances[opaque[2].first].normal[0].x, -1.0f, 1e-5f);
+
+    const auto& blended = list.TransparentBatches();
+    ASSERT_EQ(blended.size(), 3u) << "the smoke between the glass keeps them apart";
+    EXPECT_EQ(blended[0].count, 1u);
+    EXPECT_EQ(blended[1].material->Color(), glm::vec4(0, 0, 0, 0.5f));
+    EXPECT_EQ(blended[2].count, 2u);
+    EXPECT_EQ(glm::vec3(instances[blended[2].first].model[3]), glm::vec3(0, 0, 15));
+}
+
 TEST_F(DrawListTest, CameraProjectsRightToRightAndUpToUpAndFarClipBounds) {
     Camera::SetViewportSize(1280, 720);
     const glm::vec3 right = camera->WorldToViewportPoint({1, 0, 5});
