@@ -26,7 +26,7 @@
 namespace ink {
 namespace {
 
-constexpr int MAX_AGENTS = 512;
+constexpr int MAX_AGENTS = 1024;
 constexpr float MAX_AGENT_RADIUS = 2.0f;
 constexpr int MAX_QUERY_NODES = 4096;
 constexpr int MAX_PATH_POLYS = 512;
