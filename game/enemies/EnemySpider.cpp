@@ -31,75 +31,45 @@ void EnemySpider::CreateLavaBall() {
     body->AddForce(GetTransform().Forward() * force);
 }
 
-void EnemySpider::PauseFiring() {}
-
-void EnemySpider::ShootStop() {
-    StartIdle();
-}
-
 void EnemySpider::OnStart() {
     if (_characterAnimation) {
         if (ink::ClipState* walk = _characterAnimation->GetState(WALK)) {
             walk->speed = WALK_CLIP_SPEED;
         }
     }
-    const float s = 1.0f + 0.4f * ink::Random::Value();
-    GetTransform().SetLocalScale(glm::vec3(s));
-    Invoke("Init", INIT_DELAY);
-}
-
-void EnemySpider::OnUpdate() {
-    if (_action) {
-        (this->*_action)();
-    }
+    ScaleAtRandomAndInitSoon(1.0f);
 }
 
 void EnemySpider::Init() {
     GameModel::AddEnemy(&GetEntity());
     _health = 3.0f;
-    ink::Entity* player = GameModel::PlayerEntity();
-    if (!player) {
-        StartIdle();
+    if (!TakeThePlayerAsTarget()) {
         return;
     }
-    _target = player;
-    WeaponsModel::Init();
     _playerRadiusShoot = ink::Random::Range(_attackDistMin, _attackDistMax);
     StartFollow();
 }
 
 void EnemySpider::StartIdle() {
-    if (_agent) {
-        _agent->SetDestination(GetTransform().Position());
-    }
-    if (_characterAnimation) {
-        _characterAnimation->Play(IDLE);
-    }
-    _action = &EnemySpider::ActionIdle;
+    StopWalking();
+    Enter(_characterAnimation.Get(), IDLE, &EnemySpider::ActionIdle);
 }
 
 void EnemySpider::StartFollow() {
-    if (_characterAnimation) {
-        _characterAnimation->Play(WALK);
-    }
-    _action = &EnemySpider::ActionFollow;
+    Enter(_characterAnimation.Get(), WALK, &EnemySpider::ActionFollow);
 }
 
 void EnemySpider::StartShoot() {
-    _action = &EnemySpider::ActionShoot;
+    // One lava ball for each throw clip.
     CreateLavaBall();
-    if (_characterAnimation) {
-        _characterAnimation->Play(SHOOT);
-    }
+    Enter(_characterAnimation.Get(), SHOOT, &EnemySpider::ActionShoot);
 }
 
 void EnemySpider::ActionIdle() {
-    if (!_target) {
+    if (!WatchTarget()) {
         return;
     }
-    UpdateCanSeePlayer();
     ink::Log::Debug("_timeSeeingPlayer = ", _timeSeeingPlayer);
-    GetTransform().LookAt(_target->GetTransform().Position());
     if (DistanceToTarget() > _playerRadiusShoot + RADIUS_MARGIN) {
         StartFollow();
     } else if (_canSeePlayer) {
@@ -112,27 +82,18 @@ void EnemySpider::ActionFollow() {
         StartIdle();
         return;
     }
-    if (_characterAnimation && !_characterAnimation->IsPlaying()) {
-        _characterAnimation->Play(WALK);
-    }
+    KeepPlaying(_characterAnimation.Get(), WALK);
     UpdateCanSeePlayer();
-    if (_agent) {
-        _agent->SetDestination(_target->GetTransform().Position());
-    }
+    WalkToTarget();
     if (DistanceToTarget() <= _playerRadiusShoot && _timeSeeingPlayer >= SIGHT_TIME_TO_STOP) {
         StartIdle();
     }
 }
 
 void EnemySpider::ActionShoot() {
-    if (!_target) {
-        StartIdle();
-    }
-    UpdateCanSeePlayer();
-    if (!_target) {
+    if (!WatchTargetOrIdle()) {
         return;
     }
-    GetTransform().LookAt(_target->GetTransform().Position());
     // Both choices wait for the throw clip to end, so a spider that has just given chase must
     // not throw again in the same frame: it would never leave off throwing at a player it can
     // see, however far away.
@@ -144,20 +105,8 @@ void EnemySpider::ActionShoot() {
     }
 }
 
-void EnemySpider::UpdateCanSeePlayer() {
-    EnemyTargeting::UpdateSight(GetEntity(), _target, _canSeePlayer, _timeSeeingPlayer);
-}
-
-void EnemySpider::OnDie() {
-    Die();
-}
-
 void EnemySpider::CreateRagdoll() {
     GameFactory::CreateSpiderRagdoll(GetTransform().Position(), GetTransform().Rotation());
-}
-
-float EnemySpider::DistanceToTarget() const {
-    return glm::distance(GetTransform().Position(), _target->GetTransform().Position());
 }
 
 float EnemySpider::ShootClipTime() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
-#include "game/enemies/EnemyBase.h"
+#include "game/enemies/ChasingEnemy.h"
 
 namespace ink {
 class ClipAnimation;
@@ -11,7 +11,7 @@ class NavAgent;
 // The big spider: walks after the player, stops within a throwing distance drawn for each
 // spider, and lobs lava balls at it, one per throw clip. It never flees; the lava ball, not the
 // spider, is what hurts.
-class EnemySpider : public EnemyBase {
+class EnemySpider : public ChasingEnemy {
 public:
     static constexpr float SIGHT_TIME_TO_STOP = 1.3f;
     static constexpr float RADIUS_MARGIN = 2.0f;
@@ -19,15 +19,10 @@ public:
     static constexpr float FAR_THROW_FORCE = 1000.0f;
     static constexpr float NEAR_THROW_FORCE = 300.0f;
     static constexpr float WALK_CLIP_SPEED = 0.5f;
-    static constexpr float INIT_DELAY = 0.01f;
 
     void CreateLavaBall();
-    void PauseFiring();
-    void ShootStop();
 
     void OnStart() override;
-    void OnUpdate() override;
-    void OnDie() override;
     void CreateRagdoll() override;
 
     float PlayerRadiusShoot() const { return _playerRadiusShoot; }
@@ -36,28 +31,20 @@ public:
 
 private:
     void Init();
-    void StartIdle();
+    void StartIdle() override;
     void StartFollow();
     void StartShoot();
     void ActionIdle();
     void ActionFollow();
     void ActionShoot();
-    void UpdateCanSeePlayer();
-    float DistanceToTarget() const;
     float ShootClipTime() const;
 
-    ink::Handle<ink::NavAgent> _agent;
-    ink::Handle<ink::Entity> _target;
     float _playerRadiusShoot = 0.0f;
-    float _timeSeeingPlayer = 0.0f;
     ink::Handle<ink::ClipAnimation> _characterAnimation;
-    void (EnemySpider::*_action)() = nullptr;
-    bool _canSeePlayer = false;
     ink::Handle<ink::Entity> _lavaBallPos;
     float _attackDistMin = 0.0f;
     float _attackDistMax = 0.0f;
 
     static constexpr const char* SHOOT = "Shoot";
     static constexpr const char* WALK = "Walk";
-    static constexpr const char* IDLE = "Idle";
 };

@@ -36,37 +36,19 @@ void EnemyStickman::PauseFiring() {
     }
 }
 
-void EnemyStickman::ShootStop() {
-    PauseFiring();
-    StartIdle();
-}
-
 void EnemyStickman::OnStart() {
-    const float s = 1.0f + 0.4f * ink::Random::Value();
-    GetTransform().SetLocalScale(glm::vec3(s));
-    Invoke("Init", INIT_DELAY);
-}
-
-void EnemyStickman::OnUpdate() {
-    if (_action) {
-        (this->*_action)();
-    }
+    ScaleAtRandomAndInitSoon(1.0f);
 }
 
 void EnemyStickman::Init() {
     GameModel::AddEnemy(&GetEntity());
-    if (!_speedOverride && _agent) {
-        const float speed = _agent->Speed() + static_cast<float>(GameModel::Kills) + 0.1f;
-        _agent->SetSpeed(glm::clamp(speed, MIN_SPEED, MAX_SPEED));
+    if (!_speedOverride) {
+        SpeedUpWithKills();
+        ClampSpeed(MIN_SPEED, MAX_SPEED);
     }
-    ink::Entity* player = GameModel::PlayerEntity();
-    if (!player) {
-        StartIdle();
+    if (!TakeThePlayerAsTarget()) {
         return;
     }
-    _target = player;
-    WeaponsModel::Init();
-
     if (_setRandomWeapon) {
         // The engine's generator: a seeded match deals the same weapons again, and the next
         // match in the same process deals others.
@@ -94,28 +76,17 @@ void EnemyStickman::Init() {
 
 void EnemyStickman::StartIdle() {
     PauseFiring();
-    if (_agent) {
-        _agent->SetDestination(GetTransform().Position());
-    }
-    if (_characterAnimationLegs) {
-        _characterAnimationLegs->Play(IDLE);
-    }
-    _action = &EnemyStickman::ActionIdle;
+    StopWalking();
+    Enter(_characterAnimationLegs.Get(), IDLE, &EnemyStickman::ActionIdle);
 }
 
 void EnemyStickman::StartFollow() {
     PauseFiring();
-    if (_characterAnimationLegs) {
-        _characterAnimationLegs->Play(RUN);
-    }
-    _action = &EnemyStickman::ActionFollow;
+    Enter(_characterAnimationLegs.Get(), RUN, &EnemyStickman::ActionFollow);
 }
 
 void EnemyStickman::StartShoot() {
-    _action = &EnemyStickman::ActionShoot;
-    if (_characterAnimationTop) {
-        _characterAnimationTop->Play(ShootAnimationName());
-    }
+    Enter(_characterAnimationTop.Get(), ShootAnimationName(), &EnemyStickman::ActionShoot);
     if (_weaponsView) {
         _weaponsView->SetWeaponFiring(true, true, _weapon);
     }
@@ -128,21 +99,10 @@ void EnemyStickman::StartShoot() {
     }
 }
 
-void EnemyStickman::StartRunAway() {
-    _runAwayTimerMax = ink::Random::Value() * _runAwayTimerFactor;
-    SetNewEscapeTarget();
-    if (_characterAnimationLegs) {
-        _characterAnimationLegs->Play(RUN);
-    }
-    _action = &EnemyStickman::ActionRunAway;
-}
-
 void EnemyStickman::ActionIdle() {
-    if (!_target) {
+    if (!WatchTarget()) {
         return;
     }
-    UpdateCanSeePlayer();
-    GetTransform().LookAt(_target->GetTransform().Position());
     if (DistanceToTarget() > _playerRadiusShoot + RADIUS_MARGIN) {
         StartFollow();
     } else if (_canSeePlayer) {
@@ -154,33 +114,22 @@ void EnemyStickman::ActionFollow() {
     if (!_target) {
         StartIdle();
     }
-    if (_characterAnimationLegs && !_characterAnimationLegs->IsPlaying()) {
-        _characterAnimationLegs->Play(RUN);
-    }
+    KeepPlaying(_characterAnimationLegs.Get(), RUN);
     UpdateCanSeePlayer();
     if (_target &&
         (DistanceToTarget() > _playerRadiusShoot || _timeSeeingPlayer < SIGHT_TIME_TO_STOP)) {
-        if (_agent) {
-            _agent->SetDestination(_target->GetTransform().Position());
-        }
+        WalkToTarget();
     } else {
         StartIdle();
     }
 }
 
 void EnemyStickman::ActionShoot() {
-    if (!_target) {
-        StartIdle();
-    }
-    UpdateCanSeePlayer();
-    if (_target) {
-        GetTransform().LookAt(_target->GetTransform().Position());
+    if (!WatchTargetOrIdle()) {
+        return;
     }
     if (_lastImpactTime < ink::Time::TimeSinceLevelLoad() - FIRE_INTERVAL && !FiresSingleShots()) {
         CausePlayerDamage();
-    }
-    if (!_target) {
-        return;
     }
     if (DistanceToTarget() > _playerRadiusShoot + RADIUS_MARGIN || !_canSeePlayer) {
         StartFollow();
@@ -193,8 +142,8 @@ void EnemyStickman::ActionShoot() {
     }
 }
 
-void EnemyStickman::ActionRunAway() {
-    RunAway(_characterAnimationLegs.Get());
+ink::ClipAnimation* EnemyStickman::RunningClip() const {
+    return _characterAnimationLegs.Get();
 }
 
 void EnemyStickman::CausePlayerDamage() {

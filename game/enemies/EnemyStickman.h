@@ -22,23 +22,19 @@ public:
     static constexpr float RADIUS_MARGIN = 2.0f;
     static constexpr float FIRE_INTERVAL = 0.03f;
     static constexpr float SINGLE_SHOT_TIME = 0.2f;
-    static constexpr float INIT_DELAY = 0.01f;
 
     void SetIncreaseShootRadius(bool doDecrease);
     // "Shoot" followed by the category of the weapon carried: the upper body's shooting clip.
     std::string ShootAnimationName() const;
-    void PauseFiring();
-    void ShootStop();
+    void PauseFiring() override;
 
     void OnStart() override;
-    void OnUpdate() override;
     void CreateRagdoll() override;
 
     WeaponTypes Weapon() const { return _weapon; }
     float PlayerRadiusShoot() const { return _playerRadiusShoot; }
     float TimeSeeingPlayer() const { return _timeSeeingPlayer; }
     bool CanSeePlayer() const { return _canSeePlayer; }
-    bool IsRunningAway() const override { return _action == &EnemyStickman::ActionRunAway; }
     // When it last hurt the player, in seconds since the level was loaded.
     float LastImpactTime() const { return _lastImpactTime; }
 
@@ -49,18 +45,16 @@ private:
     void StartIdle() override;
     void StartFollow();
     void StartShoot();
-    void StartRunAway() override;
     void ActionIdle();
     void ActionFollow();
     void ActionShoot();
-    void ActionRunAway();
     void CausePlayerDamage();
+    ink::ClipAnimation* RunningClip() const override;
     bool FiresSingleShots() const;
 
     float _playerRadiusShoot = 8.0f;
     ink::Handle<ink::ClipAnimation> _characterAnimationTop;
     ink::Handle<ink::ClipAnimation> _characterAnimationLegs;
-    void (EnemyStickman::*_action)() = nullptr;
     WeaponTypes _weapon = WeaponTypes::None;
     ink::Handle<StickmanWeaponsView> _weaponsView;
     ink::Handle<StickmanSounds> _sounds;
@@ -68,5 +62,4 @@ private:
     bool _increaseShootRadiusWithKills = true;
 
     static constexpr const char* SHOOT = "Shoot";
-    static constexpr const char* IDLE = "Idle";
 };

@@ -3,9 +3,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/ClipAnimation.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
-#include "game/enemies/EnemyTargeting.h"
+#include "game/model/GameModel.h"
 
 void EnemyStickmanBase::SetSpeed(float speed) {
     if (_agent) {
@@ -20,26 +21,14 @@ void EnemyStickmanBase::OnGetDamage() {
     }
 }
 
-void EnemyStickmanBase::OnDie() {
-    Die();
+void EnemyStickmanBase::StartRunAway() {
+    _runAwayTimerMax = ink::Random::Value() * _runAwayTimerFactor;
+    SetNewEscapeTarget();
+    Enter(RunningClip(), RUN, &EnemyStickmanBase::ActionRunAway);
 }
 
-void EnemyStickmanBase::UpdateCanSeePlayer() {
-    EnemyTargeting::UpdateSight(GetEntity(), _target, _canSeePlayer, _timeSeeingPlayer);
-}
-
-void EnemyStickmanBase::SetNewEscapeTarget() {
-    _escape.SetNewEscapeTarget(GetTransform().Position());
-}
-
-float EnemyStickmanBase::DistanceToTarget() const {
-    return glm::distance(GetTransform().Position(), _target->GetTransform().Position());
-}
-
-void EnemyStickmanBase::RunAway(ink::ClipAnimation* legs) {
-    if (legs && !legs->IsPlaying()) {
-        legs->Play(RUN);
-    }
+void EnemyStickmanBase::ActionRunAway() {
+    KeepPlaying(RunningClip(), RUN);
     const float dt = ink::Time::DeltaTime();
     _runAwayTimer += dt;
     if (_runAwayTimer > _runAwayTimerMax) {
@@ -50,4 +39,20 @@ void EnemyStickmanBase::RunAway(ink::ClipAnimation* legs) {
     if (_agent) {
         _agent->SetDestination(destination);
     }
+}
+
+void EnemyStickmanBase::SpeedUpWithKills() {
+    if (_agent) {
+        _agent->SetSpeed(_agent->Speed() + static_cast<float>(GameModel::Kills) + 0.1f);
+    }
+}
+
+void EnemyStickmanBase::ClampSpeed(float slowest, float fastest) {
+    if (_agent) {
+        _agent->SetSpeed(glm::clamp(_agent->Speed(), slowest, fastest));
+    }
+}
+
+void EnemyStickmanBase::SetNewEscapeTarget() {
+    _escape.SetNewEscapeTarget(GetTransform().Position());
 }

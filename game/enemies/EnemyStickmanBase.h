@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/core/Entity.h"
-#include "engine/core/Handle.h"
-#include "game/enemies/EnemyBase.h"
+#include "game/enemies/ChasingEnemy.h"
 #include "game/enemies/EnemyEscape.h"
 
-namespace ink {
-class ClipAnimation;
-class NavAgent;
-}  // namespace ink
-
-// What the gunman and the brawler share: the agent that walks them, the player they follow and
-// whether they see it, a speed set from outside, the flight when hit and the end. Each kind keeps
-// its own states and its own content names; the fields here are registered by each kind.
-class EnemyStickmanBase : public EnemyBase {
+// What the gunman and the brawler share beyond the chase: a speed set from outside or from the
+// kill count, the flight when hit (the RunAway state) and the time of the last hit on the player.
+// Each kind keeps its own states and its own content names; the fields here are registered by
+// each kind.
+class EnemyStickmanBase : public ChasingEnemy {
 public:
     // Set by the survival spawner right after creating the enemy: the gunman then skips the
     // kill-based speed rule, the brawler only its clamp.
@@ -21,26 +15,24 @@ public:
 
     // Flees when hit, if this one runs away and is not fleeing already.
     void OnGetDamage() override;
-    void OnDie() override;
-    virtual bool IsRunningAway() const = 0;
+    bool IsRunningAway() const { return IsIn(&EnemyStickmanBase::ActionRunAway); }
 
 protected:
     static constexpr const char* RUN = "Run";
 
-    virtual void StartRunAway() = 0;
-    virtual void StartIdle() = 0;
+    // The flight: its length drawn, an escape point chosen, running.
+    void StartRunAway();
+    // One frame of the flight: running, the flight ends into Idle once its time is up, and the
+    // agent keeps walking to the escape point (Idle sets no destination afterwards).
+    void ActionRunAway();
+    // The clip component that plays "Run".
+    virtual ink::ClipAnimation* RunningClip() const = 0;
 
-    void UpdateCanSeePlayer();
+    // The agent's speed plus the kill count and a tenth.
+    void SpeedUpWithKills();
+    void ClampSpeed(float slowest, float fastest);
     void SetNewEscapeTarget();
-    float DistanceToTarget() const;
-    // One frame of the flight: `legs` run, the flight ends into Idle once its time is up, and
-    // the agent keeps walking to the escape point (Idle sets no destination afterwards).
-    void RunAway(ink::ClipAnimation* legs);
 
-    ink::Handle<ink::NavAgent> _agent;
-    ink::Handle<ink::Entity> _target;
-    float _timeSeeingPlayer = 0.0f;
-    bool _canSeePlayer = false;
     float _lastImpactTime = 0.0f;
     bool _speedOverride = false;
     EnemyEscape _escape;

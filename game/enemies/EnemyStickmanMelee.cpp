@@ -26,8 +26,6 @@ void EnemyStickmanMelee::SetMelleeAttackDist(float amount) {
     _attackRange = amount;
 }
 
-void EnemyStickmanMelee::PauseFiring() {}
-
 void EnemyStickmanMelee::ShootAttack() {
     StartIdle();
 }
@@ -39,80 +37,46 @@ void EnemyStickmanMelee::Start() {
             GetWorld().Destroy(_weapons[i].Get());
         }
     }
-    const float s = 0.45f + 0.4f * ink::Random::Value();
-    GetTransform().SetLocalScale(glm::vec3(s));
-    _minAttackDist += 3.0f * s;
-    Invoke("Init", INIT_DELAY);
-}
-
-void EnemyStickmanMelee::Update() {
-    if (_action) {
-        (this->*_action)();
-    }
+    _minAttackDist += 3.0f * ScaleAtRandomAndInitSoon(0.45f);
 }
 
 void EnemyStickmanMelee::Init() {
     GameModel::AddEnemy(&GetEntity());
     // Unlike the gunman, the kill count speeds a brawler up even after SetSpeed; only the
     // clamp is skipped then.
-    if (_agent) {
-        _agent->SetSpeed(_agent->Speed() + static_cast<float>(GameModel::Kills) + 0.1f);
-        if (!_speedOverride) {
-            _agent->SetSpeed(glm::clamp(_agent->Speed(), MIN_SPEED, MAX_SPEED));
-        }
+    SpeedUpWithKills();
+    if (!_speedOverride) {
+        ClampSpeed(MIN_SPEED, MAX_SPEED);
     }
-    ink::Entity* player = GameModel::PlayerEntity();
-    if (!player) {
-        StartIdle();
+    if (!TakeThePlayerAsTarget()) {
         return;
     }
-    _target = player;
-    WeaponsModel::Init();
     _health = 0.5f;
     StartFollow();
 }
 
 void EnemyStickmanMelee::StartIdle() {
+    // Unlike the others, a brawler off the navmesh leaves its agent alone.
     if (_agent && _agent->IsOnNavMesh()) {
-        _agent->SetDestination(GetTransform().Position());
+        StopWalking();
     }
-    if (_characterAnimation) {
-        _characterAnimation->Play(IDLE);
-    }
-    _action = &EnemyStickmanMelee::ActionIdle;
+    Enter(_characterAnimation.Get(), IDLE, &EnemyStickmanMelee::ActionIdle);
 }
 
 void EnemyStickmanMelee::StartFollow() {
-    if (_characterAnimation) {
-        _characterAnimation->Play(RUN);
-    }
-    _action = &EnemyStickmanMelee::ActionFollow;
+    Enter(_characterAnimation.Get(), RUN, &EnemyStickmanMelee::ActionFollow);
 }
 
 void EnemyStickmanMelee::StartAttack() {
-    _action = &EnemyStickmanMelee::ActionAttack;
-    if (_characterAnimation) {
-        _characterAnimation->Play(ATTACK);
-    }
+    Enter(_characterAnimation.Get(), ATTACK, &EnemyStickmanMelee::ActionAttack);
     Invoke("TryCauseDamageFromAttack", STRIKE_DELAY);
     ink::Log::Debug("StartAttack!", ink::Time::TimeSinceLevelLoad());
 }
 
-void EnemyStickmanMelee::StartRunAway() {
-    _runAwayTimerMax = ink::Random::Value() * _runAwayTimerFactor;
-    SetNewEscapeTarget();
-    if (_characterAnimation) {
-        _characterAnimation->Play(RUN);
-    }
-    _action = &EnemyStickmanMelee::ActionRunAway;
-}
-
 void EnemyStickmanMelee::ActionIdle() {
-    if (!_target) {
+    if (!WatchTarget()) {
         return;
     }
-    UpdateCanSeePlayer();
-    GetTransform().LookAt(_target->GetTransform().Position());
     const float d = DistanceToTarget();
     if (d < _minDetectDist) {
         StartFollow();
@@ -125,9 +89,7 @@ void EnemyStickmanMelee::ActionFollow() {
     if (!_target) {
         StartIdle();
     }
-    if (_characterAnimation && !_characterAnimation->IsPlaying()) {
-        _characterAnimation->Play(RUN);
-    }
+    KeepPlaying(_characterAnimation.Get(), RUN);
     UpdateCanSeePlayer();
     if (!_target) {
         StartIdle();
@@ -135,9 +97,7 @@ void EnemyStickmanMelee::ActionFollow() {
     }
     const float d = DistanceToTarget();
     if (d < _minDetectDist + CHASE_MARGIN && d > _minAttackDist) {
-        if (_agent) {
-            _agent->SetDestination(_target->GetTransform().Position());
-        }
+        WalkToTarget();
     } else if (d <= _minAttackDist + ATTACK_ENTRY_MARGIN) {
         StartAttack();
     } else {
@@ -146,15 +106,10 @@ void EnemyStickmanMelee::ActionFollow() {
 }
 
 void EnemyStickmanMelee::ActionAttack() {
-    if (!_target) {
-        StartIdle();
-    }
-    UpdateCanSeePlayer();
-    if (!_target) {
+    if (!WatchTargetOrIdle()) {
         return;
     }
     ink::Transform& t = GetTransform();
-    t.LookAt(_target->GetTransform().Position());
     t.SetEulerAngles(glm::vec3(0.0f, t.EulerAngles().y, 0.0f));
     if (DistanceToTarget() > _minAttackDist + ATTACK_EXIT_MARGIN) {
         StartFollow();
@@ -163,8 +118,8 @@ void EnemyStickmanMelee::ActionAttack() {
     }
 }
 
-void EnemyStickmanMelee::ActionRunAway() {
-    RunAway(_characterAnimation.Get());
+ink::ClipAnimation* EnemyStickmanMelee::RunningClip() const {
+    return _characterAnimation.Get();
 }
 
 void EnemyStickmanMelee::TryCauseDamageFromAttack() {
