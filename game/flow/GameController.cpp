@@ -17,8 +17,8 @@
 #include "game/flow/PlayerSpawnPositions.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
-#include "game/services/GameAnalytics.h"
 #include "game/services/InterstitialIntegration.h"
+#include "game/services/UsageEvents.h"
 #include "game/ui/GameUIView.h"
 #include "game/world/EnemySpawner.h"
 
@@ -219,7 +219,7 @@ void GameController::OnLoadLevels() {
 void GameController::LogSurvivalEvent(const std::string& eventName) {
     const int32_t location = GameModel::LevelIndexSurvival;
     const std::string_view label = IsLocation(location) ? ANALYTICS_LABELS[location] : "";
-    GameAnalytics::LogEvent(eventName, {{"mode", std::string(label)}});
+    UsageEvents::LogEvent(eventName, {{"mode", std::string(label)}});
 }
 
 void GameController::RegisterType(ink::TypeRegistry& registry) {

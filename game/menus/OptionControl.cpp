@@ -11,8 +11,8 @@
 
 void OptionControl::OnEnable() {
     if (auto* slider = GetEntity().GetComponent<ink::Slider>()) {
-        const PlayerOptions::Spec& spec = PlayerOptions::SpecOf(_option);
-        slider->SetRange(spec.min, spec.max);
+        const PlayerOptions::Range& range = PlayerOptions::RangeOf(_option);
+        slider->SetRange(range.min, range.max);
         slider->SetValueWithoutNotify(PlayerOptions::Get(_option));
         slider->OnValueChanged().Subscribe(this, &OptionControl::OnSlider);
     }
@@ -41,9 +41,9 @@ void OptionControl::OnToggle(bool on) {
 
 void OptionControl::RegisterType(ink::TypeRegistry& registry) {
     std::vector<std::pair<std::string, PlayerOptions::Option>> names;
-    for (const PlayerOptions::Spec& spec : PlayerOptions::Specs()) {
-        std::string name(spec.key.substr(std::string_view("Option").size()));
-        names.emplace_back(std::move(name), spec.option);
+    for (const PlayerOptions::Range& range : PlayerOptions::Ranges()) {
+        std::string name(range.key.substr(std::string_view("Option").size()));
+        names.emplace_back(std::move(name), range.option);
     }
     registry.AddEnum<PlayerOptions::Option>("PlayerOption", std::move(names));
     registry.Add<OptionControl>("OptionControl").Field("option", &OptionControl::_option);

@@ -10,7 +10,7 @@ namespace {
 
 using Option = PlayerOptions::Option;
 
-constexpr std::array<PlayerOptions::Spec, PlayerOptions::COUNT> SPECS{{
+constexpr std::array<PlayerOptions::Range, PlayerOptions::COUNT> RANGES{{
     {Option::MusicVolume, "OptionMusicVolume", 0.0f, 1.0f, 0.7f, false},
     {Option::EffectsVolume, "OptionEffectsVolume", 0.0f, 1.0f, 1.0f, false},
     {Option::LookSensitivity, "OptionLookSensitivity", 0.25f, 2.0f, 1.0f, false},
@@ -29,42 +29,43 @@ constexpr std::array<PlayerOptions::Spec, PlayerOptions::COUNT> SPECS{{
     {Option::StickDeadZone, "OptionStickDeadZone", 0.0f, 0.9f, 0.2f, false},
 }};
 
-float Clamp(const PlayerOptions::Spec& spec, float value) {
+float Clamp(const PlayerOptions::Range& range, float value) {
     if (!std::isfinite(value)) {
-        value = spec.fallback;
+        value = range.fallback;
     }
-    value = std::clamp(value, spec.min, spec.max);
-    return spec.whole ? std::round(value) : value;
+    value = std::clamp(value, range.min, range.max);
+    return range.whole ? std::round(value) : value;
 }
 
 }  // namespace
 
-const std::array<PlayerOptions::Spec, PlayerOptions::COUNT>& PlayerOptions::Specs() {
-    return SPECS;
+const std::array<PlayerOptions::Range, PlayerOptions::COUNT>& PlayerOptions::Ranges() {
+    return RANGES;
 }
 
-const PlayerOptions::Spec& PlayerOptions::SpecOf(Option option) {
-    return SPECS[size_t(option)];
+const PlayerOptions::Range& PlayerOptions::RangeOf(Option option) {
+    return RANGES[size_t(option)];
 }
 
 float PlayerOptions::Get(Option option) {
-    const Spec& spec = SpecOf(option);
+    const Range& range = RangeOf(option);
     const ink::Settings& store = ink::Settings::Current();
-    const std::string key(spec.key);
-    const float stored = spec.whole ? float(store.GetInt(key, int(spec.fallback)))
-                                    : store.GetFloat(key, spec.fallback);
-    return Clamp(spec, stored);
+    const std::string key(range.key);
+    const float stored = range.whole ? float(store.GetInt(key, int(range.fallback)))
+                                     : store.GetFloat(key, range.fallback);
+    return Clamp(range, stored);
 }
 
 bool PlayerOptions::Set(Option option, float value) {
-    const Spec& spec = SpecOf(option);
-    const float clamped = Clamp(spec, value);
-    if (Get(option) == clamped && ink::Settings::Current().HasKey(std::string(spec.key))) {
+    const Range& range = RangeOf(option);
+    const float clamped = Clamp(range, value);
+    if (Get(option) == clamped && ink::Settings::Current().HasKey(std::string(range.key))) {
         return true;
     }
     ink::Settings& store = ink::Settings::Current();
-    const std::string key(spec.key);
-    const bool stored = spec.whole ? store.SetInt(key, int(clamped)) : store.SetFloat(key, clamped);
+    const std::string key(range.key);
+    const bool stored =
+        range.whole ? store.SetInt(key, int(clamped)) : store.SetFloat(key, clamped);
     if (stored) {
         Changed.Raise();
     }

@@ -32,14 +32,16 @@ public:
     };
     static constexpr int COUNT = int(Option::StickDeadZone) + 1;
 
-    struct Spec {
+    // Where an option is kept and what it may hold: the store key, the range its value is
+    // clamped to and the value it reads as before it is first set.
+    struct Range {
         Option option;
         std::string_view key;  // in the settings store
         float min, max, fallback;
         bool whole;  // stored as an integer (switches and pixel sizes)
     };
-    static const std::array<Spec, COUNT>& Specs();
-    static const Spec& SpecOf(Option option);
+    static const std::array<Range, COUNT>& Ranges();
+    static const Range& RangeOf(Option option);
 
     static float Get(Option option);
     static bool IsOn(Option option) { return Get(option) >= 0.5f; }

@@ -347,7 +347,7 @@ TEST_F(GamepadTest, DeadZoneAndTurningSpeedComeFromTheSettings) {
         if (c.sensitivity) {
             // Written past the setter's range, as a hand-edited store would hold it.
             ink::Settings::Current().SetFloat(
-                std::string(PlayerOptions::SpecOf(Option::LookSensitivity).key), *c.sensitivity);
+                std::string(PlayerOptions::RangeOf(Option::LookSensitivity).key), *c.sensitivity);
         }
         PlayerOptions::Set(Option::InvertTurning, c.invert ? 1.0f : 0.0f);
         StartMatch();

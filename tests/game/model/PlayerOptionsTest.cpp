@@ -24,14 +24,14 @@ TEST(PlayerOptions, EveryOptionSurvivesReopeningTheStoreWithinItsRange) {
     ink::test::TempFolder folder;
     const std::string path = folder.File("settings.sqlite3");
     ink::Settings::SetCurrent(ink::Settings::Open(path));
-    for (const PlayerOptions::Spec& spec : PlayerOptions::Specs()) {
-        EXPECT_EQ(PlayerOptions::Get(spec.option), spec.fallback) << spec.key;
+    for (const PlayerOptions::Range& range : PlayerOptions::Ranges()) {
+        EXPECT_EQ(PlayerOptions::Get(range.option), range.fallback) << range.key;
     }
     Counter changes;
     PlayerOptions::Changed.Subscribe(&changes, &Counter::Count);
     // Three quarters of the way up each range: not a default, not an end.
-    for (const PlayerOptions::Spec& spec : PlayerOptions::Specs()) {
-        ASSERT_TRUE(PlayerOptions::Set(spec.option, spec.min + 0.75f * (spec.max - spec.min)));
+    for (const PlayerOptions::Range& range : PlayerOptions::Ranges()) {
+        ASSERT_TRUE(PlayerOptions::Set(range.option, range.min + 0.75f * (range.max - range.min)));
     }
     EXPECT_EQ(changes.count, PlayerOptions::COUNT) << "each change is announced";
     ASSERT_TRUE(PlayerOptions::Set(Option::MusicVolume, PlayerOptions::Get(Option::MusicVolume)));
@@ -39,10 +39,10 @@ TEST(PlayerOptions, EveryOptionSurvivesReopeningTheStoreWithinItsRange) {
     PlayerOptions::Changed.Unsubscribe(&changes, &Counter::Count);
 
     ink::Settings::SetCurrent(ink::Settings::Open(path));
-    for (const PlayerOptions::Spec& spec : PlayerOptions::Specs()) {
-        float expected = spec.min + 0.75f * (spec.max - spec.min);
-        expected = spec.whole ? std::round(expected) : expected;
-        EXPECT_FLOAT_EQ(PlayerOptions::Get(spec.option), expected) << spec.key;
+    for (const PlayerOptions::Range& range : PlayerOptions::Ranges()) {
+        float expected = range.min + 0.75f * (range.max - range.min);
+        expected = range.whole ? std::round(expected) : expected;
+        EXPECT_FLOAT_EQ(PlayerOptions::Get(range.option), expected) << range.key;
     }
 
     struct Bad {
@@ -51,24 +51,24 @@ TEST(PlayerOptions, EveryOptionSurvivesReopeningTheStoreWithinItsRange) {
     };
     const Bad bad[] = {
         {Option::MusicVolume, 7.0f, 1.0f},
-        {Option::UiScale, 0.0f, PlayerOptions::SpecOf(Option::UiScale).min},
-        {Option::WindowWidth, 5.0f, PlayerOptions::SpecOf(Option::WindowWidth).min},
+        {Option::UiScale, 0.0f, PlayerOptions::RangeOf(Option::UiScale).min},
+        {Option::WindowWidth, 5.0f, PlayerOptions::RangeOf(Option::WindowWidth).min},
     };
     for (const Bad& b : bad) {
-        const PlayerOptions::Spec& spec = PlayerOptions::SpecOf(b.option);
-        const std::string key(spec.key);
-        if (spec.whole) {
+        const PlayerOptions::Range& range = PlayerOptions::RangeOf(b.option);
+        const std::string key(range.key);
+        if (range.whole) {
             ink::Settings::Current().SetInt(key, int(b.stored));
         } else {
             ink::Settings::Current().SetFloat(key, b.stored);
         }
-        EXPECT_FLOAT_EQ(PlayerOptions::Get(b.option), b.reads) << spec.key;
+        EXPECT_FLOAT_EQ(PlayerOptions::Get(b.option), b.reads) << range.key;
         ASSERT_TRUE(PlayerOptions::Set(b.option, b.stored));
-        EXPECT_FLOAT_EQ(PlayerOptions::Get(b.option), b.reads) << spec.key << " set";
+        EXPECT_FLOAT_EQ(PlayerOptions::Get(b.option), b.reads) << range.key << " set";
     }
     ASSERT_TRUE(PlayerOptions::Set(Option::LookSensitivity, NAN));
     EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::LookSensitivity),
-                    PlayerOptions::SpecOf(Option::LookSensitivity).fallback);
+                    PlayerOptions::RangeOf(Option::LookSensitivity).fallback);
     ink::Settings::SetCurrent(nullptr);
 }
 

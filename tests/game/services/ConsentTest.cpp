@@ -5,8 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/services/GameAnalytics.h"
 #include "game/services/PrivacyPolicy.h"
+#include "game/services/UsageEvents.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
             InterstitialIntegration::ShowInterstialGameOverSurvival();
             InterstitialIntegration::ShowInterstialGameOverLevels();
             InterstitialIntegration::ShowInterstialStartLevel();
-            GameAnalytics::LogEvent("StartGame");
+            UsageEvents::LogEvent("StartGame");
         }
     }
     // No advert, analytics or reporting call that does anything reached a service.
