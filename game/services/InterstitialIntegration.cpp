@@ -34,7 +34,7 @@ void InterstitialIntegration::ApplyConsent() {
     ink::AdvertService::Current().SetConsent(PrivacyPolicy::TrackingAllowed());
 }
 
-bool InterstitialIntegration::ShowOrLoad() {
+void InterstitialIntegration::ShowOrLoad() {
     ink::AdvertService& adverts = ink::AdvertService::Current();
     const bool ready = adverts.IsInterstitialReady();
     ink::Log::Info(NAME, " interstitial ready: ", ready ? "true" : "false");
@@ -43,7 +43,6 @@ bool InterstitialIntegration::ShowOrLoad() {
     } else {
         adverts.LoadInterstitial();
     }
-    return ready;
 }
 
 bool InterstitialIntegration::GameOverDue(int32_t every) {
@@ -65,10 +64,12 @@ void InterstitialIntegration::ShowInterstialGameOverSurvival() {
 }
 
 void InterstitialIntegration::ShowInterstialGameOverLevels() {
-    // The next level start skips its own advert only when the player has just seen one.
-    if (GameOverDue(GAME_OVER_LEVELS_EVERY) && ShowOrLoad()) {
-        GameModel::GameLevelsShowedAdOnDeath = true;
+    if (!GameOverDue(GAME_OVER_LEVELS_EVERY)) {
+        return;
     }
+    // The death's turn for an advert stands in for the next level start's, shown or not.
+    GameModel::GameLevelsShowedAdOnDeath = true;
+    ShowOrLoad();
 }
 
 void InterstitialIntegration::ShowInterstialStartLevel() {
@@ -143,6 +144,9 @@ void InterstitialIntegration::Start() {
         ink::Log::Info("Advert service ", adverts.Version());
         ApplyConsent();
         adverts.Init(MEDIATION_APP_KEY);
+        ink::AnalyticsSwitches switches = ink::AnalyticsService::Current().Switches();
+        switches.limitUserTracking = true;
+        ink::AnalyticsService::Current().SetSwitches(switches);
         _inited = true;
         ink::Log::Info("ADS inited ", NAME);
     }

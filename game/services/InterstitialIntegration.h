@@ -59,8 +59,7 @@ private:
     // Advert consent follows the player's tracking choice, never a blanket yes.
     static void ApplyConsent();
     // At the counted call: shows the loaded interstitial, or asks for one for the next time.
-    // True when one was shown.
-    static bool ShowOrLoad();
+    static void ShowOrLoad();
     static bool Allowed();
     // Counts a game over on the counter both game-over entry points share; true on every
     // `every`th, which starts the count again.

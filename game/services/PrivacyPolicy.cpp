@@ -50,16 +50,35 @@ bool PrivacyPolicy::TrackingAllowed() {
     return IsAccepted() && OptOut() == 0;
 }
 
-void PrivacyPolicy::ApplyConsent() {
-    ink::AnalyticsSwitches switches;  // all off, tracking limited
-    if (IsAccepted()) {
-        switches.initializeOnStartup = true;
-        switches.enabled = true;
-        switches.deviceStats = true;
-        switches.limitUserTracking = !TrackingAllowed();
+void PrivacyPolicy::DisableAnalytics() {
+    ink::AnalyticsService::Current().SetSwitches({.initializeOnStartup = false,
+                                                  .enabled = false,
+                                                  .deviceStats = false,
+                                                  .limitUserTracking = true,
+                                                  .performanceReporting = false});
+    ink::AdvertService::Current().SetConsent(false);
+}
+
+void PrivacyPolicy::EnableAnalytics() {
+    // Advert consent is left to the tracking choice that follows: never a blanket yes.
+    ink::AnalyticsService::Current().SetSwitches({.initializeOnStartup = true,
+                                                  .enabled = true,
+                                                  .deviceStats = true,
+                                                  .limitUserTracking = true,
+                                                  .performanceReporting = false});
+}
+
+void PrivacyPolicy::SetTracking(bool doTrack) {
+    // A development run keeps whatever the switches hold, so the window can be tried out.
+    if (ink::Application::IsEditor()) {
+        return;
     }
+    // Opting in means nothing until the start policy is accepted.
+    const bool track = doTrack && IsAccepted();
+    ink::AnalyticsSwitches switches = ink::AnalyticsService::Current().Switches();
+    switches.limitUserTracking = !track;
     ink::AnalyticsService::Current().SetSwitches(switches);
-    ink::AdvertService::Current().SetConsent(TrackingAllowed());
+    ink::AdvertService::Current().SetConsent(track);
 }
 
 void PrivacyPolicy::AgreePolicyReset() {
@@ -73,7 +92,8 @@ void PrivacyPolicy::Show(const ink::Handle<ink::Entity>& object, bool shown) {
 }
 
 void PrivacyPolicy::Awake() {
-    ApplyConsent();
+    // Every run begins with nothing on; what the player agreed to is switched on from there.
+    DisableAnalytics();
 }
 
 void PrivacyPolicy::Start() {
@@ -96,6 +116,9 @@ void PrivacyPolicy::Start() {
     } else {
         ActivateStartPolicy();
     }
+    // Each run starts opted out of tracking; the switch lets the player opt in until the next.
+    SetOptOut(1);
+    SetTracking(false);
     RefreshToggleTracking();
 }
 
@@ -129,7 +152,7 @@ void PrivacyPolicy::EnableGOs() {
 }
 
 void PrivacyPolicy::ActivateStartPolicy() {
-    ApplyConsent();
+    DisableAnalytics();
     Show(_startPolicy, true);
     // The card opens on its agree switch (the panel's first selected): its accept button cannot
     // be pressed before it.
@@ -160,6 +183,7 @@ void PrivacyPolicy::OnClickAcceptStartPolicy() {
     WriteInt(AGREED_START_POLICY, 1);
     ink::Log::Info("Start policy accepted");
     EnableGOs();
+    EnableAnalytics();
     RefreshToggleTracking();
     if (GetWorld().ActiveSceneName() == PRIVACY_SCENE) {
         GetWorld().LoadScene(std::string(SceneNames::MENU));
@@ -175,10 +199,11 @@ void PrivacyPolicy::OnToggleTrackingOptOut() {
 }
 
 void PrivacyPolicy::RefreshToggleTracking() {
+    const bool optedOut = OptOut() != 0;
+    SetTracking(!optedOut);
     if (_optOutToggle) {
-        _optOutToggle->SetIsOnWithoutNotify(OptOut() != 0);
+        _optOutToggle->SetIsOnWithoutNotify(optedOut);
     }
-    ApplyConsent();
     ShowSwitches();
 }
 
@@ -281,7 +306,7 @@ void PrivacyPolicy::OptOut2021Final() {
     WriteInt(AGREED_START_POLICY, 0);
     WriteInt(AGREED_POLICY, 0);
     // Withdrawal stops everything now, not at the next scene.
-    ApplyConsent();
+    DisableAnalytics();
     Show(_interstitialIntegrationGO, false);
     ink::Log::Info("Consent withdrawn");
     Show(_fadeOptOut2021, true);

@@ -25,8 +25,9 @@ class TypeRegistry;
 // scrolling window that also gives its web address; a page that does not open in a browser
 // says so, with its address.
 //
-// One rule everywhere: consent is given when "AGREED_START_POLICY" is 1, and every service
-// switch follows from it and the opt-out at every moment, in every run alike.
+// Every run starts with every switch off and opted out of tracking, whatever was chosen
+// before: accepting the start policy switches analytics on for that run, and the opt-out
+// switch lets tracking and personalised adverts on until the next start.
 class PrivacyPolicy : public ink::Component {
 public:
     static constexpr std::string_view AGREED_START_POLICY = "AGREED_START_POLICY";
@@ -45,8 +46,6 @@ public:
     static bool IsAccepted();
     // Accepted and not opted out of tracking.
     static bool TrackingAllowed();
-    // Sets every analytics, reporting and advert-consent switch from the stored consent.
-    static void ApplyConsent();
     static void AgreePolicyReset();
 
     void OnClickAcceptStartPolicy();
@@ -85,6 +84,9 @@ private:
     static int32_t OptOut();
     static void SetOptOut(int32_t value);
     void EnableGOs();
+    static void DisableAnalytics();
+    static void EnableAnalytics();
+    static void SetTracking(bool doTrack);
     void ActivateStartPolicy();
     void RefreshToggleTracking();
     void ShowSwitches();

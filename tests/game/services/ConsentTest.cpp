@@ -89,19 +89,44 @@ TEST_F(ConsentTest, WithoutConsentNoServiceCallDoesAnything) {
     Load("Privacy");
     Load("Menu");
     Run(1.0f);
+    // Opting in before accepting is kept as a choice and allows nothing yet.
+    ToggleAt("PrivacyPolicy/Window/MainText/OptOut").SetIsOn(false);
+    EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 0);
     EveryEntryPoint();
     ExpectNothingReachedTheServices();
     EXPECT_FALSE(adverts->consent);
     EXPECT_EQ(analytics->switches, ink::AnalyticsSwitches{});
 }
 
-TEST_F(ConsentTest, EveryRunAfterAcceptingStartsTheSameAndKeepsTheOptOutChoice) {
+// What the switches hold: analytics (with its start-up and device statistics switches) on or
+// off, user tracking limited or not, and advert consent.
+struct Switches {
+    bool analytics;
+    bool limited;
+    bool consent;
+};
+
+TEST_F(ConsentTest, AnalyticsRunsInTheRunThatAcceptsAndEveryStartIsOptedOut) {
+    auto expect = [this](const Switches& s) {
+        EXPECT_EQ(analytics->switches.enabled, s.analytics);
+        EXPECT_EQ(analytics->switches.initializeOnStartup, s.analytics);
+        EXPECT_EQ(analytics->switches.deviceStats, s.analytics);
+        EXPECT_FALSE(analytics->switches.performanceReporting);
+        EXPECT_EQ(analytics->switches.limitUserTracking, s.limited);
+        EXPECT_EQ(adverts->consent, s.consent);
+    };
+    ink::Toggle* optOut = nullptr;
+    auto setOptOut = [&](bool on) {
+        optOut = &ToggleAt("PrivacyPolicy/Window/MainText/OptOut");
+        optOut->SetIsOn(on);
+        EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), on ? 1 : 0);
+    };
+
     AcceptInMenu();
-    // The player allows tracking.
-    ToggleAt("PrivacyPolicy/Window/MainText/OptOut").SetIsOn(false);
-    EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 0);
-    EXPECT_FALSE(analytics->switches.limitUserTracking);
-    EXPECT_TRUE(adverts->consent);
+    EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 1);
+    expect({true, true, false});
+    setOptOut(false);
+    expect({true, false, true});
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -111,24 +136,26 @@ TEST_F(ConsentTest, EveryRunAfterAcceptingStartsTheSameAndKeepsTheOptOutChoice) 
         EXPECT_EQ(world.ActiveSceneName(), "Menu") << "a player who accepted goes on at once";
         EXPECT_FALSE(Active("PrivacyPolicy/StartPolicy"));
         EXPECT_TRUE(Active("PrivacyPolicy/Adverts"));
-        EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 0);
-        EXPECT_FALSE(ToggleAt("PrivacyPolicy/Window/MainText/OptOut").IsOn());
-        EXPECT_TRUE(analytics->switches.enabled);
-        EXPECT_TRUE(analytics->switches.deviceStats);
-        EXPECT_FALSE(analytics->switches.performanceReporting);
-        EXPECT_FALSE(analytics->switches.limitUserTracking);
-        EXPECT_TRUE(adverts->consent);
         EXPECT_EQ(adverts->Count("init"), 1);
+        // Whatever the last run chose, this one starts opted out with the switch on.
+        EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 1);
+        EXPECT_TRUE(ToggleAt("PrivacyPolicy/Window/MainText/OptOut").IsOn());
+        expect({false, true, false});
+        // Opting in lasts for the run, and lets tracking and personalised adverts on alone.
+        setOptOut(false);
+        expect({false, false, true});
+        Load("Menu");
+        EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 1) << "a new scene is a new start of the window";
+        setOptOut(false);
     }
 
-    // Opting out again is kept just the same.
-    ToggleAt("PrivacyPolicy/Window/MainText/OptOut").SetIsOn(true);
+    // A development run leaves the tracking switches as they stand: only the choice is kept.
     Restart();
+    ink::Application::SetEditor(true);
     Load("Menu");
-    EXPECT_EQ(Stored("OPT_OUT_TOGGLE"), 1);
-    EXPECT_TRUE(analytics->switches.enabled);
-    EXPECT_TRUE(analytics->switches.limitUserTracking);
-    EXPECT_FALSE(adverts->consent);
+    expect({false, true, false});
+    setOptOut(false);
+    expect({false, true, false});
 }
 
 TEST_F(ConsentTest, WithdrawingStopsEverythingAtOnceAndReturnsToTheStartPolicy) {

@@ -69,15 +69,25 @@ TEST_F(InterstitialIntegrationTest, EntryPointsShowOnTheCountedCallsOnly) {
          0,
          0},
         {"every second level death shows", {D, D, D, D}, true, false, true, 2, 0, true, 0, 0},
-        {"a death with none ready does not mark the next start",
+        {"a death's turn marks the next start even with none ready",
          {D, D},
          false,
          false,
          true,
          0,
          1,
-         false,
+         true,
          0,
+         0},
+        {"a death off its turn leaves the next start its own",
+         {D},
+         true,
+         false,
+         true,
+         0,
+         0,
+         false,
+         1,
          0},
         {"level deaths and game overs share a count",
          {D, S, S},
@@ -180,6 +190,26 @@ TEST_F(InterstitialIntegrationTest, ServiceStartsOncePerRunAndPreloadsWhenNothin
     adverts->ready = true;
     Load("Menu");
     EXPECT_EQ(adverts->Count("load"), 3);
+}
+
+TEST_F(InterstitialIntegrationTest, StartingTheServiceLimitsUserTrackingAndNothingElse) {
+    Accept();
+    ink::AnalyticsSwitches before;
+    before.enabled = true;
+    before.limitUserTracking = false;
+    analytics->switches = before;
+    world.CreateEntity("Adverts")->AddComponent<InterstitialIntegration>();
+    Frames(1);
+    ASSERT_EQ(adverts->Count("init"), 1);
+    ink::AnalyticsSwitches expected = before;
+    expected.limitUserTracking = true;
+    EXPECT_EQ(analytics->switches, expected);
+
+    // Once per run: a later advert object leaves the switch as the player has set it since.
+    analytics->switches = before;
+    world.CreateEntity("MoreAdverts")->AddComponent<InterstitialIntegration>();
+    Frames(1);
+    EXPECT_EQ(analytics->switches, before);
 }
 
 TEST_F(InterstitialIntegrationTest, AdvertConsentFollowsTheTrackingChoiceNeverABlanketYes) {
