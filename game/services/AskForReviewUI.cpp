@@ -34,10 +34,6 @@ void AskForReviewUI::SetLaunchCounter(int32_t count) {
     ink::Settings::Current().SetInt(std::string(LAUNCH_COUNTER), count);
 }
 
-bool AskForReviewUI::DidReview() {
-    return ReadInt(DID_REVIEW, 0) == 1;
-}
-
 int32_t AskForReviewUI::TodayOfMonth() {
     if (Today) {
         return Today();
@@ -49,8 +45,7 @@ int32_t AskForReviewUI::TodayOfMonth() {
 }
 
 bool AskForReviewUI::MayShow(int32_t today) {
-    return today != DayShownReview() && PrivacyPolicy::IsAccepted() && LaunchCounter() > 1 &&
-           !DidReview();
+    return today != DayShownReview() && PrivacyPolicy::IsAccepted() && LaunchCounter() > 1;
 }
 
 void AskForReviewUI::OnEnable() {
@@ -90,10 +85,7 @@ void AskForReviewUI::CloseWindow() {
 void AskForReviewUI::OnButtonDoReview() {
     const std::string address =
         StorePageAddress(_storeWebPrefix, _storeAppPrefix, ink::Application::Identifier());
-    if (ink::Application::OpenURL(address)) {
-        // The player has been to the page; asking again would only nag.
-        ink::Settings::Current().SetInt(std::string(DID_REVIEW), 1);
-    }
+    ink::Application::OpenURL(address);
     CloseWindow();
 }
 

@@ -14,13 +14,11 @@ class TypeRegistry;
 }
 
 // Asks the player to rate the game: from the third run on, at most once a day (by day of the
-// month), only with the start policy accepted, and never again once the player has gone to
-// the store page from it.
+// month), and only with the start policy accepted.
 class AskForReviewUI : public ink::Component {
 public:
     static constexpr std::string_view DAY_SHOWN_REVIEW = "DAY_SHOWN_REVIEW";
     static constexpr std::string_view LAUNCH_COUNTER = "LAUNCH_COUNTER";
-    static constexpr std::string_view DID_REVIEW = "DID_REVIEW";
     static constexpr float OPEN_DELAY = 0.3f;
     static constexpr float OPEN_DELAY_SPREAD = 0.3f;
 
@@ -30,7 +28,6 @@ public:
     static void SetDayShownReview(int32_t day);
     static int32_t LaunchCounter();
     static void SetLaunchCounter(int32_t count);
-    static bool DidReview();
 
     // Whether the prompt may open on day of the month `today` with what is stored now.
     static bool MayShow(int32_t today);

@@ -57,7 +57,7 @@ TEST_F(ReviewPromptTest, OnePromptADayByDayOfTheMonthAndOneLaunchCountedPerRun) 
     }
 }
 
-TEST_F(ReviewPromptTest, GoingToTheStorePageOpensItAndEndsTheAsking) {
+TEST_F(ReviewPromptTest, GoingToTheStorePageOpensItAndTheAskingGoesOnDayByDay) {
     ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
     ink::Settings::Current().SetInt("LAUNCH_COUNTER", 5);
     ASSERT_TRUE(RunShowsPrompt());
@@ -65,8 +65,14 @@ TEST_F(ReviewPromptTest, GoingToTheStorePageOpensItAndEndsTheAsking) {
     EXPECT_EQ(ink::Application::LastOpenedURL(),
               "https://example.test/app/" + ink::Application::Identifier());
     EXPECT_FALSE(Active("Review/Window"));
+    EXPECT_FALSE(RunShowsPrompt()) << "not twice on one day";
 
-    // Closing it alone leaves the player to be asked another day; having reviewed does not.
+    // Having been to the page is not remembered: another day asks again, also on a store an
+    // earlier build marked as reviewed.
+    ink::Settings::Current().SetInt("DID_REVIEW", 1);
+    ReopenStore();
     today = 9;
-    EXPECT_FALSE(RunShowsPrompt());
+    EXPECT_TRUE(RunShowsPrompt());
+    EXPECT_EQ(Stored("DAY_SHOWN_REVIEW"), 9);
+    EXPECT_EQ(Stored("DID_REVIEW"), 1) << "the old key is left as it was";
 }
