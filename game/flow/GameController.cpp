@@ -74,15 +74,17 @@ void GameController::Update() {
     if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
         OnLoadLevels();
     }
-    // A pad's Start pauses, as the HUD's pause button does. The next one presses the pause
-    // panel's Resume, which uses the press up before this runs.
+    // A pad's Start pauses through its own binding, as the HUD's pause button does. The next
+    // one works the pause panel's Resume, being "Submit" as well, so a match paused when the
+    // frame began is not paused again.
     if (_action == &GameController::GameAction && ink::Time::TimeScale() != 0.0f &&
-        ink::Input::UseButtonDown("Submit")) {
+        !_pausedLastFrame && ink::Input::UseButtonDown("Pause")) {
         OnPauseGame();
     }
     if (_action) {
         (this->*_action)();
     }
+    _pausedLastFrame = ink::Time::TimeScale() == 0.0f;
 }
 
 void GameController::Init() {

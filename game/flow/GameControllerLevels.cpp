@@ -80,10 +80,12 @@ void GameControllerLevels::Update() {
             OnLoadMenu();
         }
     }
-    // A pad's Start pauses a match in play; on a panel it confirms, as Enter and fire do. The
-    // press may already have worked the panel's focused button, which used it up.
+    // In play, the pad's Start pauses through its own binding; on a panel it confirms, being
+    // "Submit" as well, as Enter and fire do. The press may already have worked the panel's
+    // focused button, which used it up; a match that was paused when the frame began has just
+    // been resumed by it and is not paused again.
     if (_action == &GameControllerLevels::GameAction && ink::Time::TimeScale() != 0.0f) {
-        if (ink::Input::UseButtonDown("Submit")) {
+        if (!_pausedLastFrame && ink::Input::UseButtonDown("Pause")) {
             OnPauseGame();
         }
     } else if (void(GameControllerLevels::*confirm)() = ConfirmAction();
@@ -95,6 +97,7 @@ void GameControllerLevels::Update() {
     if (_action) {
         (this->*_action)();
     }
+    _pausedLastFrame = ink::Time::TimeScale() == 0.0f;
 }
 
 void (GameControllerLevels::*GameControllerLevels::ConfirmAction() const)() {
@@ -142,9 +145,9 @@ void GameControllerLevels::GameOverAction() {}
 void GameControllerLevels::GameWinAction() {}
 
 void GameControllerLevels::SetGameWin() {
-    // A match is decided once: a win that was already on its way when the player died (the
-    // cleared-level call comes two seconds after the check) must not undo the death.
-    if (IsWon() || IsOver()) {
+    // Only a second win is ignored: a cleared-level win already on its way when the player
+    // died (it comes two seconds after the check) still wins, over the game-over panel.
+    if (IsWon()) {
         return;
     }
     ink::Time::SetTimeScale(0.0f);

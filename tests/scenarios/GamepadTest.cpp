@@ -497,14 +497,22 @@ TEST_F(GamepadTest, TheTriggerFiresAndBThrowsAGrenade) {
     EXPECT_EQ(GameModel::GrenadeCount, 1);
 }
 
-TEST_F(GamepadTest, StartPausesAndResumesTheMatch) {
-    StartMatch();
-    Press(SDL_CONTROLLER_BUTTON_START);
-    EXPECT_TRUE(Paused());
-    Run(0.5f);
-    EXPECT_TRUE(Paused()) << "the pause lasts until asked to end";
-    Press(SDL_CONTROLLER_BUTTON_START);
-    EXPECT_FALSE(Paused());
+TEST_F(GamepadTest, StartPausesAndResumesTheMatchInEitherMode) {
+    for (const bool level : {false, true}) {
+        SCOPED_TRACE(level ? "level" : "survival");
+        if (level) {
+            ASSERT_TRUE(runtime->StartLevel(1));
+            Run(SET_UP);
+        } else {
+            StartMatch();
+        }
+        Press(SDL_CONTROLLER_BUTTON_START);
+        EXPECT_TRUE(Paused());
+        Run(0.5f);
+        EXPECT_TRUE(Paused()) << "the pause lasts until asked to end";
+        Press(SDL_CONTROLLER_BUTTON_START);
+        EXPECT_FALSE(Paused());
+    }
 }
 
 TEST_F(GamepadTest, UnpluggingThePadMidMatchPausesIt) {

@@ -50,6 +50,7 @@ TEST_F(ShippedBindings, KeysAndPadButtonsPressTheGamesButtons) {
         {GamepadButton::A, "Jump"},
         {GamepadButton::Back, "Cancel"},
         {GamepadButton::Start, "Submit"},
+        {GamepadButton::Start, "Pause"},
     };
     for (const auto& [pad, button] : pads) {
         EXPECT_TRUE(Has(bindings.ButtonsFor(pad), button))

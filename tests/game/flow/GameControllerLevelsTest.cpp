@@ -4,12 +4,18 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/TouchJoystick.h"
 #include "game/flow/GameFinishTrigger.h"
+#include "game/flow/GameRestartTrigger.h"
+#include "game/flow/GameRestartTriggerSurvival.h"
 #include "game/flow/SceneLoader.h"
 #include "game/services/InterstitialIntegration.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -48,6 +54,18 @@ protected:
             }
         }
         return shown;
+    }
+    // Colliders that walk into a zone: an enemy's, then the player's.
+    std::pair<ink::Collider*, ink::Collider*> EnemyAndPlayerBodies() {
+        ink::Entity* enemy = world.CreateEntity("Enemy");
+        enemy->SetTag("Enemy");
+        ink::Entity* player = world.CreateEntity("Player");
+        player->SetTag("Player");
+        world.BeginBatch();
+        ink::BoxCollider* enemyBody = enemy->AddComponent<ink::BoxCollider>();
+        ink::BoxCollider* playerBody = player->AddComponent<ink::BoxCollider>();
+        world.EndBatch();
+        return {enemyBody, playerBody};
     }
     // What the store holds: the model reads an out-of-range value as the nearest level.
     int Unlocked() const {
@@ -102,14 +120,7 @@ TEST_F(GameControllerLevelsTest, TheFinishZoneWinsForThePlayerOnlyAndOnce) {
     StartLevel(2);
     ink::Entity* zone = world.CreateEntity("Finish");
     GameFinishTrigger* finish = zone->AddComponent<GameFinishTrigger>();
-    ink::Entity* enemy = world.CreateEntity("Enemy");
-    enemy->SetTag("Enemy");
-    ink::Entity* player = world.CreateEntity("Player");
-    player->SetTag("Player");
-    world.BeginBatch();
-    ink::BoxCollider* enemyBody = enemy->AddComponent<ink::BoxCollider>();
-    ink::BoxCollider* playerBody = player->AddComponent<ink::BoxCollider>();
-    world.EndBatch();
+    const auto [enemyBody, playerBody] = EnemyAndPlayerBodies();
 
     finish->OnTriggerEnter(*enemyBody);
     EXPECT_FALSE(Levels()->IsWon());
@@ -122,15 +133,87 @@ TEST_F(GameControllerLevelsTest, TheFinishZoneWinsForThePlayerOnlyAndOnce) {
     EXPECT_EQ(Shown(), "Win");
 }
 
-TEST_F(GameControllerLevelsTest, ADeadPlayerIsNotWonByAClearedLevelAlreadyOnItsWay) {
-    // Past the five seconds the cleared-level win is asked for every frame, two seconds ahead.
-    StartLevel(1, 5.5f);
-    GameModel::OnGameOverInvoke();
-    Run(3.0f);
-    EXPECT_TRUE(Levels()->IsOver());
-    EXPECT_FALSE(Levels()->IsWon());
-    EXPECT_EQ(Shown(), "GameOver");
-    EXPECT_EQ(Unlocked(), 1);
+struct ZoneCase {
+    const char* what;
+    bool level;  // the levels host, else the survival host
+    bool lost;   // GameRestartTriggerSurvival, else GameRestartTrigger
+};
+
+// The restart zone plays the host scene again; the falling zone ends the match as lost and
+// leaves the camera watching from where it was. Neither reacts to anything but the player.
+TEST_F(GameControllerLevelsTest, TheRestartAndFallingZonesActForThePlayerOnlyInEitherHost) {
+    for (const ZoneCase& c : {ZoneCase{"restart zone in a level", true, false},
+                              ZoneCase{"restart zone in survival", false, false},
+                              ZoneCase{"falling zone in a level", true, true},
+                              ZoneCase{"falling zone in survival", false, true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.level) {
+            StartLevel(2);
+        } else {
+            StartSurvival(0);
+        }
+        const std::string host = world.ActiveSceneName();
+        ink::Entity* ledge = world.CreateEntity("Ledge");
+        ledge->GetTransform().SetPosition(glm::vec3(3.0f, 0.0f, 4.0f));
+        ink::Entity* zoneObject = world.CreateEntity("Zone");
+        zoneObject->SetParent(ledge);
+        zoneObject->GetTransform().SetPosition(glm::vec3(3.0f, -6.0f, 4.0f));
+        ink::Component* zone = c.lost ? static_cast<ink::Component*>(
+                                            zoneObject->AddComponent<GameRestartTriggerSurvival>())
+                                      : zoneObject->AddComponent<GameRestartTrigger>();
+        ink::TouchJoystick* stick = world.CreateEntity("Stick")->AddComponent<ink::TouchJoystick>();
+        const auto [enemyBody, playerBody] = EnemyAndPlayerBodies();
+        ink::Entity& camera = ink::Camera::Main()->GetEntity();
+        const glm::vec3 seenFrom = camera.GetTransform().Position();
+        ink::Entity* cameraParent = camera.Parent();
+        const ink::Handle<ink::Entity> controller(world.Find("GameController"));
+
+        zone->OnTriggerEnter(*enemyBody);
+        Run(1.2f);
+        EXPECT_TRUE(controller) << "nothing reloaded";
+        EXPECT_EQ(Panel(), "Game");
+        EXPECT_EQ(camera.Parent(), cameraParent);
+        EXPECT_TRUE(stick->Enabled());
+
+        zone->OnTriggerEnter(*playerBody);
+        if (c.lost) {
+            EXPECT_EQ(camera.Parent(), ledge) << "the zone's root, not the zone";
+            EXPECT_EQ(camera.GetTransform().Position(), seenFrom);
+            EXPECT_FALSE(stick->Enabled());
+            Run(1.2f);
+            EXPECT_TRUE(controller);
+            EXPECT_EQ(Panel(), "GameOver");
+        } else {
+            ink::Log::SetQuiet(true);
+            Run(0.7f);
+            ink::Log::SetQuiet(false);
+            EXPECT_FALSE(controller) << "the host scene was loaded again";
+            EXPECT_EQ(world.ActiveSceneName(), host);
+            EXPECT_EQ(Panel(), "Game");
+        }
+    }
+}
+
+TEST_F(GameControllerLevelsTest, AClearedLevelWinAlreadyOnItsWayWhenThePlayerDiesStillWins) {
+    struct Case {
+        float diesAt;
+        bool won;
+    };
+    // Past the five seconds the cleared-level win is asked for every frame, two seconds ahead;
+    // before them nothing is on its way and a death stays a death.
+    for (const Case& c : {Case{5.5f, true}, Case{3.0f, false}}) {
+        SCOPED_TRACE(c.diesAt);
+        ink::Settings::Current().SetInt(std::string(GameModel::LEVEL_UNLOCKED), 1);
+        StartLevel(1, c.diesAt);
+        GameModel::OnGameOverInvoke();
+        Run(1.1f);
+        EXPECT_EQ(Shown(), "GameOver");
+        Run(2.0f);
+        EXPECT_EQ(Levels()->IsWon(), c.won);
+        EXPECT_EQ(Levels()->IsOver(), !c.won);
+        EXPECT_EQ(Shown(), c.won ? "Win" : "GameOver");
+        EXPECT_EQ(Unlocked(), c.won ? 2 : 1);
+    }
 }
 
 TEST_F(GameControllerLevelsTest, AWonLevelIsNotLostAfterwards) {
@@ -198,6 +281,12 @@ TEST_F(GameControllerLevelsTest, TheBackAndConfirmInputsFollowThePanelOnShow) {
                        2},
              InputCase{"fire while playing does nothing here", nothing, false, "Fire1",
                        "LevelsHost", "Game", 2},
+             InputCase{"confirm while playing does nothing", nothing, false, "Submit", "LevelsHost",
+                       "Game", 2},
+             InputCase{"the pad's pause button pauses", nothing, false, "Pause", "LevelsHost",
+                       "Pause", 2},
+             InputCase{"confirm on the pause panel resumes", pause, false, "Submit", "LevelsHost",
+                       "Game", 2},
              InputCase{"confirm on the win panel plays the next level", win, false, "Fire1",
                        "LevelsHost", "Game", 3},
              InputCase{"confirm on the game-over panel restarts", lose, false, "Fire2",
