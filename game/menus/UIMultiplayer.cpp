@@ -1,6 +1,7 @@
 #include "game/menus/UIMultiplayer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -180,7 +181,8 @@ void UIMultiplayer::UpdateRow(const Row& row) {
         row.nameText->SetText(row.names[size_t(i)]);
     }
     if (row.priceText) {
-        row.priceText->SetText(std::to_string(StoreRegistry::Price(row.item, i)));
+        const std::optional<int32_t> price = StoreRegistry::Price(row.item, i);
+        row.priceText->SetText(price ? std::to_string(*price) : std::string());
     }
     if (!StoreRegistry::Purchased(row.item, i)) {
         ShowChoice(row.choice, 2);
@@ -199,13 +201,15 @@ void UIMultiplayer::SelectOrBuy(const Row& row) {
         return;
     }
     const int32_t i = std::clamp(row.index, 0, row.count - 1);
-    const int32_t price = StoreRegistry::Price(row.item, i);
+    const std::optional<int32_t> price = StoreRegistry::Price(row.item, i);
     if (StoreRegistry::Purchased(row.item, i)) {
         StoreRegistry::Select(row.item, i);
-    } else if (GameModel::Coins() < price) {
+    } else if (!price) {
+        // Not for sale: the registry has said why.
+    } else if (GameModel::Coins() < *price || !StoreRegistry::Buy(row.item, i, *price)) {
+        // A refused purchase is one the stored coins did not cover (another copy of the game
+        // spent them first); the balance shown is read again below.
         ShowNotEnoughCoins();
-    } else {
-        StoreRegistry::Buy(row.item, i, price);
     }
     UpdateCoinsText();
     UpdateRow(row);

@@ -32,22 +32,21 @@ void StoreRegistry::Init() {
     _hatPrices = PRICES;
 }
 
-int32_t StoreRegistry::PriceAt(const std::optional<PriceTable>& table, int32_t index,
-                               const char* what) {
+std::optional<int32_t> StoreRegistry::PriceAt(const std::optional<PriceTable>& table, int32_t index,
+                                              const char* what) {
     assert(table && "StoreRegistry::Init must run before prices are read");
-    assert(index >= 0 && index < ITEM_COUNT);
     if (!table || index < 0 || index >= ITEM_COUNT) {
-        ink::Log::Error("No ", what, " price for index ", index, ".");
-        return 0;
+        ink::Log::Error("No ", what, " price for index ", index, "; it is not for sale.");
+        return std::nullopt;
     }
     return (*table)[static_cast<size_t>(index)];
 }
 
-int32_t StoreRegistry::GetColorPrice(int32_t index) {
+std::optional<int32_t> StoreRegistry::GetColorPrice(int32_t index) {
     return PriceAt(_colorPrices, index, "colour");
 }
 
-int32_t StoreRegistry::GetHatPrice(int32_t index) {
+std::optional<int32_t> StoreRegistry::GetHatPrice(int32_t index) {
     return PriceAt(_hatPrices, index, "hat");
 }
 
@@ -83,7 +82,7 @@ bool StoreRegistry::GetHatPurchased(int32_t hatNumber) {
     return GetFlag(IndexedKey(PLAYER_HAT, hatNumber));
 }
 
-int32_t StoreRegistry::Price(Item item, int32_t index) {
+std::optional<int32_t> StoreRegistry::Price(Item item, int32_t index) {
     return item == Item::Color ? GetColorPrice(index) : GetHatPrice(index);
 }
 

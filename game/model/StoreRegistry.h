@@ -25,9 +25,10 @@ public:
 
     static void Init();
 
-    // Valid after Init, for indices 0 to ITEM_COUNT - 1.
-    static int32_t GetColorPrice(int32_t index);
-    static int32_t GetHatPrice(int32_t index);
+    // After Init, for indices 0 to ITEM_COUNT - 1. Anything else has no price, which is
+    // logged: an item outside the tables is never for sale, and never free.
+    static std::optional<int32_t> GetColorPrice(int32_t index);
+    static std::optional<int32_t> GetHatPrice(int32_t index);
 
     static int32_t PlayerMaterialIndex();
     static void SetPlayerMaterialIndex(int32_t value);
@@ -41,7 +42,7 @@ public:
     static bool GetHatPurchased(int32_t hatNumber);
 
     // The operations above for either kind of item.
-    static int32_t Price(Item item, int32_t index);
+    static std::optional<int32_t> Price(Item item, int32_t index);
     static bool Purchased(Item item, int32_t index);
     static int32_t Selected(Item item);
     static void Select(Item item, int32_t index);
@@ -54,7 +55,8 @@ public:
 private:
     using PriceTable = std::array<int32_t, ITEM_COUNT>;
 
-    static int32_t PriceAt(const std::optional<PriceTable>& table, int32_t index, const char* what);
+    static std::optional<int32_t> PriceAt(const std::optional<PriceTable>& table, int32_t index,
+                                          const char* what);
 
     inline static std::optional<PriceTable> _colorPrices;
     inline static std::optional<PriceTable> _hatPrices;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "game/menus/IAPPopupWindow.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/NotificationWindow.h"
+#include "game/menus/UIMultiplayer.h"
 #include "game/menus/UIMultiplayerCreateGame.h"
 #include "game/model/StoreRegistry.h"
 #include "game/player/ScrollingUVs.h"
@@ -314,13 +316,20 @@ TEST_F(MenuTest, AFreshStoreOwnsTheFirstSixColoursAndSellsHatsFromNothing) {
 }
 
 struct BuyCase {
+    const char* what;
     int coins;
+    // What another copy of the game left in the store file meanwhile; -1: nothing changed.
+    int coinsInTheFile;
     bool bought;
+    int left;
 };
 
 TEST_F(MenuTest, BuyingTakesThePriceOrSaysTheCoinsAreShort) {
-    for (const BuyCase& c : {BuyCase{499, false}, BuyCase{500, true}, BuyCase{2600, true}}) {
-        SCOPED_TRACE(c.coins);
+    for (const BuyCase& c : {BuyCase{"one coin short", 499, -1, false, 499},
+                             BuyCase{"exactly the price", 500, -1, true, 0},
+                             BuyCase{"more than the price", 2600, -1, true, 2100},
+                             BuyCase{"spent by another copy first", 2600, 100, false, 100}}) {
+        SCOPED_TRACE(c.what);
         ink::Settings::Current().DeleteKey("COLOR_PURCHASED6");
         StoreRegistry::SetPlayerMaterialIndex(0);
         GameModel::SetCoins(c.coins);
@@ -332,17 +341,55 @@ TEST_F(MenuTest, BuyingTakesThePriceOrSaysTheCoinsAreShort) {
         EXPECT_EQ(Text(STORE + "Color/Name"), "RAINBOW");
         EXPECT_EQ(Text(STORE + "Color/Price"), "500");
         EXPECT_EQ(Choice("Color"), "Buy");
+        if (c.coinsInTheFile >= 0) {
+            const std::unique_ptr<ink::Settings> other =
+                ink::Settings::Open(ink::Settings::Current().Path());
+            ASSERT_TRUE(other && other->SetInt(std::string(GameModel::COINS), c.coinsInTheFile));
+        }
         Tap(STORE + "Color/ColorBuy");
         EXPECT_EQ(StoreRegistry::GetColorPurchased(6), c.bought);
-        EXPECT_EQ(GameModel::Coins(), c.bought ? c.coins - 500 : c.coins);
-        EXPECT_EQ(Text(STORE + "Coins/Amount"), std::to_string(GameModel::Coins()));
+        EXPECT_EQ(GameModel::Coins(), c.left);
+        EXPECT_EQ(Text(STORE + "Coins/Amount"), std::to_string(c.left));
         EXPECT_EQ(StoreRegistry::PlayerMaterialIndex(), c.bought ? 6 : 0);
         EXPECT_EQ(Choice("Color"), c.bought ? "Selected" : "Buy");
         EXPECT_EQ(IsShown("Notification/Visuals"), !c.bought);
         if (!c.bought) {
             EXPECT_EQ(Text("Notification/Visuals/Card/Message"), "Not enough coins :(");
             EXPECT_TRUE(IsShown("Notification/Visuals/Card/Packs"));
+            Tap("Notification/Visuals/Card/Ok");
         }
+    }
+}
+
+// Each row runs round: forward from the last item comes to the first, back from the first to
+// the last, and the figure tries each on.
+TEST_F(MenuTest, BrowsingWrapsPastEitherEndOfEachRow) {
+    OpenMenu();
+    OpenStore();
+    const UIMultiplayer* store = World().FindObjectOfType<UIMultiplayer>();
+    ASSERT_NE(store, nullptr);
+    for (const std::string row : {"Color", "Hat"}) {
+        SCOPED_TRACE(row);
+        const int count = row == "Color" ? store->ColorCount() : store->HatCount();
+        ASSERT_GT(count, 2);
+        const std::string first = Text(STORE + row + "/Name");
+        std::set<std::string> seen{first};
+        for (int i = 1; i < count; ++i) {
+            Tap(STORE + row + "/Next");
+            seen.insert(Text(STORE + row + "/Name"));
+        }
+        ASSERT_EQ(seen.size(), size_t(count)) << "every item has a name of its own";
+        const std::string last = Text(STORE + row + "/Name");
+        Frame();
+        const std::string lastHat = WornHatName();
+        const glm::vec4 lastColour = HeadColour();
+        Tap(STORE + row + "/Next");
+        EXPECT_EQ(Text(STORE + row + "/Name"), first);
+        Tap(STORE + row + "/Previous");
+        EXPECT_EQ(Text(STORE + row + "/Name"), last);
+        Frame();
+        EXPECT_EQ(WornHatName(), lastHat);
+        EXPECT_EQ(HeadColour(), lastColour);
     }
 }
 

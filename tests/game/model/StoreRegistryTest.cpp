@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Settings.h"
 #include "game/model/GameModel.h"
 #include "tests/support/TempFolder.h"
@@ -44,6 +46,22 @@ TEST_F(StoreRegistryTest, ColoursAndHatsShareOnePriceList) {
         EXPECT_EQ(StoreRegistry::GetColorPrice(i), EXPECTED_PRICES[i]);
         EXPECT_EQ(StoreRegistry::GetHatPrice(i), EXPECTED_PRICES[i]);
     }
+}
+
+// An index past either end of the tables is no item of the store: it has no price at all,
+// rather than a price of 0 that would sell it for nothing, and the lookup says so in the log.
+TEST_F(StoreRegistryTest, AnIndexOutsideThePriceTablesHasNoPriceAndIsLogged) {
+    ink::Log::SetQuiet(true);
+    for (int32_t index : {-1, 14, 1000}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(StoreRegistry::GetColorPrice(index), std::nullopt);
+        EXPECT_NE(ink::Log::LastLine().find("No colour price for index " + std::to_string(index)),
+                  std::string::npos)
+            << ink::Log::LastLine();
+        EXPECT_EQ(StoreRegistry::Price(StoreRegistry::Item::Hat, index), std::nullopt);
+        EXPECT_NE(ink::Log::LastLine().find("No hat price"), std::string::npos);
+    }
+    ink::Log::SetQuiet(false);
 }
 
 TEST_F(StoreRegistryTest, SecondInitKeepsThePrices) {
