@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Layers.h"
@@ -28,8 +31,21 @@ public:
     Handle<Part> buddy;
     std::vector<std::string> names;
     int awakeCount = 0;
+    // Where every Part writes "<label>:Awake" and "<label>:OnEnable", when set.
+    inline static std::vector<std::string>* journal = nullptr;
 
-    void Awake() override { ++awakeCount; }
+    void Awake() override {
+        ++awakeCount;
+        Note("Awake");
+    }
+    void OnEnable() override { Note("OnEnable"); }
+
+private:
+    void Note(const char* what) {
+        if (journal) {
+            journal->push_back(label + ":" + what);
+        }
+    }
 };
 
 class ContentLoaderTest : public ::testing::Test {
@@ -88,6 +104,40 @@ TEST_F(ContentLoaderTest, SceneFieldsEnumsArraysAndReferencesAreApplied) {
     EXPECT_EQ(p->names, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(boss->Find("Arm")->GetComponent<Part>()->target.Get(), boss);
     EXPECT_EQ(p->awakeCount, 1);
+}
+
+// Whatever one load makes is awake as a whole before any of it is enabled: an OnEnable may
+// reach anything else of its scene or template and find it set up.
+TEST_F(ContentLoaderTest, EveryAwakeOfOneLoadComesBeforeAnyOnEnable) {
+    Write("Game/Gun.json", R"({"name": "Gun", "components": [{"type": "Part", "label": "gun"}]})");
+    Write("Game/Enemy.json", R"({"name": "Enemy", "components": [
+        {"type": "Part", "label": "enemy"}],
+      "children": [{"name": "Hand", "children": [{"template": "Game/Gun"}]}]})");
+    Write("scenes/Main.json", R"({"entities": [
+      {"name": "A", "components": [{"type": "Part", "label": "a"}],
+       "children": [{"name": "B", "components": [{"type": "Part", "label": "b"}]}]},
+      {"template": "Game/Enemy"},
+      {"name": "C", "components": [{"type": "Part", "label": "c1"}, {"type": "Part", "label": "c2"}]}
+    ]})");
+    std::vector<std::string> journal;
+    Part::journal = &journal;
+    struct Load {
+        const char* what;
+        std::function<bool()> run;
+        size_t parts;
+    };
+    for (const Load& load :
+         {Load{"scene", [&] { return world.LoadSceneNow("Main"); }, 6},
+          Load{"template", [&] { return world.Instantiate("Game/Enemy"); }, 2}}) {
+        SCOPED_TRACE(load.what);
+        journal.clear();
+        ASSERT_TRUE(load.run()) << loader.LastError()->Text();
+        ASSERT_EQ(journal.size(), 2 * load.parts);
+        for (size_t i = 0; i < journal.size(); ++i) {
+            EXPECT_EQ(journal[i].ends_with(":Awake"), i < load.parts) << journal[i];
+        }
+    }
+    Part::journal = nullptr;
 }
 
 TEST_F(ContentLoaderTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {

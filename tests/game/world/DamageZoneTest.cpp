@@ -62,6 +62,32 @@ INSTANTIATE_TEST_SUITE_P(Delays, DamageZoneDelayTest,
                                     ink::test::NumberName(info.param.seconds) + "s";
                          });
 
+// The delay is a strict bound: a zone whose clock stands exactly at its delay still spares the
+// player, and hurts from the first step after its clock has passed it.
+TEST_F(DamageZoneTest, AZoneAtItsDelayExactlyStillSparesThePlayer) {
+    struct Case {
+        float timer, delay;
+        bool hurtAtOnce;
+    };
+    for (const Case& c :
+         {Case{0.0f, 0.0f, false}, Case{2.0f, 2.0f, false}, Case{2.01f, 2.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "timer " << c.timer << ", delay " << c.delay);
+        GameModel::SetHealth(1.0f);
+        ink::Entity* zone = MakeZone(R"({"type": "GameHealthDecreaseTrigger", "_timer": )" +
+                                     std::to_string(c.timer) + R"(, "_delayPlayerDamage": )" +
+                                     std::to_string(c.delay) + "}");
+        ink::Entity* player = MakePlayer(glm::vec3(1, 0, 0));
+        // One fixed step a frame: the first meets the zone's clock before its frame moves it on.
+        world.Frame(ink::World::FIXED_STEP);
+        EXPECT_EQ(GameModel::Health() < 1.0f, c.hurtAtOnce);
+        world.Frame(ink::World::FIXED_STEP);
+        EXPECT_LT(GameModel::Health(), 1.0f);
+        world.Destroy(zone);
+        world.Destroy(player);
+        world.Frame(FRAME);
+    }
+}
+
 TEST_F(DamageZoneTest, EachZoneHurtsOnlyWhatItIsFor) {
     struct Case {
         const char* zone;
