@@ -22,6 +22,10 @@ bool Holds(const Entity& root, const Entity& e) {
 
 }  // namespace
 
+Selectable* Panel::FirstSelected() const {
+    return _firstSelected.Get();
+}
+
 void Panel::OnEnable() {
     if (UISystem* ui = GetWorld().GetSystem<UISystem>(); ui && _modal) {
         Selectable* before = ui->Focused();

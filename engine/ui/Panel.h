@@ -21,6 +21,7 @@ public:
     const glm::vec4& Color() const { return _color; }
     void SetColor(const glm::vec4& color) { _color = color; }
     bool Modal() const { return _modal; }
+    Selectable* FirstSelected() const;
 
     void Draw(UIPainter& painter, const ScreenRect& rect, float opacity) override;
     static void RegisterType(TypeRegistry& registry);

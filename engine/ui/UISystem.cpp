@@ -22,8 +22,12 @@ namespace ink {
 
 namespace {
 
-constexpr glm::vec4 FOCUS_RING_COLOR{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr float FOCUS_RING_PIXELS = 5.0f;  // at a canvas scale of 1
+// Two strokes, a dark one outside a bright one, so the ring reads on light and dark buttons,
+// on orange and yellow ones too, and never thinner than a few pixels on small screens.
+constexpr glm::vec4 FOCUS_RING_COLOR{1.0f, 0.86f, 0.3f, 1.0f};
+constexpr glm::vec4 FOCUS_RING_EDGE{0.02f, 0.02f, 0.05f, 0.9f};
+constexpr float FOCUS_RING_PIXELS = 6.0f;  // gap and stroke at a canvas scale of 1
+constexpr float FOCUS_RING_MIN_PIXELS = 3.0f;
 
 ScreenRect Screen() {
     return {glm::vec2(0.0f), glm::vec2(float(Input::ScreenWidth()), float(Input::ScreenHeight()))};
@@ -79,6 +83,7 @@ std::vector<Entity*> UISystem::CanvasRoots(World& world) const {
 void UISystem::Collect(World& world) {
     _targets.clear();
     _selectables.clear();
+    _modal = nullptr;
     for (Entity* root : CanvasRoots(world)) {
         CollectTree(*root, Screen(), root->GetComponent<Canvas>()->ScaleFactor(), Walk{});
     }
@@ -106,11 +111,12 @@ void UISystem::CollectTree(Entity& entity, const ScreenRect& parent, float scale
         walk.interactable = walk.interactable && group->Interactable();
         walk.blocks = walk.blocks && group->BlocksRaycasts();
     }
-    if (const Panel* panel = entity.GetComponent<Panel>();
+    if (Panel* panel = entity.GetComponent<Panel>();
         panel && panel->Modal() && panel->IsActiveAndEnabled()) {
         // A dialog: what lies below it is out of reach until it closes.
         _targets.clear();
         _selectables.clear();
+        _modal = panel;
     }
     const float minimumUnit = float(Input::ScreenHeight());
     for (const auto& c : entity.Components()) {
@@ -233,11 +239,18 @@ void UISystem::BeginFrame(World& world) {
     Collect(world);
     // Checked before this frame's presses: one of them may show a panel that focuses a button
     // the next frame's collection will find.
-    if (Selectable* f = Focused();
-        f && std::none_of(_selectables.begin(), _selectables.end(),
-                          [f](const Target& t) { return t.widget.Get() == f; })) {
+    auto reachable = [this](const Component* c) {
+        return std::any_of(_selectables.begin(), _selectables.end(),
+                           [c](const Target& t) { return t.widget.Get() == c; });
+    };
+    if (Selectable* f = Focused(); f && !reachable(f)) {
         _focus = nullptr;  // hidden or no longer pressable: the next move starts afresh
         _focusVisible = false;
+        const auto* dialog = dynamic_cast<const Panel*>(_modal.Get());
+        if (Selectable* first = dialog ? dialog->FirstSelected() : nullptr;
+            first && reachable(first)) {
+            SetFocus(first);  // the dialog on top answers the next Enter
+        }
     }
     const float dt = world.Time().unscaledDeltaTime;
     bool joystickLive = false;
@@ -475,9 +488,15 @@ void UISystem::Render(World& world) {
         }
     }
     if (_focusDrawn && _focusVisible) {
-        const float pad = FOCUS_RING_PIXELS * focusScale;
-        const ScreenRect ring{_focusRect.min - glm::vec2(pad), _focusRect.max + glm::vec2(pad)};
-        _painter->RectOutline(ring, FOCUS_RING_COLOR, 3.0f * pad, pad);
+        const float stroke = std::max(FOCUS_RING_MIN_PIXELS, FOCUS_RING_PIXELS * focusScale);
+        const float pad = 0.5f * stroke;
+        const ScreenRect ring{_focusRect.min - glm::vec2(pad + 0.5f * stroke),
+                              _focusRect.max + glm::vec2(pad + 0.5f * stroke)};
+        const float edge = 0.6f * stroke;
+        const ScreenRect outer{ring.min - glm::vec2(0.5f * (stroke + edge)),
+                               ring.max + glm::vec2(0.5f * (stroke + edge))};
+        _painter->RectOutline(outer, FOCUS_RING_EDGE, 3.0f * stroke, edge);
+        _painter->RectOutline(ring, FOCUS_RING_COLOR, 2.5f * stroke, stroke);
     }
     if (_showFrameRate) {
         const float dt = world.Time().unscaledDeltaTime;

@@ -33,7 +33,8 @@ class UIPainter;
 // on-screen joystick is live those axes steer the player instead, and only Tab moves the focus.
 // The first move with nothing focused focuses the first selectable. A touch hides the focus
 // ring; a move or a component's Focus() shows it. A modal panel shown on top keeps touches and
-// the focus to itself.
+// the focus to itself: a focus left below it (a screen that focused its own button as the
+// dialog came up) moves to the dialog's first selected widget.
 class UISystem : public WorldSystem {
 public:
     static constexpr float NAVIGATE_THRESHOLD = 0.5f;  // axis travel that counts as a move
@@ -128,6 +129,7 @@ private:
     std::map<int, Capture> _captures;  // by finger
     Handle<Component> _focus;
     bool _focusVisible = false;
+    Handle<Component> _modal;  // the topmost modal panel shown, if any
     Handle<Component> _editing;
     glm::ivec2 _heldMove{0};
     float _repeatIn = 0.0f;

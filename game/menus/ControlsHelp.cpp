@@ -132,14 +132,35 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     add(pad, "jump", Pad(bindings, "Jump"));
     add(pad, "turn around", Pad(bindings, "Fire2"));
     add(pad, "grenade", Pad(bindings, "Fire3"));
-    std::vector<std::string> back = Pad(bindings, "Cancel");
-    const std::vector<std::string> decline = Pad(bindings, "Decline");
-    back.insert(back.end(), decline.begin(), decline.end());
-    add(pad, "back", back);
+    add(pad, "pause", Pad(bindings, "Submit"));
+    add(pad, "back", Pad(bindings, "Cancel"));
+
+    // The screens between matches read a pad's buttons their own way (B goes back there, where
+    // it throws a grenade in a match), so they have a line of their own rather than one button
+    // named for two jobs in the match's line.
+    auto joined = [&](std::initializer_list<std::vector<std::string>> lists) {
+        std::vector<std::string> all;
+        for (const auto& list : lists) {
+            all.insert(all.end(), list.begin(), list.end());
+        }
+        return all;
+    };
+    std::string menus;
+    if (!pad.empty()) {
+        add(menus, "Menus — move", {"the arrow keys", "Tab", "D-pad"});
+        add(menus, "press",
+            joined({Keys(bindings, "Submit"), Pad(bindings, "Accept"), Pad(bindings, "Submit")}));
+        add(menus, "back",
+            joined({Keys(bindings, "Cancel"), Pad(bindings, "Decline"), Pad(bindings, "Cancel")}));
+    }
 
     const std::string touch =
         "Touch — move: the stick · turn: drag the left half · FIRE, TURN and the grenade button";
-    return keyboard + separator + pad + separator + touch;
+    std::string help = keyboard + separator + pad;
+    if (!menus.empty()) {
+        help += separator + menus;
+    }
+    return help + separator + touch;
 }
 
 void ControlsHelp::Start() {

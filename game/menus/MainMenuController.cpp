@@ -87,6 +87,15 @@ void MainMenuController::AutoScroll() {
         return;
     }
     ink::ScrollView* view = _scrollRect.Get();
+    // The player has taken the list over: the focus moved off the level to play, and the list
+    // follows the focus from now on (the focused widget is scrolled into sight).
+    const ink::UISystem* ui = GetWorld().GetSystem<ink::UISystem>();
+    const ink::Selectable* focus = ui ? ui->Focused() : nullptr;
+    if (focus && &focus->GetEntity() != _buttons[size_t(_activeLevelIndex)].Get() &&
+        focus->GetComponentInParent<ink::ScrollView>() == view) {
+        _setPos = true;
+        return;
+    }
     const float pixels =
         _autoScrollSpeed * ink::Time::DeltaTime() * ink::UIRect::ScaleOf(view->GetEntity());
     view->ScrollBy(glm::vec2(0.0f, pixels));

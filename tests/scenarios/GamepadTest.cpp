@@ -571,6 +571,16 @@ TEST_F(GamepadTest, EveryDialogOpensOnItsMainAnswerSoTheFirstStartAnswersIt) {
          front + "/PolicyText", front + "/PolicyText/Back"},
         {"the policy, before agreeing", false, [&] { Choose(front + "/StartPolicy/ReadPolicy"); },
          front + "/PolicyText", front + "/PolicyText/Back"},
+        {"how to play, on a first run", true,
+         [this] {
+             // The help opens by itself only in a window; the main panel focuses its own
+             // first button as the help comes up over it.
+             ink::Application::SetHasWindow(true);
+             ASSERT_TRUE(runtime->World().LoadSceneNow("Menu"));
+             Run(0.2f);
+             ink::Application::SetHasWindow(false);
+         },
+         "/Canvas/HowToPlay", "/Canvas/HowToPlay/Card/GotIt"},
         {"the review prompt", true,
          [] { ink::World::Current().FindObjectOfType<AskForReviewUI>()->OpenWindow(); },
          "/UIReviewPrompt/Window", "/UIReviewPrompt/Window/Rate"},

@@ -195,6 +195,43 @@ TEST_F(MenuTest, TheLevelListGlidesToThePlayersLevel) {
     EXPECT_LT(level, view.max.y);
 }
 
+// Keys and pads steer the list: the focused level is always in sight, also while the list is
+// still gliding to the player's level when it opens.
+TEST_F(MenuTest, TheLevelListFollowsTheFocus) {
+    ink::Settings::Current().SetInt("LEVEL_UNLOCKED", 20);
+    OpenMenu();
+    Tap(MAIN + "Levels");
+    const ink::ScreenRect view = ink::UIRect::RectOf(*Hud(LEVELS + "List"));
+    auto inSight = [&] {
+        const ink::Selectable* focus = runtime->UI().Focused();
+        if (!focus) {
+            return testing::AssertionFailure() << "nothing focused";
+        }
+        const ink::ScreenRect r = ink::UIRect::RectOf(focus->GetEntity());
+        if (r.min.y < view.min.y - 0.5f || r.max.y > view.max.y + 0.5f) {
+            return testing::AssertionFailure() << focus->GetEntity().Name() << " is out of sight";
+        }
+        return testing::AssertionSuccess();
+    };
+    auto move = [&](float vertical) {
+        source.next.SetAxis("Vertical", vertical);
+        Frame();
+        source.next.SetAxis("Vertical", 0.0f);
+        Frame();
+    };
+    EXPECT_TRUE(inSight());
+    for (int i = 0; i < 4; ++i) {  // up to level 4, at the top of the list
+        move(1.0f);
+        EXPECT_TRUE(inSight()) << "after " << i + 1 << " up";
+    }
+    Run(3.0f);
+    EXPECT_TRUE(inSight()) << "the glide took the list away from the focus";
+    for (int i = 0; i < 4; ++i) {
+        move(-1.0f);
+        EXPECT_TRUE(inSight()) << "after " << i + 1 << " down";
+    }
+}
+
 struct LevelStartCase {
     int argument;
     int started;

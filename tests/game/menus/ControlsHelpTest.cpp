@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ TEST(ControlsHelp, NamesTheBoundKeysAndPadButtonsAndTheControllersOwnKeys) {
                          "Fire3": {"gamepad": ["B"]},
                          "Jump": {"keys": ["Space"], "gamepad": ["A"]},
                          "Cancel": {"keys": ["Escape"], "gamepad": ["Back"]},
+                         "Submit": {"keys": ["Return"], "gamepad": ["Start"]},
+                         "Accept": {"gamepad": ["A"]},
                          "Decline": {"gamepad": ["B"]}},
              "axes": {"Horizontal": {"negativeKeys": ["A", "Left"], "positiveKeys": ["D", "Right"],
                                      "stick": "LeftX"},
@@ -33,8 +37,11 @@ TEST(ControlsHelp, NamesTheBoundKeysAndPadButtonsAndTheControllersOwnKeys) {
                                    "stick": "LeftY"}}})",
          {"move: WASD or the arrow keys", "fire: Left Shift, Z or Left Ctrl", "jump: Space",
           "turn around: Left Alt", "grenade: G", "back: Escape", "Gamepad — move: left stick",
-          "fire: Right Trigger", "grenade: B", "back: Back or B", "Touch"},
-         {"Shift or Z ·"}},
+          "fire: Right Trigger", "grenade: B · pause: Start · back: Back\n",
+          "Menus — move: the arrow keys, Tab or D-pad · press: Return, A or Start · back: "
+          "Escape, B or Back",
+          "Touch"},
+         {"Shift or Z ·", "back: Back or B"}},
         {"fire moved to another key, no pad",
          R"({"buttons": {"Fire1": {"keys": ["RightCtrl"]}, "Jump": {"keys": ["J"]}},
              "axes": {"Horizontal": {"negativeKeys": ["Left"], "positiveKeys": ["Right"]}}})",
@@ -52,6 +59,33 @@ TEST(ControlsHelp, NamesTheBoundKeysAndPadButtonsAndTheControllersOwnKeys) {
         }
         for (const std::string& part : c.never) {
             EXPECT_EQ(help.find(part), std::string::npos) << part << " in\n" << help;
+        }
+        // Within a line a key or button has one job: "grenade: B" and "back: B" never meet.
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) {
+            std::map<std::string, std::string> jobOf;
+            size_t at = 0;
+            while (at < line.size()) {
+                size_t end = line.find(" · ", at);
+                end = end == std::string::npos ? line.size() : end;
+                const std::string part = line.substr(at, end - at);
+                at = end + std::string(" · ").size();
+                const size_t colon = part.find(": ");
+                if (colon == std::string::npos) {
+                    continue;
+                }
+                std::string names = part.substr(colon + 2);
+                for (const char* joint : {" or ", ", "}) {
+                    for (size_t j; (j = names.find(joint)) != std::string::npos;) {
+                        names.replace(j, std::string(joint).size(), "|");
+                    }
+                }
+                std::istringstream each(names);
+                for (std::string name; std::getline(each, name, '|');) {
+                    const auto [it, fresh] = jobOf.emplace(name, part.substr(0, colon));
+                    EXPECT_TRUE(fresh) << name << " has two jobs in: " << line;
+                }
+            }
         }
     }
 }
