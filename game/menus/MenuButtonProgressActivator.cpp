@@ -10,6 +10,9 @@ void MenuButtonProgressActivator::Start() {
         GameModel::GetStarsSurvivalLevel(_indexOfSurvivalResultsToCheck) >= _minSurvivalStars ||
         GameModel::LevelUnlocked() >= _minLevelToReach;
     GetEntity().SetActive(revealed);
+    if (ink::Entity* locked = _locked.Get()) {
+        locked->SetActive(!revealed);
+    }
     if (!revealed) {
         return;
     }
@@ -31,5 +34,6 @@ void MenuButtonProgressActivator::RegisterType(ink::TypeRegistry& registry) {
         .Field("_minSurvivalStars", &MenuButtonProgressActivator::_minSurvivalStars)
         .Field("_minLevelToReach", &MenuButtonProgressActivator::_minLevelToReach)
         .Field("_uniqueID", &MenuButtonProgressActivator::_uniqueID)
-        .Field("_tagNew", &MenuButtonProgressActivator::_tagNew);
+        .Field("_tagNew", &MenuButtonProgressActivator::_tagNew)
+        .Field("_locked", &MenuButtonProgressActivator::_locked);
 }

@@ -8,6 +8,7 @@
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuButtonProgressActivator.h"
 #include "game/menus/MenuButtonSurvivalGame.h"
+#include "game/menus/MenuToast.h"
 #include "game/menus/NotificationWindow.h"
 #include "game/menus/OptionControl.h"
 #include "game/menus/QuitPrompt.h"
@@ -21,6 +22,7 @@ void RegisterMenusTypes(ink::TypeRegistry& registry) {
     LevelButton::RegisterType(registry);
     MenuButtonSurvivalGame::RegisterType(registry);
     MenuButtonProgressActivator::RegisterType(registry);
+    MenuToast::RegisterType(registry);
     UIMultiplayer::RegisterType(registry);
     NotificationWindow::RegisterType(registry);
     IAPPopupWindow::RegisterType(registry);

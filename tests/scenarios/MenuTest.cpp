@@ -29,6 +29,7 @@
 #include "game/flow/ReplayLibrary.h"
 #include "game/menus/IAPPopupWindow.h"
 #include "game/menus/MainMenuController.h"
+#include "game/menus/MenuToast.h"
 #include "game/menus/NotificationWindow.h"
 #include "game/menus/UIMultiplayer.h"
 #include "game/menus/UIMultiplayerCreateGame.h"
@@ -282,7 +283,8 @@ TEST_F(MenuTest, ProgressRevealsFireWarsOnceWithANewTag) {
             SCOPED_TRACE(visit);
             OpenMenu();
             EXPECT_EQ(IsShown(MAIN + "Locations/Location5"), c.revealed);
-            EXPECT_TRUE(IsShown(MAIN + "Locations/Location5Locked")) << "the padlock stays behind";
+            EXPECT_EQ(IsShown(MAIN + "Locations/Location5Locked"), !c.revealed)
+                << "the padlocked tile stands in for the button until it shows";
             if (c.revealed) {
                 EXPECT_EQ(IsShown(MAIN + "Locations/Location5/New"), visit == 0);
                 EXPECT_EQ(ink::Settings::Current().GetInt("TAG_NEWFireWars", -1), 0);
@@ -292,6 +294,47 @@ TEST_F(MenuTest, ProgressRevealsFireWarsOnceWithANewTag) {
             }
         }
     }
+}
+
+struct LockedCase {
+    std::string tile;
+    const char* name;
+    const char* hint;
+    const char* tapped;
+};
+
+// A tile that progress has not opened yet names what it is and what opens it, with the padlock
+// clear of the words; a tap says how to open it for a moment and leaves the focus alone.
+TEST_F(MenuTest, ALockedTileSaysWhatItIsAndATapSaysHowToOpenIt) {
+    OpenMenu();
+    const LockedCase cases[] = {
+        {MAIN + "Locations/Location5Locked", "FIRE WARS", "A STAR IN HELL OR LEVEL 10",
+         "Fire Wars opens with a star in Hell, or on reaching level 10."},
+        {MAIN + "CustomMatchLocked", "CUSTOM MATCH", "A STAR IN NORMAL OR LEVEL 3",
+         "The custom match opens with a star in Normal, or on reaching level 3."},
+    };
+    for (const LockedCase& c : cases) {
+        SCOPED_TRACE(c.tile);
+        ASSERT_TRUE(IsShown(c.tile));
+        EXPECT_EQ(Text(c.tile + "/Name"), c.name);
+        EXPECT_EQ(Text(c.tile + "/Hint"), c.hint);
+        const ink::ScreenRect lock = ink::UIRect::RectOf(*Hud(c.tile + "/Lock"));
+        for (const char* words : {"/Name", "/Hint"}) {
+            const ink::ScreenRect r = ink::UIRect::RectOf(*Hud(c.tile + words));
+            const ink::ScreenRect both = lock.Intersect(r);
+            EXPECT_TRUE(both.max.x <= both.min.x || both.max.y <= both.min.y)
+                << "the padlock covers " << words;
+        }
+        const ink::Selectable* focused = runtime->UI().Focused();
+        Tap(c.tile);
+        EXPECT_EQ(runtime->UI().Focused(), focused) << "the tap moved the focus";
+        ASSERT_TRUE(IsShown("Toast/Line"));
+        EXPECT_EQ(Text("Toast/Line/Text"), c.tapped);
+        Run(MenuToast::DEFAULT_SECONDS + 0.1f);
+        EXPECT_FALSE(IsShown("Toast/Line"));
+    }
+    // The shop on the web is not the game's own store: it says what it sells.
+    EXPECT_NE(Text(MAIN + "UIPromotions/Merch/Label").find("MERCH"), std::string::npos);
 }
 
 TEST_F(MenuTest, TheFigureHoldsARestingGunThatTheSeedRepeats) {

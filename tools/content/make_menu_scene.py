@@ -70,6 +70,7 @@ TARGET_TYPES = {
     "@/Canvas/CoinPacks": "IAPPopupWindow",
     "@/Canvas": "QuitPrompt",
     "@/Canvas/Settings": "SettingsPanel",
+    "@/Canvas/Toast": "MenuToast",
 }
 
 
@@ -320,27 +321,46 @@ def location_card(i):
                                "/Canvas/Screens/PanelMain/Locations/Location%d" % i)
     if i == 5:
         components.append(dict({"type": "MenuButtonProgressActivator",
-                                "_tagNew": "@/Canvas/Screens/PanelMain/Locations/Location5/New"},
+                                "_tagNew": "@/Canvas/Screens/PanelMain/Locations/Location5/New",
+                                "_locked": "@/Canvas/Screens/PanelMain/Locations/Location5Locked"},
                                **FIRE_WARS_GATE))
         children.append(new_tag("New"))
     return entity("Location%d" % i, components, children)
 
 
-def locked_card(name, r, hint):
-    """What stands in for a button that progress has not revealed yet: a padlock and what
-    reveals it."""
+def locked_card(name, r, title, hint, message):
+    """What stands in for a button that progress has not revealed yet: its name, a padlock and
+    what reveals it, clear of each other. A tap says how to open it, for a moment, and leaves
+    the focus where it was (keys and pads pass it by: the tile itself says it all)."""
     w, h = r["size"]
-    grey = [0.3, 0.3, 0.34, 0.9]
+    grey = [0.3, 0.3, 0.34, 0.95]
+    caption = (1, 1, 1, 0.85)
     if w < 400:
-        parts = [lock_mark("Lock", 72, rect((0.5, 0.5), (72, 72), (0, 26)), hole=grey),
-                 label("Hint", hint, 28, rect((0.5, 0), (w - 20, 50), (0, 22), (0.5, 0)),
-                       (1, 1, 1, 0.8))]
+        parts = [label("Name", title, 34, rect((0.5, 1), (w - 20, 60), (0, -16), (0.5, 1)),
+                       caption),
+                 lock_mark("Lock", 54, rect((0.5, 0.5), (54, 54), (0, 4)), hole=grey),
+                 entity("Hint", [rect((0.5, 0), (w - 24, 76), (0, 14), (0.5, 0)),
+                                 dict(text(hint, 24, (1, 1, 1, 0.75)), wrap=True)])]
     else:
-        parts = [lock_mark("Lock", 64, rect((0, 0.5), (64, 64), (70, 0)), hole=grey),
-                 label("Hint", hint, 32, rect((0, 0.5), (w - 130, h), (125, 0), (0, 0.5)),
-                       (1, 1, 1, 0.8), "MiddleLeft")]
-    return entity(name, [r, image(shape="RoundedRectangle", color=grey, cornerRadius=36)],
-                  parts)
+        parts = [lock_mark("Lock", 56, rect((0, 0.5), (56, 56), (34, 0), (0, 0.5)), hole=grey),
+                 label("Name", title, 36, rect((0, 1), (w - 124, 56), (110, -12), (0, 1)),
+                       caption, "MiddleLeft"),
+                 entity("Hint", [rect((0, 0), (w - 124, 64), (110, 14), (0, 0)),
+                                 dict(text(hint, 24, (1, 1, 1, 0.75), "MiddleLeft"),
+                                      wrap=True)])]
+    tile = button(grey, handler("Show", message, target="@/Canvas/Toast"), navigable=False)
+    tile["pressedColor"] = grey
+    return entity(name, [r, tile], parts)
+
+
+def toast():
+    """The line a locked tile shows when tapped, over the bottom of the screen."""
+    return entity("Toast", [fill(), {"type": "MenuToast", "_shown": "@/Canvas/Toast/Line",
+                                     "_text": "@/Canvas/Toast/Line/Text:Text"}], [
+        entity("Line", [rect((0.5, 0), (1300, 96), (0, 210), (0.5, 0)),
+                        {"type": "Panel", "color": [0.02, 0.02, 0.05, 0.9], "cornerRadius": 48}],
+               [label("Text", "", 36, rect((0.5, 0.5), (1240, 90)), (1, 0.86, 0.4, 1))]),
+    ])
 
 
 def main_panel():
@@ -348,7 +368,8 @@ def main_panel():
     locations = [location_card(i) for i in range(5)]
     locations.append(locked_card("Location5Locked",
                                  rect((0.5, 1), LOCATION_CARD, (288, -400), (0.5, 1)),
-                                 "A STAR IN HELL"))
+                                 "FIRE WARS", "A STAR IN HELL OR LEVEL 10",
+                                 "Fire Wars opens with a star in Hell, or on reaching level 10."))
     locations.append(location_card(5))
     survival = card("Locations", loc_r,
                     [label("Title", "SURVIVAL", 56, rect((0.5, 1), (700, 90), (0, -30),
@@ -357,11 +378,15 @@ def main_panel():
     levels = glyph_button("Levels", "▶", rect((1, 0), (430, 150), (-36 - 470, row_y), (1, 0)),
                           [0.15, 0.68, 0.32, 1], handler("OnButtonLevels"), 0.42, "LEVELS")
     match_r = rect((1, 0), (430, 150), (-36, row_y), (1, 0))
-    match_locked = locked_card("CustomMatchLocked", match_r, "A STAR IN NORMAL")
+    match_locked = locked_card("CustomMatchLocked", match_r, "CUSTOM MATCH",
+                               "A STAR IN NORMAL OR LEVEL 3",
+                               "The custom match opens with a star in Normal, or on reaching "
+                               "level 3.")
     match = glyph_button("CustomMatch", "⚔", match_r, [0.55, 0.3, 0.9, 1],
                          handler("SetMultiplayerUICreateGame"), 0.42, "CUSTOM")
     match["components"].append(dict({"type": "MenuButtonProgressActivator",
-                                      "_tagNew": "@/Canvas/Screens/PanelMain/CustomMatch/New"},
+                                      "_tagNew": "@/Canvas/Screens/PanelMain/CustomMatch/New",
+                                      "_locked": "@/Canvas/Screens/PanelMain/CustomMatchLocked"},
                                      **CUSTOM_MATCH_GATE))
     match["children"].append(new_tag("New"))
     middle_row = glyph_button("Customise", "✦",
@@ -701,7 +726,7 @@ def scene():
                         entity("Screens", [fill(), {"type": "CanvasGroup"}],
                                [main_panel(), levels_panel(), store_panel(),
                                 create_game_panel(), loading_panel()]),
-                    ] + windows() + shared_screens())
+                    ] + [toast()] + windows() + shared_screens())
     return {"entities": backdrop() + [
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
         controller(),

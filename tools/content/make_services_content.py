@@ -377,7 +377,8 @@ def promotions_template():
     return {"name": "UIPromotions", "children": [
         promo("MoreApps", "MORE GAMES", [40, -160], "MoreAppsButton.OnPressMoreApps", apps,
               more_apps),
-        promo("Merch", "INKFIRE SHOP", [340, -160], "MerchButton.OnPressMerch", merch,
+        # The game's own store is CUSTOMISE; this one is a web shop of things to wear.
+        promo("Merch", "MERCH (WEB SHOP)", [340, -160], "MerchButton.OnPressMerch", merch,
               merch_button),
     ]}
 
