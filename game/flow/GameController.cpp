@@ -16,6 +16,7 @@
 #include "game/flow/ObjectText.h"
 #include "game/flow/PlayerSpawnPositions.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/CoinRewards.h"
 #include "game/model/GameModel.h"
 #include "game/services/InterstitialIntegration.h"
 #include "game/services/UsageEvents.h"
@@ -175,6 +176,7 @@ void GameController::SetGameOver() {
         GameModel::RecordHighScore(GameModel::TimeSurvived)) {
         GameModel::NewHighScore = true;
     }
+    CoinRewards::PaySurvival(GameModel::Kills);
 
     Invoke("SetGameOverUI", GAME_OVER_UI_DELAY);
     if (_enemySpawner) {

@@ -13,6 +13,7 @@
 #include "game/flow/ApplyLevelSettings.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/CoinRewards.h"
 #include "game/model/GameModel.h"
 #include "game/services/InterstitialIntegration.h"
 #include "game/ui/GameUIViewLevels.h"
@@ -154,6 +155,8 @@ void GameControllerLevels::SetGameWin() {
     _action = &GameControllerLevels::GameWinAction;
     ink::Log::Info("SetGameWin  GameModel.LevelIndex=", GameModel::LevelIndex,
                    " , GameModel.LevelIndexMax = ", GameModel::LevelIndexMax);
+    // Before the next level opens: a first win is the level's while it is the highest unlocked.
+    CoinRewards::PayLevelWin(GameModel::LevelIndexOld);
     if (GameModel::LevelIndex >= GameModel::LevelIndexMax) {
         if (_gameView) {
             _gameView->SetGameCompleteUI();

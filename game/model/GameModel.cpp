@@ -8,6 +8,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Settings.h"
+#include "engine/prefs/SettingsBatch.h"
 
 namespace {
 
@@ -35,18 +36,40 @@ void GameModel::SetCoins(int32_t value) {
     ink::Settings::Current().SetInt(std::string(COINS), value);
 }
 
-bool GameModel::AddCoins(int32_t amount) {
+namespace {
+
+// Adds to the stored balance in one write with `with`.
+bool AddCoinsWith(int32_t amount, const ink::SettingsBatch& with) {
     ink::Settings& store = ink::Settings::Current();
     // Capped against the balance last read; a refusal means another copy of the game changed
     // it, and the refused batch has read it afresh for the second try.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int64_t room = int64_t(std::numeric_limits<int32_t>::max()) - Coins();
+        const int64_t room = int64_t(std::numeric_limits<int32_t>::max()) - GameModel::Coins();
         const int32_t delta = int32_t(std::min<int64_t>(amount, room));
-        if (store.Apply(ink::SettingsBatch().AddInt(std::string(COINS), delta))) {
+        ink::SettingsBatch batch = with;
+        if (store.Apply(batch.AddInt(std::string(GameModel::COINS), delta))) {
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool GameModel::AddCoins(int32_t amount) {
+    return AddCoinsWith(amount, {});
+}
+
+bool GameModel::EarnCoins(int32_t amount, const ink::SettingsBatch& with) {
+    if (!AddCoinsWith(amount, with)) {
+        return false;
+    }
+    _match.CoinsEarned += amount;
+    return true;
+}
+
+bool GameModel::EarnCoins(int32_t amount) {
+    return EarnCoins(amount, {});
 }
 
 float GameModel::HighScore() {
@@ -133,6 +156,7 @@ void GameModel::StartGame() {
     Kills = 0;
     NewHighScore = false;
     GrenadeCount = 0;
+    _match.CoinsEarned = 0;
 }
 
 int32_t GameModel::GetStarsSurvivalLevel(int32_t survivalLevelIndex) {

@@ -12,6 +12,7 @@
 
 namespace ink {
 class Entity;
+class SettingsBatch;
 class Transform;
 }  // namespace ink
 class StickmanController;
@@ -36,6 +37,8 @@ struct MatchState {
     float DamageToPlayerFactor = 1.0f;
     int32_t SurvivalStarsCurrent = 0;
     float TimeSurvived = 0.0f;
+    // Coins this match has paid (EarnCoins), for its end panel.
+    int32_t CoinsEarned = 0;
     // Read through Health(), written through SetHealth().
     float health = 0.0f;
 
@@ -108,6 +111,11 @@ public:
     // Adds to the stored balance (another copy of the game's additions kept), stopping at the
     // largest balance there is. False when the store refused or could not save it.
     static bool AddCoins(int32_t amount);
+    // Pays coins the match has earned: saved at once, together with `with` (what makes the
+    // payment due only once), and counted in Match().CoinsEarned. False, and nothing counted,
+    // when the store did not take it.
+    static bool EarnCoins(int32_t amount, const ink::SettingsBatch& with);
+    static bool EarnCoins(int32_t amount);
     // Best time of the location in LevelIndexSurvival at the moment of the call.
     static float HighScore();
     static void SetHighScore(float value);

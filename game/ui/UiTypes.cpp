@@ -1,6 +1,7 @@
 #include "game/ui/UiTypes.h"
 
 #include "game/ui/BloodScreen.h"
+#include "game/ui/CoinsText.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/GameUIView.h"
 #include "game/ui/GameUIViewLevels.h"
@@ -13,6 +14,7 @@ void RegisterUiTypes(ink::TypeRegistry& registry) {
     GameUIView::RegisterType(registry);
     GameUIViewLevels::RegisterType(registry);
     BloodScreen::RegisterType(registry);
+    CoinsText::RegisterType(registry);
     GameOverUI::RegisterType(registry);
     SurvivalObjectivesList::RegisterType(registry);
 }

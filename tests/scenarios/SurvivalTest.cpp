@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/flow/CoinRewards.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 #include "game/player/StickmanController.h"
@@ -496,3 +497,30 @@ TEST_F(SurvivalTest, TheSurvivalFlagStartsThatLocationAndTheTraceFollowsTheMatch
 }
 
 }  // namespace
+
+// What a player sees of the coins a match earns: the end panel's figure, then the menu's
+// balance; a won level pays its first win the same way.
+TEST_F(SurvivalTest, TheEndPanelsShowTheCoinsEarnedAndTheMenuTheBalance) {
+    auto text = [&](const std::string& path) {
+        ink::Entity* e = Hud(path);
+        return e ? e->GetComponent<ink::Text>()->GetText() : "<missing " + path + ">";
+    };
+    StartAt(0);
+    Kill(9);
+    FinishThePlayer();
+    WaitForTheEndScreen();
+    EXPECT_EQ(text("GameOver/Card/Coins/Amount"), "+" + std::to_string(9 * CoinRewards::PER_KILL));
+
+    ASSERT_TRUE(runtime->StartLevel(1));
+    Run(SET_UP);
+    GameModel::OnGameWinInvoke();
+    Run(0.1f);
+    ASSERT_TRUE(IsShown("Win"));
+    EXPECT_EQ(text("Win/Card/Coins/Amount"),
+              "+" + std::to_string(CoinRewards::ForLevelWin(1, true)));
+
+    ASSERT_TRUE(OpenMenu());
+    Run(0.2f);
+    EXPECT_EQ(text("Screens/PanelMain/Coins/Amount"),
+              std::to_string(9 * CoinRewards::PER_KILL + CoinRewards::ForLevelWin(1, true)));
+}

@@ -398,6 +398,14 @@ def main_panel():
               (0.1, 0.05, 0.15, 0.85), "MiddleLeft"),
         label("Ink", "INKFIRE", 100, fill(), (1, 0.62, 0.18, 1), "MiddleLeft"),
     ])
+    # The balance, under the logo: what the next match's coins add to.
+    balance = card("Coins", rect((0, 1), (300, 90), (44, -166), (0, 1)), [
+        coin("Coin", 52, rect((0, 0.5), (52, 52), (22, 0), (0, 0.5))),
+        label("Amount", "0", 46, rect((0, 0.5), (200, 80), (90, 0), (0, 0.5)),
+              (1, 0.88, 0.4, 1), "MiddleLeft"),
+    ], color=[0, 0, 0, 0.35], radius=45)
+    balance["components"].append({"type": "CoinsText",
+                                  "_text": "@/Canvas/Screens/PanelMain/Coins/Amount:Text"})
     quit_button = glyph_button("Quit", "✖", rect((0, 0), (120, 120), (36, 36), (0, 0)),
                                [0.3, 0.3, 0.36, 1], handler("Ask", target="@/Canvas"), 0.4)
     settings_button = glyph_button("Settings", "⚙", rect((0, 0), (120, 120), (176, 36), (0, 0)),
@@ -408,7 +416,7 @@ def main_panel():
     # "PanelMain" fades the panel in and slides the survival card into place each time it opens.
     return entity("PanelMain", [fill(), {"type": "CanvasGroup"},
                                 {"type": "Animator", "controller": "MainMenu"}],
-                  [title, survival, middle_row, levels, match_locked, match, quit_button,
+                  [title, balance, survival, middle_row, levels, match_locked, match, quit_button,
                    settings_button, version, promotions()])
 
 

@@ -1,3 +1,4 @@
+#include "game/flow/CoinRewards.h"
 #include "game/flow/GameControllerLevels.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,48 @@ TEST_F(GameControllerLevelsTest, AWinUnlocksTheNextLevelOnlyUpwardAndNeverPastTh
         EXPECT_EQ(Unlocked(), c.unlockedAfter);
         EXPECT_EQ(Shown(), c.panel);
     }
+}
+
+struct WinPayCase {
+    const char* what;
+    int level;
+    int unlocked;
+    bool markedWon;
+    int paid;
+};
+
+TEST_F(GameControllerLevelsTest, AWinPaysItsFirstWinOnceAndALittleForEveryWinAfter) {
+    const WinPayCase cases[] = {
+        {"level 1 for the first time", 1, 1, false, 82},
+        {"a level below the highest unlocked was won before", 5, 9, false, 10},
+        {"a level won and marked", 5, 5, true, 10},
+        {"the last level for the first time", 20, 20, false, 500},
+        {"the last level again", 20, 20, true, 10},
+    };
+    for (const WinPayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ink::Settings& store = ink::Settings::Current();
+        store.SetInt(std::string(GameModel::COINS), 0);
+        store.SetInt(std::string(GameModel::LEVEL_UNLOCKED), c.unlocked);
+        store.SetInt("LEVEL_WON" + std::to_string(c.level), c.markedWon ? 1 : 0);
+        StartLevel(c.level);
+        GameModel::OnGameWinInvoke();
+        Run(0.1f);
+        EXPECT_EQ(GameModel::Coins(), c.paid);
+        EXPECT_EQ(GameModel::Match().CoinsEarned, c.paid);
+        EXPECT_TRUE(CoinRewards::IsLevelWon(c.level));
+    }
+    // The last level won a moment ago pays the replay's coins when won again.
+    StartLevel(20);
+    GameModel::OnGameWinInvoke();
+    Run(0.1f);
+    EXPECT_EQ(GameModel::Coins(), 10 + 10);
+    // A lost level pays nothing.
+    StartLevel(3);
+    GameModel::OnGameOverInvoke();
+    Run(1.5f);
+    EXPECT_EQ(GameModel::Coins(), 20);
+    EXPECT_EQ(GameModel::Match().CoinsEarned, 0);
 }
 
 TEST_F(GameControllerLevelsTest, TheFinishZoneWinsForThePlayerOnlyAndOnce) {

@@ -1,3 +1,4 @@
+#include "game/flow/CoinRewards.h"
 #include "game/flow/GameController.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,26 @@ TEST_F(GameControllerTest, GameOverStoresOnlyBetterStarsAndStrictlyBetterTimes) 
         EXPECT_FLOAT_EQ(GameModel::HighScore(), c.expectBest);
         EXPECT_EQ(GameModel::NewHighScore, c.newBest);
     }
+}
+
+TEST_F(GameControllerTest, GameOverPaysTheKillsIntoTheStoreAtOnceAndOnce) {
+    ink::Settings::SetCurrent(ink::Settings::InMemory());
+    GameModel::SetCoins(50);
+    StartSurvival(0);
+    EXPECT_EQ(GameModel::Match().CoinsEarned, 0);
+    GameModel::Kills = 12;
+    GameModel::OnGameOverInvoke();
+    EXPECT_EQ(GameModel::Match().CoinsEarned, 12 * CoinRewards::PER_KILL);
+    EXPECT_EQ(ink::Settings::Current().GetInt("COINS", 0), 50 + 12 * CoinRewards::PER_KILL);
+    // A second death in the same match is no second payment.
+    GameModel::OnGameOverInvoke();
+    EXPECT_EQ(GameModel::Coins(), 50 + 12 * CoinRewards::PER_KILL);
+
+    // The next match starts with nothing earned, and a match without a kill pays nothing.
+    StartSurvival(0);
+    EXPECT_EQ(GameModel::Match().CoinsEarned, 0);
+    GameModel::OnGameOverInvoke();
+    EXPECT_EQ(GameModel::Coins(), 50 + 12 * CoinRewards::PER_KILL);
 }
 
 TEST_F(GameControllerTest, GameOverStopsTheClockDisablesTheSpawnerAndShowsThePanelASecondLater) {
