@@ -1,0 +1,70 @@
+// The page itself: it loads, draws the game's first screen, and says so plainly where it cannot
+// run (no WebGL 2, a second tab).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  assertNoErrors, openGame, pixelCounts, sharedBrowser, tapToPlay, waitForTrace,
+} from './fixture.mjs';
+
+const web = sharedBrowser();
+
+const DESKTOP = { viewport: { width: 1280, height: 720 } };
+
+test('the page loads, starts on a click and draws the privacy screen', async () => {
+  const game = await openGame(web.browser, web.url, { contextOptions: DESKTOP, args: ['--trace', '/dev/stdout'] });
+  try {
+    await tapToPlay(game);
+    await waitForTrace(game, (l) => l.scene === 'Privacy', 'the privacy screen');
+    // Drawn, not only loaded: the orange heading at the top, white text below it, on the dark
+    // backdrop the screen has.
+    const heading = await pixelCounts(game.page, { x: 0.25, y: 0.08, w: 0.5, h: 0.14 });
+    const body = await pixelCounts(game.page, { x: 0.15, y: 0.25, w: 0.7, h: 0.2 });
+    const all = await pixelCounts(game.page);
+    assert.ok(heading.orange > heading.total * 0.05, `an orange heading (${JSON.stringify(heading)})`);
+    assert.ok(body.white > body.total * 0.03, `white text (${JSON.stringify(body)})`);
+    assert.ok(all.dark > all.total * 0.5, `a dark backdrop (${JSON.stringify(all)})`);
+    assert.equal(await game.page.isVisible('#cover'), false, 'the cover is gone once playing');
+    assertNoErrors(game);
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('a second tab of the game is turned away with a message, the first plays on', async () => {
+  const first = await openGame(web.browser, web.url, { contextOptions: DESKTOP, args: ['--trace', '/dev/stdout'] });
+  try {
+    await tapToPlay(first);
+    const second = await openGame(web.browser, web.url, { context: first.context });
+    await second.page.waitForFunction(() => /already open in another tab/.test(
+      document.getElementById('status').textContent), null, { timeout: 20_000 });
+    assert.equal(await second.page.isVisible('#play'), false, 'the second tab offers no play');
+    await waitForTrace(first, (l) => l.scene === 'Privacy', 'the first tab still playing');
+    assertNoErrors(first);
+    assertNoErrors(second);
+  } finally {
+    await first.context.close();
+  }
+});
+
+test('without WebGL 2 the page says what is missing and loads nothing', async () => {
+  const context = await web.browser.newContext(DESKTOP);
+  try {
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const requests = [];
+    context.on('request', (r) => requests.push(r.url()));
+    const game = await openGame(web.browser, web.url, { context });
+    await game.page.waitForFunction(() => /needs WebGL 2/.test(
+      document.getElementById('status').textContent), null, { timeout: 20_000 });
+    assert.equal(await game.page.isVisible('#play'), false);
+    assert.ok(!requests.some((r) => r.endsWith('inkfire.wasm') || r.endsWith('inkfire.data')),
+              'the game is not downloaded for nothing');
+    assertNoErrors(game);
+  } finally {
+    await context.close();
+  }
+});
