@@ -1,5 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -16,6 +20,15 @@ namespace ink {
 namespace {
 
 constexpr DiskCache::Kind SOUND_FILES{"Sounds", SoundSynth::RECIPE_VERSION};
+
+// Sounds are made while frames run: the worker takes only time no frame wants, so a core it
+// shares with the game's thread (a phone's, a busy machine's) never holds up a frame for it.
+void RunOnlyWhenIdle() {
+#ifdef __linux__
+    sched_param param{};
+    sched_setscheduler(0, SCHED_IDLE, &param);
+#endif
+}
 
 }  // namespace
 
@@ -66,8 +79,13 @@ void AudioClip::Prepare() const {
 #else
         constexpr std::launch policy = std::launch::async;
 #endif
-        _making = std::async(policy, &AudioClip::Make, _synthesis, _sampleCount, _key,
-                             DiskCache::Folder());
+        _making = std::async(policy, [synthesis = _synthesis, count = _sampleCount, key = _key,
+                                      folder = DiskCache::Folder()] {
+            if (policy == std::launch::async) {
+                RunOnlyWhenIdle();
+            }
+            return Make(synthesis, count, key, folder);
+        });
     }
 }
 

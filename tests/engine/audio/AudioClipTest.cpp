@@ -1,7 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +126,22 @@ TEST_F(AudioClipCacheTest, SamplesMadeOnAWorkerAreTheSameAndAreKept) {
     other->Prepare();
     EXPECT_EQ(other->Samples(), Synthesised(220.0f));
 }
+
+#ifdef __linux__
+// The worker must never take a core from the frames: it runs only when the core is idle, and
+// the thread that asked (the game's) keeps its own scheduling.
+TEST(AudioClipWorkerTest, SamplesAreMadeOnlyInTimeNoOtherThreadWants) {
+    std::atomic<int> policy{-1};
+    auto clip = std::make_shared<AudioClip>("probe", 4, false, 0x5eed, [&policy] {
+        policy = sched_getscheduler(0);
+        return std::vector<int16_t>(4, 0);
+    });
+    clip->Prepare();
+    EXPECT_EQ(clip->Samples().size(), 4u);
+    EXPECT_EQ(policy, SCHED_IDLE);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+}
+#endif
 
 TEST_F(AudioClipCacheTest, AFolderThatCannotBeWrittenOnlyCostsTheSynthesis) {
     std::ofstream(folder.Path() / "Sounds") << "a file where the folder goes";
