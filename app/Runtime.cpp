@@ -129,6 +129,9 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         return nullptr;
     }
     ink::Log::Info("Content from ", ink::Resources::Root().string());
+    // Every match's recording names it; working it out reads every content file, which is a
+    // loading screen's work, not a frame's at the start of the first match.
+    ink::Resources::ContentVersion();
     GameTrace::Install();
     if (config.seed) {
         ink::Random::Seed(*config.seed);

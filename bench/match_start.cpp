@@ -2,7 +2,8 @@
 // the first second of a first and of a second match in one run of the game, in a first run (an
 // empty data folder, as on a new machine) and in a later run that finds what the first kept.
 // The sound device is real (OpenAL's output that plays to nowhere), so sounds are made as a
-// player's machine makes them. One JSON line per place and run, each run a process of its own.
+// player's machine makes them. One JSON line per place and run, each run a process of its own,
+// three sittings of each, then the worst of each and the goal, met or missed.
 //
 //   bench_match_start [--place survival:N|level:N --data-dir D]
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ constexpr int FRAMES = 60;
 constexpr unsigned SEED = 7;
 // The largest level of the campaign.
 constexpr int LEVEL = 20;
+// Each place and run is measured this many times, in a process of its own each time.
+constexpr int SITTINGS = 3;
+// Two frames at 60 Hz.
+constexpr double MOST_MS = 33.0;
 
 struct Place {
     bool survival = true;
@@ -67,6 +73,33 @@ double FirstFramesOfMatch(Runtime& runtime, const Place& place) {
         start = end;
     }
     return longest;
+}
+
+// The worst of the sittings for each place and run, then the goal: no match's first second has
+// a frame longer than two frames at 60 Hz.
+void PrintGoals(const std::vector<std::string>& lines) {
+    std::map<std::string, double> worst;
+    for (const std::string& text : lines) {
+        const nlohmann::json r = nlohmann::json::parse(text, nullptr, false);
+        if (!r.is_object()) {
+            continue;
+        }
+        const std::string run = r.value("run", "");
+        for (const char* match : {"first_match_ms", "second_match_ms"}) {
+            double& w = worst[r.value("match_start", "") + " " + run + " run, " +
+                              (match[0] == 'f' ? "first" : "second") + " match"];
+            w = std::max(w, r.value(match, 0.0));
+        }
+    }
+    std::printf("\nworst of %d, longest frame of the first second, ms\n", SITTINGS);
+    double most = -1.0;
+    for (const auto& [what, ms] : worst) {
+        std::printf("  %-42s %7.2f\n", what.c_str(), ms);
+        most = std::max(most, ms);
+    }
+    std::printf("\ngoal  %-42s %7.2f  (at most %.2f)  %s\n",
+                "longest frame, any match's first second", most, MOST_MS,
+                most >= 0.0 && most <= MOST_MS ? "met" : "MISSED");
 }
 
 int RunPlace(const Place& place, const std::string& dataDir) {
@@ -129,16 +162,22 @@ int main(int argc, char** argv) {
     }
     places.push_back({false, LEVEL});
     bool ok = true;
-    for (const Place& place : places) {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() /
-            ("inkfire-bench-start-" + std::to_string(getpid()) + "-" + place.Name());
-        std::filesystem::remove_all(folder);
-        // A first run on a new machine, then a later one that finds what the first kept.
-        for (int run = 0; run < 2; ++run) {
-            ok = RunAgain(argv[0], {"--place", place.Arg(), "--data-dir", folder.string()}) && ok;
+    std::vector<std::string> lines;
+    for (int sitting = 0; sitting < SITTINGS; ++sitting) {
+        for (const Place& place : places) {
+            const std::filesystem::path folder =
+                std::filesystem::temp_directory_path() /
+                ("inkfire-bench-start-" + std::to_string(getpid()) + "-" + place.Name());
+            std::filesystem::remove_all(folder);
+            // A first run on a new machine, then a later one that finds what the first kept.
+            for (int run = 0; run < 2; ++run) {
+                ok = RunAgain(argv[0], {"--place", place.Arg(), "--data-dir", folder.string()},
+                              &lines) &&
+                     ok;
+            }
+            std::filesystem::remove_all(folder);
         }
-        std::filesystem::remove_all(folder);
     }
+    PrintGoals(lines);
     return ok ? 0 : 1;
 }
