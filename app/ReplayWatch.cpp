@@ -1,9 +1,11 @@
 #include "app/ReplayWatch.h"
 
 #include "app/MatchRecording.h"
-#include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/Application.h"
 #include "game/flow/SceneNames.h"
@@ -35,7 +37,7 @@ public:
 
 ReplayWatch::~ReplayWatch() {
     if (_player) {
-        _player->RemoveSourcesFrom(_runtime.Input());
+        _player->RemoveSourcesFrom(_game.input);
         GivePlayersBack();
     }
 }
@@ -57,7 +59,7 @@ void ReplayWatch::BeforeFrame(float& frameTime) {
         _frameTimeBefore = frameTime;
     }
     bool pause = false;
-    if (WatcherLeaves() || !_player->BeginFrame(_runtime.Input(), frameTime, pause)) {
+    if (WatcherLeaves() || !_player->BeginFrame(_game.input, frameTime, pause)) {
         End();
         frameTime = _frameTimeBefore;
         return;
@@ -69,7 +71,7 @@ void ReplayWatch::BeforeFrame(float& frameTime) {
 
 bool ReplayWatch::Begin(const std::string& path) {
     std::string error;
-    const ink::InputNames names = _runtime.Bindings().Names();
+    const ink::InputNames names = _game.bindings.Names();
     std::optional<ink::Replay> replay = ink::Replay::Load(path, error, &names);
     if (!replay) {
         ink::Log::Error("Cannot watch the replay: ", error);
@@ -80,11 +82,11 @@ bool ReplayWatch::Begin(const std::string& path) {
                           replay->contentVersion, "), so it cannot be played.");
         return false;
     }
-    _runtime.SetLiveInput(false);
+    _game.setLiveInput(false);
     ink::Application::SetReplaying(true);
     _replay = std::move(replay);
     _player = std::make_unique<ink::ReplayPlayer>(*_replay);
-    _player->AddSourcesTo(_runtime.Input());
+    _player->AddSourcesTo(_game.input);
     _playerStore = ink::Settings::Exchange(ink::Settings::InMemory(_replay->settings));
     _playerDay = AskForReviewUI::Today;
     if (const int day = _replay->day) {
@@ -92,34 +94,34 @@ bool ReplayWatch::Begin(const std::string& path) {
     }
     // The match begins as the recorded one did (MatchRecording), nothing of this run's last
     // match in it.
-    _runtime.Matches().PlayBack(*_replay);
-    if (!_runtime.StartMatch(_replay->start)) {
+    _game.matches.PlayBack(*_replay);
+    if (!_game.startMatch(_replay->start)) {
         ink::Log::Error("Cannot watch ", path, ".");
         End();
         return false;
     }
     // The watcher is told what plays and how to leave; the banner goes with the match.
-    _runtime.World().Instantiate(std::string(BANNER));
+    _game.world.Instantiate(std::string(BANNER));
     ink::Log::Info("Watching ", path);
     return true;
 }
 
 void ReplayWatch::End() {
-    _player->RemoveSourcesFrom(_runtime.Input());
+    _player->RemoveSourcesFrom(_game.input);
     _player.reset();
     _replay.reset();
     GivePlayersBack();
     ink::Application::SetReplaying(false);
     ink::Application::TakeReplayToWatch();  // the run's own presses ask for nothing
-    _runtime.SetLiveInput(true);
+    _game.setLiveInput(true);
     ink::Log::Info("The replay is over; back to the menu.");
-    if (!_runtime.World().LoadSceneNow(std::string(SceneNames::MENU))) {
+    if (!_game.world.LoadSceneNow(std::string(SceneNames::MENU))) {
         ink::Log::Error("The menu did not load after the replay.");
     }
 }
 
 bool ReplayWatch::WatcherLeaves() {
-    ink::SdlInputSource* devices = _runtime.Devices();
+    ink::SdlInputSource* devices = _game.devices();
     if (!devices) {
         return false;
     }

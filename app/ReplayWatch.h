@@ -9,7 +9,13 @@
 #include "engine/input/Replay.h"
 #include "engine/prefs/Settings.h"
 
-class Runtime;
+namespace ink {
+class InputBindings;
+class InputSystem;
+class SdlInputSource;
+class World;
+}  // namespace ink
+class MatchRecording;
 
 // Plays a kept replay inside a running game, when the menu asks for one (Application::
 // WatchReplay): the match starts as the replay began, the replay's own frame times and input
@@ -17,7 +23,22 @@ class Runtime;
 // The player's devices, the script and the autopilot are off the game meanwhile.
 class ReplayWatch {
 public:
-    explicit ReplayWatch(Runtime& runtime) : _runtime(runtime) {}
+    // What of the running game a watch works with; the runtime hands it over.
+    struct Game {
+        ink::World& world;
+        ink::InputSystem& input;
+        const ink::InputBindings& bindings;
+        MatchRecording& matches;
+        // The player's devices, null while none are read.
+        std::function<ink::SdlInputSource*()> devices;
+        // Takes the player's devices, the input script and the autopilot off the game, or puts
+        // them back.
+        std::function<void(bool live)> setLiveInput;
+        // Starts the match a replay began as; false, logged, when it cannot.
+        std::function<bool(const std::string& start)> startMatch;
+    };
+
+    explicit ReplayWatch(Game game) : _game(std::move(game)) {}
     ~ReplayWatch();
     ReplayWatch(const ReplayWatch&) = delete;
     ReplayWatch& operator=(const ReplayWatch&) = delete;
@@ -33,7 +54,7 @@ private:
     // The player's store and calendar in place again.
     void GivePlayersBack();
 
-    Runtime& _runtime;
+    Game _game;
     std::optional<ink::Replay> _replay;
     std::unique_ptr<ink::ReplayPlayer> _player;  // plays _replay
     float _frameTimeBefore = 0.0f;

@@ -164,12 +164,16 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
 
     std::unique_ptr<Runtime> rt(new Runtime());
     rt->_bindings = std::move(*bindings);
-    rt->_watch = std::make_unique<ReplayWatch>(*rt);
     ink::WorldSystems systems;
     systems.audioOutput = config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device;
     rt->_engine = std::make_unique<ink::StandardWorld>(systems, RegisterGameTypes);
     rt->_matches =
         std::make_unique<MatchRecording>(rt->World(), rt->Input(), config.seed.value_or(1));
+    Runtime* game = rt.get();
+    rt->_watch = std::make_unique<ReplayWatch>(ReplayWatch::Game{
+        game->World(), game->Input(), game->_bindings, *game->_matches,
+        [game] { return game->Devices(); }, [game](bool live) { game->SetLiveInput(live); },
+        [game](const std::string& start) { return game->StartMatch(start); }});
     if (!config.inputScript.empty()) {
         rt->_script = std::make_unique<ink::ScriptedInputSource>();
         rt->_script->UseBindings(rt->_bindings);
