@@ -42,6 +42,14 @@ void MainMenuController::Start() {
     ComeBackFromReplay();
 }
 
+void MainMenuController::OnEnable() {
+    WatchBestRun::OnWatch.Subscribe(this, &MainMenuController::SetLoadingUI);
+}
+
+void MainMenuController::OnDisable() {
+    WatchBestRun::OnWatch.Unsubscribe(this, &MainMenuController::SetLoadingUI);
+}
+
 void MainMenuController::ComeBackFromReplay() {
     const std::string place = WatchBestRun::TakeReturning();
     if (place.empty()) {

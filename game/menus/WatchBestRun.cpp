@@ -5,11 +5,9 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "game/flow/ReplayLibrary.h"
-#include "game/menus/MainMenuController.h"
 
 void WatchBestRun::Awake() {
     const ReplayLibrary::BestRunState state =
@@ -42,9 +40,7 @@ void WatchBestRun::Watch() {
         return;
     }
     _returning = _place;
-    if (auto* menu = GetWorld().FindObjectOfType<MainMenuController>()) {
-        menu->SetLoadingUI();
-    }
+    OnWatch.Raise();
     ink::Application::WatchReplay(library.BestRun(_place)->string());
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 
 namespace ink {
@@ -22,6 +23,9 @@ public:
 
     // The place whose run was watched last, once, for the menu to come back to its button.
     static std::string TakeReturning();
+    // Raised as a watch begins, before the game gives way to the replay (the menu shows its
+    // loading panel).
+    inline static ink::Event<> OnWatch;
 
     static void RegisterType(ink::TypeRegistry& registry);
 

@@ -834,6 +834,7 @@ TEST_F(MenuTest, WatchBestRunPlaysTheKeptRunToItsEndAndComesBackToItsButton) {
         EXPECT_FALSE(IsShown(LEVELS + "List/Content/Watch1"));
 
         Tap(c.button);
+        EXPECT_TRUE(IsShown("Screens/PanelLoading")) << "the menu gives way to the run";
         Frame();
         ASSERT_EQ(World().ActiveSceneName(), c.scene);
         int frames = 1;
