@@ -304,6 +304,15 @@ InputNames InputBindings::Names() const {
     return names;
 }
 
+const ButtonBinding* InputBindings::Button(std::string_view name) const {
+    for (const ButtonBinding& b : _buttons) {
+        if (b.name == name) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
 const std::vector<std::string>& InputBindings::ButtonsFor(Key key) const {
     const size_t index = size_t(key);
     return index < _byKey.size() ? _byKey[index] : NO_BUTTONS;

@@ -102,6 +102,8 @@ public:
 
     const std::vector<ButtonBinding>& Buttons() const { return _buttons; }
     const std::vector<AxisBinding>& Axes() const { return _axes; }
+    // The button of that name; null when the bindings have none.
+    const ButtonBinding* Button(std::string_view name) const;
     float TriggerThreshold() const { return _triggerThreshold; }
     InputNames Names() const;
     // The player's own dead zone for every axis a stick drives.

@@ -38,18 +38,9 @@ std::string Either(const std::vector<std::string>& names) {
     return out;
 }
 
-const ink::ButtonBinding* Find(const ink::InputBindings& bindings, std::string_view name) {
-    for (const ink::ButtonBinding& b : bindings.Buttons()) {
-        if (b.name == name) {
-            return &b;
-        }
-    }
-    return nullptr;
-}
-
-std::vector<std::string> Keys(const ink::InputBindings& bindings, std::string_view button,
-                              std::vector<ink::Key> fixed = {}) {
-    if (const ink::ButtonBinding* b = Find(bindings, button)) {
+std::vector<std::string> KeyNames(const ink::InputBindings& bindings, std::string_view button,
+                                  std::vector<ink::Key> fixed = {}) {
+    if (const ink::ButtonBinding* b = bindings.Button(button)) {
         fixed.insert(fixed.end(), b->keys.begin(), b->keys.end());
     }
     std::vector<std::string> names;
@@ -59,9 +50,9 @@ std::vector<std::string> Keys(const ink::InputBindings& bindings, std::string_vi
     return names;
 }
 
-std::vector<std::string> Pad(const ink::InputBindings& bindings, std::string_view button) {
+std::vector<std::string> PadNames(const ink::InputBindings& bindings, std::string_view button) {
     std::vector<std::string> names;
-    if (const ink::ButtonBinding* b = Find(bindings, button)) {
+    if (const ink::ButtonBinding* b = bindings.Button(button)) {
         for (ink::GamepadButton g : b->gamepad) {
             names.push_back(Spaced(ink::GamepadButtonName(g)));
         }
@@ -117,23 +108,23 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     };
     std::string keyboard;
     add(keyboard, "Keys — move", named);
-    add(keyboard, "fire", Keys(bindings, "Fire1", StickmanController::FireKeys()));
-    add(keyboard, "jump", Keys(bindings, "Jump"));
-    add(keyboard, "turn around", Keys(bindings, "Fire2"));
-    add(keyboard, "grenade", Keys(bindings, "Fire3", {StickmanController::GRENADE_KEY}));
-    add(keyboard, "back", Keys(bindings, "Cancel"));
+    add(keyboard, "fire", KeyNames(bindings, "Fire1", StickmanController::FireKeys()));
+    add(keyboard, "jump", KeyNames(bindings, "Jump"));
+    add(keyboard, "turn around", KeyNames(bindings, "Fire2"));
+    add(keyboard, "grenade", KeyNames(bindings, "Fire3", {StickmanController::GRENADE_KEY}));
+    add(keyboard, "back", KeyNames(bindings, "Cancel"));
 
     std::string pad;
     const bool stick = (horizontal && horizontal->stick != ink::GamepadStick::None) ||
                        (vertical && vertical->stick != ink::GamepadStick::None);
     add(pad, "Gamepad — move",
         stick ? std::vector<std::string>{"left stick"} : std::vector<std::string>{});
-    add(pad, "fire", Pad(bindings, "Fire1"));
-    add(pad, "jump", Pad(bindings, "Jump"));
-    add(pad, "turn around", Pad(bindings, "Fire2"));
-    add(pad, "grenade", Pad(bindings, "Fire3"));
-    add(pad, "pause", Pad(bindings, "Submit"));
-    add(pad, "back", Pad(bindings, "Cancel"));
+    add(pad, "fire", PadNames(bindings, "Fire1"));
+    add(pad, "jump", PadNames(bindings, "Jump"));
+    add(pad, "turn around", PadNames(bindings, "Fire2"));
+    add(pad, "grenade", PadNames(bindings, "Fire3"));
+    add(pad, "pause", PadNames(bindings, "Submit"));
+    add(pad, "back", PadNames(bindings, "Cancel"));
 
     // The screens between matches read a pad's buttons their own way (B goes back there, where
     // it throws a grenade in a match), so they have a line of their own rather than one button
@@ -149,9 +140,11 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     if (!pad.empty()) {
         add(menus, "Menus — move", {"the arrow keys", "Tab", "D-pad"});
         add(menus, "press",
-            joined({Keys(bindings, "Submit"), Pad(bindings, "Accept"), Pad(bindings, "Submit")}));
+            joined({KeyNames(bindings, "Submit"), PadNames(bindings, "Accept"),
+                    PadNames(bindings, "Submit")}));
         add(menus, "back",
-            joined({Keys(bindings, "Cancel"), Pad(bindings, "Decline"), Pad(bindings, "Cancel")}));
+            joined({KeyNames(bindings, "Cancel"), PadNames(bindings, "Decline"),
+                    PadNames(bindings, "Cancel")}));
     }
 
     const std::string touch =

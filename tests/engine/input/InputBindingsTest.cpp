@@ -58,6 +58,14 @@ TEST_F(ShippedBindings, KeysAndPadButtonsPressTheGamesButtons) {
     }
     EXPECT_TRUE(bindings.ButtonsFor(Key::Z).empty());
     EXPECT_TRUE(bindings.ButtonsFor(Key::G).empty());
+
+    // Looked up by name, a button carries what presses it; a name not bound finds nothing.
+    const ButtonBinding* jump = bindings.Button("Jump");
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(jump->name, "Jump");
+    EXPECT_NE(std::find(jump->keys.begin(), jump->keys.end(), Key::Space), jump->keys.end());
+    EXPECT_EQ(bindings.Button("jump"), nullptr);
+    EXPECT_EQ(bindings.Button(""), nullptr);
 }
 
 TEST_F(ShippedBindings, AxesComeFromKeysAndSticks) {
