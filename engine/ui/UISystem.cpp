@@ -373,12 +373,16 @@ void UISystem::HandleKeys(float unscaledDeltaTime, bool joystickLive) {
         Step(Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift) ? -1 : 1);
     }
     glm::ivec2 move(0);
-    if (!joystickLive) {
-        const float h = Input::GetAxis("Horizontal"), v = Input::GetAxis("Vertical");
-        if (std::max(std::abs(h), std::abs(v)) > NAVIGATE_THRESHOLD) {
-            move = std::abs(h) >= std::abs(v) ? glm::ivec2(h > 0 ? 1 : -1, 0)
-                                              : glm::ivec2(0, v > 0 ? 1 : -1);
-        }
+    const float h = Input::GetAxis("Horizontal"), v = Input::GetAxis("Vertical");
+    if (std::max(std::abs(h), std::abs(v)) > NAVIGATE_THRESHOLD) {
+        move = std::abs(h) >= std::abs(v) ? glm::ivec2(h > 0 ? 1 : -1, 0)
+                                          : glm::ivec2(0, v > 0 ? 1 : -1);
+    }
+    // A direction that was walking the player when a panel came up (a level won mid-stride)
+    // steers nothing until it is let go: the panel's own focus stays on its main answer.
+    _walking = joystickLive || (_walking && move != glm::ivec2(0));
+    if (_walking) {
+        move = glm::ivec2(0);
     }
     bool fire = false;
     if (move != glm::ivec2(0)) {

@@ -30,7 +30,8 @@ class UIPainter;
 // selectable that way, Tab / Shift+Tab through all of them in order, "Submit" presses, and so
 // does "Accept" while the focus ring shows. Back on a screen is Escape, "Cancel" or "Decline"
 // (BackPressed), which the screens themselves act on. While an
-// on-screen joystick is live those axes steer the player instead, and only Tab moves the focus.
+// on-screen joystick is live those axes steer the player instead, and only Tab moves the focus;
+// a direction still held when the joystick goes steers the focus only once let go.
 // The first move with nothing focused focuses the first selectable. A touch hides the focus
 // ring; a move or a component's Focus() shows it. A modal panel shown on top keeps touches and
 // the focus to itself: a focus left below it (a screen that focused its own button as the
@@ -132,6 +133,7 @@ private:
     Handle<Component> _modal;  // the topmost modal panel shown, if any
     Handle<Component> _editing;
     glm::ivec2 _heldMove{0};
+    bool _walking = false;  // the move axes steer the player, or did until let go
     float _repeatIn = 0.0f;
     ScreenRect _focusRect;
     bool _showFrameRate = false;

@@ -64,6 +64,16 @@ TEST_F(OnePressTest, OnePressOnAPanelDoesOneThing) {
         Frame();
         ASSERT_TRUE(IsShown("Win"));
     };
+    // The player still walks (back, here) as the level is won: the panel opens on NEXT LEVEL
+    // and a direction held from play does not steer its focus.
+    auto wonWalking = [this] {
+        Level(1);
+        source.next.SetAxis("Vertical", -1.0f);
+        Run(0.2f);
+        GameModel::OnGameWinInvoke();
+        Run(0.5f);
+        ASSERT_TRUE(IsShown("Win"));
+    };
     auto lastWon = [this] {
         Level(20);
         GameModel::OnGameWinInvoke();
@@ -106,6 +116,11 @@ TEST_F(OnePressTest, OnePressOnAPanelDoesOneThing) {
     for (const PressCase& c : {
              PressCase{"Enter on LEVEL COMPLETE", won, "Submit", {"GameLevels"}, level(2, 2)},
              PressCase{"fire on LEVEL COMPLETE", won, "Fire1", {"GameLevels"}, level(2, 2)},
+             PressCase{"Enter on LEVEL COMPLETE, still walking",
+                       wonWalking,
+                       "Submit",
+                       {"GameLevels"},
+                       level(2, 2)},
              PressCase{
                  "Enter after the last level", lastWon, "Submit", {"Survival"}, survivalAt(0)},
              PressCase{"Enter on a lost level", levelLost, "Submit", {"GameLevels"}, level(3, 1)},
@@ -133,6 +148,7 @@ TEST_F(OnePressTest, OnePressOnAPanelDoesOneThing) {
         ink::Log::SetQuiet(false);
         EXPECT_EQ(loads.scenes, c.loads);
         c.check();
+        source.next.SetAxis("Vertical", 0.0f);
     }
 }
 
