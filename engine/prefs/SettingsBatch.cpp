@@ -36,6 +36,11 @@ SettingsBatch& SettingsBatch::KeepLargerFloat(std::string key, float value) {
     return *this;
 }
 
+SettingsBatch& SettingsBatch::KeepSmallerFloat(std::string key, float value) {
+    _writes.push_back({Kind::KeepSmaller, std::move(key), value, 0});
+    return *this;
+}
+
 namespace {
 
 // What `write` leaves in a key that holds `slot`, written back into `slot`.
@@ -68,6 +73,13 @@ bool ResolveOne(const SettingsBatch::Write& write, std::optional<SettingValue>& 
         case Kind::KeepLarger: {
             const bool sameKind = slot && slot->index() == write.value.index();
             if (!sameKind || *slot < write.value) {
+                slot = write.value;
+            }
+            return true;
+        }
+        case Kind::KeepSmaller: {
+            const bool sameKind = slot && slot->index() == write.value.index();
+            if (!sameKind || write.value < *slot) {
                 slot = write.value;
             }
             return true;

@@ -19,7 +19,7 @@ using SettingValue = std::variant<int, float>;
 // the store in between, and a best value must never go down nor coins be lost because of it.
 class SettingsBatch {
 public:
-    enum class Kind { Set, Delete, Add, KeepLarger };
+    enum class Kind { Set, Delete, Add, KeepLarger, KeepSmaller };
     struct Write {
         Kind kind;
         std::string key;
@@ -37,6 +37,8 @@ public:
     // Stores `value` unless the key already holds a value of the same kind at least as large.
     SettingsBatch& KeepLargerInt(std::string key, int value);
     SettingsBatch& KeepLargerFloat(std::string key, float value);
+    // Stores `value` unless the key already holds a float at most as large: a best time.
+    SettingsBatch& KeepSmallerFloat(std::string key, float value);
 
     const std::vector<Write>& Writes() const { return _writes; }
     bool Empty() const { return _writes.empty(); }

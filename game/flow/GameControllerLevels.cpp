@@ -157,6 +157,8 @@ void GameControllerLevels::SetGameWin() {
                    " , GameModel.LevelIndexMax = ", GameModel::LevelIndexMax);
     // Before the next level opens: a first win is the level's while it is the highest unlocked.
     CoinRewards::PayLevelWin(GameModel::LevelIndexOld);
+    // Kept the moment it is earned, before any panel shows.
+    GameModel::RecordLevelBestTime(GameModel::LevelIndexOld, GameModel::TimeSurvived);
     if (GameModel::LevelIndex >= GameModel::LevelIndexMax) {
         if (_gameView) {
             _gameView->SetGameCompleteUI();

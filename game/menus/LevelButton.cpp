@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/model/GameModel.h"
+#include "game/ui/HudFormat.h"
 
 void LevelButton::OnEnable() {
     if (_dressed) {
@@ -31,10 +32,16 @@ void LevelButton::OnEnable() {
     if (ink::Entity* mark = _lockedMark.Get()) {
         mark->SetActive(locked);
     }
+    if (ink::Text* best = _bestTime.Get()) {
+        const float seconds = GameModel::LevelBestTime(_levelIndex);
+        best->SetText(seconds > 0.0f ? "BEST " + FormatClock(seconds) : "");
+        best->GetEntity().SetActive(seconds > 0.0f);
+    }
 }
 
 void LevelButton::RegisterType(ink::TypeRegistry& registry) {
     registry.Add<LevelButton>("LevelButton")
         .Field("_levelIndex", &LevelButton::_levelIndex)
-        .Field("_lockedMark", &LevelButton::_lockedMark);
+        .Field("_lockedMark", &LevelButton::_lockedMark)
+        .Field("_bestTime", &LevelButton::_bestTime);
 }

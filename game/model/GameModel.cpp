@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Component.h"
@@ -85,6 +86,19 @@ bool GameModel::RecordHighScore(float value) {
     ink::Settings& store = ink::Settings::Current();
     return store.Apply(ink::SettingsBatch().KeepLargerFloat(key, value)) &&
            store.GetFloat(key, 0.0f) == value;
+}
+
+float GameModel::LevelBestTime(int32_t level) {
+    const float best = ink::Settings::Current().GetFloat(IndexedKey(LEVEL_BEST_TIME, level), 0.0f);
+    // A damaged or edited store is read as a level not won yet.
+    return std::isfinite(best) && best > 0.0f ? best : 0.0f;
+}
+
+bool GameModel::RecordLevelBestTime(int32_t level, float seconds) {
+    const std::string key = IndexedKey(LEVEL_BEST_TIME, level);
+    ink::Settings& store = ink::Settings::Current();
+    return store.Apply(ink::SettingsBatch().KeepSmallerFloat(key, seconds)) &&
+           store.GetFloat(key, 0.0f) == seconds;
 }
 
 int32_t GameModel::LevelUnlocked() {

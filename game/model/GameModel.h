@@ -82,6 +82,7 @@ public:
     inline static int32_t& Kills = _match.Kills;
     static constexpr std::string_view HIGH_SCORE = "HIGH_SCORE";
     static constexpr std::string_view LEVEL_UNLOCKED = "LEVEL_UNLOCKED";
+    static constexpr std::string_view LEVEL_BEST_TIME = "LEVEL_BEST_TIME";
     static constexpr std::string_view COINS = "COINS";
     inline static bool& NewHighScore = _match.NewHighScore;
     inline static int32_t LevelIndexOld = 0;
@@ -123,6 +124,12 @@ public:
     // one, which another copy of the game may have written meanwhile. True when `value` is now
     // the stored best.
     static bool RecordHighScore(float value);
+    // The shortest time `level` has been won in, seconds; 0 while it has never been won.
+    static float LevelBestTime(int32_t level);
+    // Keeps `seconds` as the level's best time unless the store already holds a shorter one,
+    // which another copy of the game may have written meanwhile. True when `seconds` is now the
+    // stored best.
+    static bool RecordLevelBestTime(int32_t level, float seconds);
     // Always a real level, 1 to LevelIndexMax, whatever the store holds.
     static int32_t LevelUnlocked();
     static void SetLevelUnlocked(int32_t value);

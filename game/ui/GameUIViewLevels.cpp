@@ -2,6 +2,19 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/model/GameModel.h"
+#include "game/ui/HudFormat.h"
+
+namespace {
+
+void ShowStats(const ink::Handle<ink::Text>& text) {
+    if (ink::Text* t = text.Get()) {
+        t->SetText("TIME " + FormatClock(GameModel::TimeSurvived) + "    KILLS " +
+                   std::to_string(GameModel::Kills));
+    }
+}
+
+}  // namespace
 
 void GameUIViewLevels::DisableUI() {
     MatchHud::DisableUI();
@@ -10,10 +23,12 @@ void GameUIViewLevels::DisableUI() {
 }
 
 void GameUIViewLevels::SetGameWinUI() {
+    ShowStats(_winStats);
     ShowOnly(_uiGameWin);
 }
 
 void GameUIViewLevels::SetGameCompleteUI() {
+    ShowStats(_completeStats);
     ShowOnly(_uiGameComplete);
 }
 
@@ -32,6 +47,8 @@ void GameUIViewLevels::RegisterType(ink::TypeRegistry& registry) {
         .Inherit<MatchHud>()
         .Field("_uiGameWin", &GameUIViewLevels::_uiGameWin)
         .Field("_uiGameComplete", &GameUIViewLevels::_uiGameComplete)
+        .Field("_winStats", &GameUIViewLevels::_winStats)
+        .Field("_completeStats", &GameUIViewLevels::_completeStats)
         .Method("SetGameWinUI", &GameUIViewLevels::SetGameWinUI)
         .Method("SetGameCompleteUI", &GameUIViewLevels::SetGameCompleteUI)
         .Method("SetTutorialMove", &GameUIViewLevels::SetTutorialMove);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/ui/Text.h"
 #include "game/ui/MatchHud.h"
 
-// The levels HUD: the shared match HUD plus the level-won and campaign-complete panels, and the
-// queries the levels controller decides its confirm action by.
+// The levels HUD: the shared match HUD plus the level-won and campaign-complete panels (each with
+// a line for the level's time and kills), and the queries the levels controller decides its
+// confirm action by.
 class GameUIViewLevels : public MatchHud {
 public:
     void SetGameWinUI();
@@ -22,4 +24,7 @@ protected:
 private:
     ink::Handle<ink::Entity> _uiGameWin;
     ink::Handle<ink::Entity> _uiGameComplete;
+    // "TIME 1:24    KILLS 14" on each panel, optional.
+    ink::Handle<ink::Text> _winStats;
+    ink::Handle<ink::Text> _completeStats;
 };

@@ -1,5 +1,6 @@
 #include "game/ui/HudFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,5 +10,12 @@ std::string FormatSeconds(float seconds) {
     const double tenths = std::round(double(seconds) * 10.0) / 10.0;
     char text[32];
     std::snprintf(text, sizeof(text), "%.1f", tenths == 0.0 ? 0.0 : tenths);
+    return text;
+}
+
+std::string FormatClock(float seconds) {
+    const long whole = std::lround(std::max(0.0f, seconds));
+    char text[32];
+    std::snprintf(text, sizeof(text), "%ld:%02ld", whole / 60, whole % 60);
     return text;
 }

@@ -12,10 +12,13 @@
 #include "app/Runtime.h"
 #include "engine/core/Entity.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/ui/Text.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/flow/GameControllerLevels.h"
 #include "game/flow/GameFinishTrigger.h"
 #include "game/flow/LevelSettings.h"
 #include "game/model/GameModel.h"
+#include "game/ui/HudFormat.h"
 #include "game/world/LevelSpawnPoint.h"
 #include "tests/scenarios/RunInkfire.h"
 #include "tests/support/TempFolder.h"
@@ -49,15 +52,27 @@ TEST_P(LevelsTest, APlayerWhoStandsStillLosesIt) {
     EXPECT_EQ(play.outcome, LevelPlay::Outcome::Lost) << "after " << play.seconds << " s";
 }
 
-TEST_P(LevelsTest, ItsGoalsCanBeWalkedToFromTheStart) {
+// A runtime with a store in memory that has started `level`, the autopilot playing when `bot`.
+std::unique_ptr<Runtime> StartLevel(int level, bool bot) {
     RuntimeConfig config;
     config.contentDir = INKFIRE_CONTENT_DIR_FOR_TESTS;
     config.inMemorySettings = true;
+    config.seed = SEED;
+    config.bot = bot;
     std::string error;
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
-    ASSERT_TRUE(runtime) << error;
+    EXPECT_TRUE(runtime) << error;
     GameModel::Player = nullptr;
-    ASSERT_TRUE(runtime->StartLevel(GetParam()));
+    if (runtime && !runtime->StartLevel(level)) {
+        ADD_FAILURE() << "level " << level << " did not start";
+        return nullptr;
+    }
+    return runtime;
+}
+
+TEST_P(LevelsTest, ItsGoalsCanBeWalkedToFromTheStart) {
+    std::unique_ptr<Runtime> runtime = StartLevel(GetParam(), false);
+    ASSERT_TRUE(runtime);
     ink::World& world = runtime->World();
     world.Frame(FRAME);
     world.Frame(FRAME);
@@ -95,6 +110,30 @@ TEST_P(LevelsTest, ItsGoalsCanBeWalkedToFromTheStart) {
         EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(goals[i].x, goals[i].z)), REACH)
             << "goal at " << goals[i].x << " " << goals[i].z;
     }
+}
+
+// A won level says how long it took and how many fell, and keeps the time as the level's best
+// the moment it is won; a slower win later leaves the best alone.
+TEST(LevelsRun, AWinShowsTheTimeAndKillsAndKeepsTheBestTime) {
+    std::unique_ptr<Runtime> runtime = StartLevel(1, true);
+    ASSERT_TRUE(runtime);
+    ink::World& world = runtime->World();
+    const GameControllerLevels* controller = nullptr;
+    for (int i = 0; i < 60 * 60 && !(controller && controller->IsWon()); ++i) {
+        world.Frame(FRAME);
+        controller = world.FindObjectOfType<GameControllerLevels>();
+    }
+    ASSERT_TRUE(controller && controller->IsWon());
+    const float seconds = GameModel::TimeSurvived;
+    EXPECT_GT(GameModel::Kills, 0);
+    EXPECT_FLOAT_EQ(GameModel::LevelBestTime(1), seconds);
+    const ink::Entity* stats = world.Find("/Canvas/Win/Card/Stats");
+    ASSERT_TRUE(stats && stats->ActiveInHierarchy());
+    EXPECT_EQ(stats->GetComponent<ink::Text>()->GetText(),
+              "TIME " + FormatClock(seconds) + "    KILLS " + std::to_string(GameModel::Kills));
+
+    EXPECT_FALSE(GameModel::RecordLevelBestTime(1, seconds + 5.0f));
+    EXPECT_FLOAT_EQ(GameModel::LevelBestTime(1), seconds);
 }
 
 TEST(LevelsRun, TheLevelFlagPlaysALevelAndTheTraceFollowsItToTheWin) {

@@ -185,6 +185,20 @@ TEST_F(MenuTest, LevelButtonsLockWhatIsAheadAndMarkTheLevelToPlay) {
     }
 }
 
+TEST_F(MenuTest, AWonLevelShowsItsBestTime) {
+    ink::Settings::Current().SetInt("LEVEL_UNLOCKED", 4);
+    ink::Settings::Current().SetFloat("LEVEL_BEST_TIME2", 83.4f);
+    ink::Settings::Current().DeleteKey("LEVEL_BEST_TIME1");
+    OpenMenu();
+    Tap(MAIN + "Levels");
+    Frame();
+    const std::string best2 = LEVELS + "List/Content/Level2/Best";
+    ASSERT_TRUE(IsShown(best2));
+    EXPECT_EQ(Hud(best2)->GetComponent<ink::Text>()->GetText(), "BEST 1:23");
+    EXPECT_FALSE(IsShown(LEVELS + "List/Content/Level1/Best")) << "not won: no time";
+    EXPECT_FALSE(IsShown(LEVELS + "List/Content/Level3/Best"));
+}
+
 TEST_F(MenuTest, TheLevelListGlidesToThePlayersLevel) {
     ink::Settings::Current().SetInt("LEVEL_UNLOCKED", 17);
     OpenMenu();

@@ -440,9 +440,13 @@ def level_button(n):
         image(shape="RoundedRectangle", color=LEVEL_COLOR, cornerRadius=40),
         {"type": "Button", "color": [0, 0, 0, 0], "pressedColor": [0, 0, 0, 0.3],
          "cornerRadius": 40, "onClick": handler("OnButtonLoadLevel", n)},
-        {"type": "LevelButton", "_levelIndex": n, "_lockedMark": path + "/Lock"},
+        {"type": "LevelButton", "_levelIndex": n, "_lockedMark": path + "/Lock",
+         "_bestTime": path + "/Best:Text"},
     ], [
         label("Number", str(n), 76, rect((0.5, 0.5), (LEVEL_SIZE, 110), (0, 16))),
+        # The level's best winning time, shown once it has been won.
+        label("Best", "", 24, rect((0.5, 1), (LEVEL_SIZE, 34), (0, -10), (0.5, 1)),
+              (1, 1, 1, 0.9)),
         label("Word", "LEVEL", 26, rect((0.5, 0), (LEVEL_SIZE, 40), (0, 18)),
               (1, 1, 1, 0.8)),
         entity("Lock", [rect((1, 1), (44, 44), (-12, -12), (1, 1))],

@@ -396,6 +396,31 @@ TEST_F(GameModelTest, RecordingABestKeepsABetterOneFromAnotherCopy) {
     ink::Settings::SetCurrent(nullptr);
 }
 
+// A level's best time is its shortest win: a slower win, here or in another copy of the game,
+// never replaces a faster one, and a damaged value reads as a level not won yet.
+TEST_F(GameModelTest, ALevelKeepsItsShortestWinningTime) {
+    const ink::test::TempFolder folder;
+    const std::string path = folder.File("settings.sqlite3");
+    ink::Settings::SetCurrent(ink::Settings::Open(path));
+    EXPECT_EQ(GameModel::LevelBestTime(3), 0.0f);
+    EXPECT_TRUE(GameModel::RecordLevelBestTime(3, 95.5f));
+    EXPECT_FALSE(GameModel::RecordLevelBestTime(3, 120.0f));
+    EXPECT_FLOAT_EQ(GameModel::LevelBestTime(3), 95.5f);
+    EXPECT_EQ(GameModel::LevelBestTime(4), 0.0f) << "each level keeps its own";
+    {
+        std::unique_ptr<ink::Settings> other = ink::Settings::Open(path);
+        ASSERT_TRUE(other->SetFloat("LEVEL_BEST_TIME3", 61.0f));
+        ASSERT_TRUE(other->SetFloat("LEVEL_BEST_TIME5", -4.0f));
+    }
+    EXPECT_FALSE(GameModel::RecordLevelBestTime(3, 70.0f));
+    EXPECT_FLOAT_EQ(GameModel::LevelBestTime(3), 61.0f);
+    EXPECT_EQ(GameModel::LevelBestTime(5), 0.0f);
+    EXPECT_TRUE(GameModel::RecordLevelBestTime(3, 42.25f));
+    EXPECT_FLOAT_EQ(GameModel::LevelBestTime(3), 42.25f);
+
+    ink::Settings::SetCurrent(nullptr);
+}
+
 TEST_F(GameModelTest, StarsAreStoredEvenWhenLower) {
     GameModel::SetStarsSurvivalLevel(3, 5);
     GameModel::SetStarsSurvivalLevel(3, 1);

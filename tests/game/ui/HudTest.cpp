@@ -42,6 +42,15 @@ TEST(HudFormat, TimesReadWithOneRoundedDecimal) {
     }
 }
 
+TEST(HudFormat, LevelTimesReadAsMinutesAndWholeSeconds) {
+    for (const FormatCase& c :
+         {FormatCase{0.0f, "0:00"}, FormatCase{8.4f, "0:08"}, FormatCase{59.5f, "1:00"},
+          FormatCase{83.49f, "1:23"}, FormatCase{600.0f, "10:00"}, FormatCase{3725.0f, "62:05"},
+          FormatCase{-3.0f, "0:00"}}) {
+        EXPECT_EQ(FormatClock(c.seconds), c.text) << c.seconds;
+    }
+}
+
 // The survival HUD as tests/game/ui/content/scenes/Hud.json wires it, at the start of a match.
 class HudTest : public ::testing::Test {
 protected:
