@@ -8,6 +8,7 @@
 
 #include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/StdCompat.h"
 #include "engine/core/TextLines.h"
 #include "engine/core/World.h"
 #include "engine/input/InputBindings.h"
@@ -116,7 +117,7 @@ bool Whole(std::string_view word, T& out, int base = 10) {
 
 bool Real(std::string_view word, float& out) {
     double value = 0.0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    auto [end, ec] = FromChars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size() || word.empty() ||
         !std::isfinite(value) || std::abs(value) > double(std::numeric_limits<float>::max())) {
         return false;
