@@ -204,6 +204,12 @@ void Runtime::ApplyOptions() {
     if (_window && _window->Fullscreen() != PlayerOptions::IsOn(Option::FullScreen)) {
         _window->SetFullscreen(PlayerOptions::IsOn(Option::FullScreen));
     }
+    const glm::ivec2 size(int(PlayerOptions::Get(Option::WindowWidth)),
+                          int(PlayerOptions::Get(Option::WindowHeight)));
+    if (_window && size != _optionWindowSize) {
+        _window->SetSize(size);
+    }
+    _optionWindowSize = size;
 }
 
 bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std::string& error) {
@@ -211,6 +217,7 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std:
     if (!_window) {
         return false;
     }
+    _optionWindowSize = {window.width, window.height};
     if (!Render().InitGraphics() || !UI().InitGraphics()) {
         error = "the graphics driver cannot run the game's shaders (see the log)";
         Render().ShutdownGraphics();

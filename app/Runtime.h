@@ -112,6 +112,9 @@ private:
 
     ink::InputBindings _bindings;
     std::unique_ptr<ink::Window> _window;  // outlives the world: the context goes last
+    // The window size last taken from the options: one dragged by hand is left alone until the
+    // settings ask for another.
+    glm::ivec2 _optionWindowSize{0};
     std::unique_ptr<ink::StandardWorld> _engine;
     std::unique_ptr<ink::ScriptedInputSource> _script;
     std::unique_ptr<Autopilot> _bot;

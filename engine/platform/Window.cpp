@@ -128,6 +128,10 @@ void Window::SetFullscreen(bool fullscreen) {
     }
 }
 
+void Window::SetSize(glm::ivec2 size) {
+    SDL_SetWindowSize(Sdl(_window), size.x, size.y);
+}
+
 void Window::UpdatePause() {
     Application::SetPaused(_focusLost || _minimised);
 }

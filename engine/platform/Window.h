@@ -39,6 +39,8 @@ public:
     glm::ivec2 Size() const;
     bool Fullscreen() const;
     void SetFullscreen(bool fullscreen);
+    // The size of the window when it is not full screen, in screen points.
+    void SetSize(glm::ivec2 size);
     bool HasVsync() const { return _vsync; }
 
     // Handles every pending event. `input` may be null (nothing reads devices).

@@ -13,10 +13,10 @@
 #include "engine/render/Light.h"
 #include "game/factory/GameFactory.h"
 #include "game/flow/ApplyLevelSettings.h"
+#include "game/flow/CoinRewards.h"
 #include "game/flow/ObjectText.h"
 #include "game/flow/PlayerSpawnPositions.h"
 #include "game/flow/SceneNames.h"
-#include "game/flow/CoinRewards.h"
 #include "game/model/GameModel.h"
 #include "game/services/InterstitialIntegration.h"
 #include "game/services/UsageEvents.h"
@@ -72,7 +72,10 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-    if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
+    // The settings screen over the pause panel answers back itself.
+    const bool settingsOpen = _gameView && _gameView->IsSettingsOpen();
+    if (!settingsOpen &&
+        (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel"))) {
         OnLoadLevels();
     }
     // A pad's Start pauses through its own binding, as the HUD's pause button does. The next

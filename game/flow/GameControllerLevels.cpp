@@ -11,9 +11,9 @@
 #include "engine/platform/Application.h"
 #include "game/factory/GameFactory.h"
 #include "game/flow/ApplyLevelSettings.h"
+#include "game/flow/CoinRewards.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SceneNames.h"
-#include "game/flow/CoinRewards.h"
 #include "game/model/GameModel.h"
 #include "game/services/InterstitialIntegration.h"
 #include "game/ui/GameUIViewLevels.h"
@@ -74,7 +74,10 @@ void GameControllerLevels::Start() {
 }
 
 void GameControllerLevels::Update() {
-    if (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel")) {
+    // The settings screen over the pause panel answers back and confirm itself.
+    const bool settingsOpen = _gameView && _gameView->IsSettingsOpen();
+    if (!settingsOpen &&
+        (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel"))) {
         if (ink::Time::TimeScale() == 1.0f) {
             OnPauseGame();
         } else {
@@ -90,7 +93,7 @@ void GameControllerLevels::Update() {
             OnPauseGame();
         }
     } else if (void(GameControllerLevels::*confirm)() = ConfirmAction();
-               confirm &&
+               confirm && !settingsOpen &&
                (ink::Input::UseButtonDown("Submit") || ink::Input::UseButtonDown("Fire1") ||
                 ink::Input::UseButtonDown("Fire2"))) {
         (this->*confirm)();

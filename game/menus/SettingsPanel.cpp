@@ -1,9 +1,11 @@
 #include "game/menus/SettingsPanel.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UISystem.h"
 #include "game/menus/HowToPlay.h"
+#include "game/model/PlayerOptions.h"
 
 void SettingsPanel::Open() {
     GetEntity().SetActive(true);
@@ -16,6 +18,12 @@ void SettingsPanel::Close() {
 void SettingsPanel::ShowHowToPlay() {
     if (HowToPlay* help = _howToPlay.Get()) {
         help->Show();
+    }
+}
+
+void SettingsPanel::RestoreDefaults() {
+    if (!PlayerOptions::RestoreDefaults()) {
+        ink::Log::Warning("The settings could not be put back: the settings store refused.");
     }
 }
 
@@ -32,5 +40,6 @@ void SettingsPanel::RegisterType(ink::TypeRegistry& registry) {
         .Field("_howToPlay", &SettingsPanel::_howToPlay)
         .Method("Open", &SettingsPanel::Open)
         .Method("Close", &SettingsPanel::Close)
-        .Method("ShowHowToPlay", &SettingsPanel::ShowHowToPlay);
+        .Method("ShowHowToPlay", &SettingsPanel::ShowHowToPlay)
+        .Method("RestoreDefaults", &SettingsPanel::RestoreDefaults);
 }

@@ -8,14 +8,16 @@ class TypeRegistry;
 }
 class HowToPlay;
 
-// The settings screen (template "UI/SettingsPanel"): sound, look, effects, widget size and
-// graphics, each a control tied to a player option. It opens over whatever screen asked for it
-// and closes back to it with BACK or Esc; HOW TO PLAY shows the help again.
+// The settings screen (template "UI/SettingsPanel"): audio, controls and graphics, each a
+// control tied to a player option that says what it is set to. It opens over whatever screen
+// asked for it and closes back to it with BACK or Esc; HOW TO PLAY shows the help again and
+// RESTORE DEFAULTS puts every option back as a new player has it.
 class SettingsPanel : public ink::Component {
 public:
     void Open();
     void Close();
     void ShowHowToPlay();
+    void RestoreDefaults();
 
     static void RegisterType(ink::TypeRegistry& registry);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/prefs/Settings.h"
+#include "engine/prefs/SettingsBatch.h"
 
 namespace {
 
@@ -70,4 +71,18 @@ bool PlayerOptions::Set(Option option, float value) {
         Changed.Raise();
     }
     return stored;
+}
+
+bool PlayerOptions::RestoreDefaults() {
+    ink::SettingsBatch batch;
+    for (const Range& range : RANGES) {
+        if (range.option != Option::HowToPlaySeen) {
+            batch.Delete(std::string(range.key));
+        }
+    }
+    if (!ink::Settings::Current().Apply(batch)) {
+        return false;
+    }
+    Changed.Raise();
+    return true;
 }

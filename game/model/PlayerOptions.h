@@ -48,6 +48,9 @@ public:
     // Clamps to the option's range (rounding whole options) and stores it. False when the
     // store did not take it; the stored value is then unchanged.
     static bool Set(Option option, float value);
+    // Every option the settings screen sets back to its default, in one write (the first-run
+    // help's flag stays). False, and nothing changed, when the store did not take it.
+    static bool RestoreDefaults();
 
     inline static ink::Event<> Changed;
 };

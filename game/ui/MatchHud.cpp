@@ -78,6 +78,10 @@ void MatchHud::SetGameOverUI() {
     ShowOnly(_uiGameOver);
 }
 
+bool MatchHud::IsSettingsOpen() const {
+    return _uiSettings && _uiSettings->ActiveInHierarchy();
+}
+
 bool MatchHud::IsPausedUIActive() const {
     return IsShown(_uiGamePause);
 }
@@ -137,6 +141,7 @@ void MatchHud::RegisterType(ink::TypeRegistry& registry) {
         .Field("_uiGame", &MatchHud::_uiGame)
         .Field("_uiGameOver", &MatchHud::_uiGameOver)
         .Field("_uiGamePause", &MatchHud::_uiGamePause)
+        .Field("_uiSettings", &MatchHud::_uiSettings)
         .Field("_weaponShootButton", &MatchHud::_weaponShootButton)
         .Field("_bannerPrivacy", &MatchHud::_bannerPrivacy)
         .Field("_grenadeShootButton", &MatchHud::_grenadeShootButton)

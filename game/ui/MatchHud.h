@@ -22,6 +22,8 @@ public:
     void SetGameOverUI();
     bool IsPausedUIActive() const;
     bool IsGameOverUIActive() const;
+    // The settings screen is open over the HUD: it takes back and confirm for itself.
+    bool IsSettingsOpen() const;
     // Health, ammunition bar, fire and grenade buttons as the game model has them: at the HUD's
     // first run, and again once a match has reset the model (the previous match's weapon,
     // health and grenades must not linger on the new one).
@@ -57,6 +59,7 @@ protected:
     ink::Handle<ink::Entity> _uiGame;
     ink::Handle<ink::Entity> _uiGameOver;
     ink::Handle<ink::Entity> _uiGamePause;
+    ink::Handle<ink::Entity> _uiSettings;
     ink::Handle<ink::Entity> _weaponShootButton;
     ink::Handle<ink::Entity> _bannerPrivacy;
     ink::Handle<ink::Entity> _grenadeShootButton;

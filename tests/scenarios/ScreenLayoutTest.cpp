@@ -269,6 +269,9 @@ TEST_F(ScreenLayoutTest, EveryMatchPanelHoldsAtEveryShapeAndButtonSize) {
     Check("level HUD");
     levels->SetUIPause();
     Check("level pause");
+    Settings()->Open();
+    Check("settings over the level pause");
+    Settings()->Close();
     levels->SetGameWinUI();
     Check("level complete");
     levels->SetGameCompleteUI();

@@ -72,4 +72,29 @@ TEST(PlayerOptions, EveryOptionSurvivesReopeningTheStoreWithinItsRange) {
     ink::Settings::SetCurrent(nullptr);
 }
 
+TEST(PlayerOptions, RestoringDefaultsPutsBackEveryOptionButTheHelpSeenInOneChange) {
+    ink::test::TempFolder folder;
+    const std::string path = folder.File("settings.sqlite3");
+    ink::Settings::SetCurrent(ink::Settings::Open(path));
+    for (const PlayerOptions::Range& range : PlayerOptions::Ranges()) {
+        ASSERT_TRUE(PlayerOptions::Set(range.option, range.min + 0.75f * (range.max - range.min)));
+    }
+    ASSERT_TRUE(PlayerOptions::Set(Option::HowToPlaySeen, 1.0f));
+    ink::Settings::Current().SetInt("COINS", 40);
+    Counter changes;
+    PlayerOptions::Changed.Subscribe(&changes, &Counter::Count);
+    ASSERT_TRUE(PlayerOptions::RestoreDefaults());
+    PlayerOptions::Changed.Unsubscribe(&changes, &Counter::Count);
+    EXPECT_EQ(changes.count, 1) << "screens and systems apply it once";
+
+    // As the next start reads it.
+    ink::Settings::SetCurrent(ink::Settings::Open(path));
+    for (const PlayerOptions::Range& range : PlayerOptions::Ranges()) {
+        const float expected = range.option == Option::HowToPlaySeen ? 1.0f : range.fallback;
+        EXPECT_FLOAT_EQ(PlayerOptions::Get(range.option), expected) << range.key;
+    }
+    EXPECT_EQ(ink::Settings::Current().GetInt("COINS", 0), 40) << "progress is not a setting";
+    ink::Settings::SetCurrent(nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Entity.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Settings.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/menus/OptionControl.h"
+#include "game/model/PlayerOptions.h"
+#include "tests/scenarios/GameFixture.h"
+
+namespace {
+
+using Option = PlayerOptions::Option;
+const std::string CARD = "Settings/Card/";
+
+class SettingsTest : public GameFixture {
+protected:
+    void OpenSettingsFromTheMenu() {
+        ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+        ink::Settings::Current().SetInt("OptionHowToPlaySeen", 1);
+        ASSERT_TRUE(World().LoadSceneNow("Menu"));
+        Run(1.0f);
+        Tap("Screens/PanelMain/Settings");
+        ASSERT_TRUE(IsShown("Settings"));
+    }
+    std::string Text(const std::string& path) {
+        ink::Entity* e = Hud(path);
+        return e ? e->GetComponent<ink::Text>()->GetText() : "<missing " + path + ">";
+    }
+    ink::Slider& Slider(const std::string& row) {
+        return *Hud(CARD + row + "/Control")->GetComponent<ink::Slider>();
+    }
+};
+
+struct ShownCase {
+    const char* row;
+    Option option;
+    float value;
+    const char* shown;
+};
+
+TEST_F(SettingsTest, EverySliderSaysWhatItIsSetToAndRestoreDefaultsPutsAllBack) {
+    OpenSettingsFromTheMenu();
+    // As a new player has them.
+    const ShownCase defaults[] = {
+        {"Music", Option::MusicVolume, 0.7f, "70 %"},
+        {"Effects", Option::EffectsVolume, 1.0f, "100 %"},
+        {"Look", Option::LookSensitivity, 1.0f, "×1.0"},
+        {"UiScale", Option::UiScale, 1.0f, "×1.0"},
+        {"RenderScale", Option::RenderScale, 1.0f, "100 %"},
+        {"Shake", Option::ScreenShake, 1.0f, "100 %"},
+        {"Tint", Option::DamageTint, 1.0f, "100 %"},
+    };
+    for (const ShownCase& c : defaults) {
+        EXPECT_EQ(Text(CARD + c.row + "/Value"), c.shown) << c.row;
+    }
+    EXPECT_EQ(Text(CARD + "WindowSize/Value"), "1280 × 720");
+    // The scale the picture is drawn at says so; it is not the window's resolution.
+    EXPECT_EQ(Text(CARD + "RenderScale/Label"), "RENDER SCALE");
+
+    // Moved as a finger or the arrows move them: stored at once and shown.
+    const ShownCase moved[] = {
+        {"Music", Option::MusicVolume, 0.35f, "35 %"},
+        {"Look", Option::LookSensitivity, 1.25f, "×1.25"},
+        {"UiScale", Option::UiScale, 1.2f, "×1.2"},
+        {"RenderScale", Option::RenderScale, 0.75f, "75 %"},
+    };
+    for (const ShownCase& c : moved) {
+        Slider(c.row).SetValue(c.value);
+        EXPECT_FLOAT_EQ(PlayerOptions::Get(c.option), c.value) << c.row;
+        EXPECT_EQ(Text(CARD + c.row + "/Value"), c.shown) << c.row;
+    }
+    // The window size steps through common sizes and keeps both sides.
+    Slider("WindowSize").SetValue(0.0f);
+    EXPECT_EQ(PlayerOptions::Get(Option::WindowWidth), 1024.0f);
+    EXPECT_EQ(PlayerOptions::Get(Option::WindowHeight), 768.0f);
+    EXPECT_EQ(Text(CARD + "WindowSize/Value"), "1024 × 768");
+
+    Tap(CARD + "Defaults");
+    for (const ShownCase& c : defaults) {
+        EXPECT_FLOAT_EQ(PlayerOptions::Get(c.option), c.value) << c.row;
+        EXPECT_EQ(Text(CARD + c.row + "/Value"), c.shown) << c.row;
+        EXPECT_FLOAT_EQ(Slider(c.row).Value(), c.value) << c.row;
+    }
+    EXPECT_EQ(Text(CARD + "WindowSize/Value"), "1280 × 720");
+    EXPECT_EQ(PlayerOptions::Get(Option::HowToPlaySeen), 1.0f) << "the help is not shown again";
+    EXPECT_TRUE(IsShown("Settings")) << "the screen stays open on its new values";
+}
+
+struct PauseCase {
+    const char* mode;
+    bool survival;
+};
+
+// Both modes' pause panels open the settings, and Back or Esc there goes back to the pause
+// panel, not out of the match.
+TEST_F(SettingsTest, ThePausePanelOfEitherModeOpensTheSettingsAndEscReturnsToIt) {
+    ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+    for (const PauseCase& c : {PauseCase{"survival", true}, PauseCase{"level", false}}) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(c.survival ? runtime->StartSurvival(0) : runtime->StartLevel(1));
+        Run(1.0f);
+        Tap("InGame/Pause");
+        ASSERT_TRUE(IsShown("Pause"));
+        Tap("Pause/Card/Settings");
+        ASSERT_TRUE(IsShown("Settings"));
+        PressKey(ink::Key::Escape);
+        EXPECT_FALSE(IsShown("Settings"));
+        EXPECT_TRUE(IsShown("Pause"));
+        EXPECT_EQ(World().ActiveSceneName(), c.survival ? "Survival" : "GameLevels");
+        Tap("Pause/Card/Settings");
+        Tap(CARD + "Back");
+        EXPECT_FALSE(IsShown("Settings"));
+        EXPECT_TRUE(IsShown("Pause"));
+    }
+}
+
+}  // namespace
