@@ -48,9 +48,8 @@ constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
     " ivalue INTEGER,"                               \
     " fvalue"                                        \
     ") WITHOUT ROWID;"
-constexpr const char* CREATE_SCHEMA =
-    "BEGIN IMMEDIATE;" INK_SETTINGS_TABLE("settings") "PRAGMA user_version = 2;"
-    "COMMIT;";
+// Run inside the write transaction that found the file empty (Upgrade).
+constexpr const char* CREATE_SCHEMA = INK_SETTINGS_TABLE("settings") "PRAGMA user_version = 2;";
 // Format 1 differs only in `fvalue REAL`, and never held a negative zero to lose.
 constexpr const char* UPGRADE_FROM_1 =
     "BEGIN IMMEDIATE;" INK_SETTINGS_TABLE("settings_2")
@@ -394,25 +393,11 @@ SqliteSettings::Failure SqliteSettings::CheckFormat(int64_t& version, std::strin
         return Failure::Damaged;
     }
 
-    code = QueryInt(db, "PRAGMA user_version", version);
-    if (code != SQLITE_OK) {
-        return Fail(code, reason);
+    const Failure format = ReadFormat(false, version, reason);
+    if (format != Failure::None) {
+        return format;
     }
-    if (version < 0 || version > SCHEMA_VERSION) {
-        reason = "it is in format " + std::to_string(version) + ", which this build cannot read";
-        return Failure::Damaged;
-    }
-    if (version == 0) {
-        int64_t objects = 0;
-        code = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
-        if (code != SQLITE_OK) {
-            return Fail(code, reason);
-        }
-        if (objects > 0) {
-            reason = "it is a database of something other than settings";
-            return Failure::Damaged;
-        }
-    } else {
+    if (version != 0) {
         // Preparing writes nothing, so a table of the wrong shape is found while the file is
         // still exactly as it was.
         const Failure shape = PrepareStatements(reason);
@@ -435,6 +420,36 @@ SqliteSettings::Failure SqliteSettings::CheckFormat(int64_t& version, std::strin
     }
     code = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     return code == SQLITE_OK ? Failure::None : Fail(code, reason);
+}
+
+SqliteSettings::Failure SqliteSettings::ReadFormat(bool inTransaction, int64_t& version,
+                                                   std::string& reason) {
+    sqlite3* db = _db.get();
+    // The version and the schema are read in one transaction: read apart, another copy of the
+    // game creating the store in between would make it look like a database of something else.
+    int code = inTransaction ? SQLITE_OK : sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    int64_t objects = 0;
+    if (code == SQLITE_OK) {
+        code = QueryInt(db, "PRAGMA user_version", version);
+    }
+    if (code == SQLITE_OK) {
+        code = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
+    }
+    if (!inTransaction) {
+        RollBackIfOpen();
+    }
+    if (code != SQLITE_OK) {
+        return Fail(code, reason);
+    }
+    if (version < 0 || version > SCHEMA_VERSION) {
+        reason = "it is in format " + std::to_string(version) + ", which this build cannot read";
+        return Failure::Damaged;
+    }
+    if (version == 0 && objects > 0) {
+        reason = "it is a database of something other than settings";
+        return Failure::Damaged;
+    }
+    return Failure::None;
 }
 
 SqliteSettings::Failure SqliteSettings::PrepareStatements(std::string& reason) {
@@ -464,8 +479,35 @@ SqliteSettings::Failure SqliteSettings::Upgrade(int64_t version, std::string& re
     _select.reset();
     _upsert.reset();
     _delete.reset();
-    const int code = sqlite3_exec(_db.get(), version == 0 ? CREATE_SCHEMA : UPGRADE_FROM_1, nullptr,
-                                  nullptr, nullptr);
+    if (version != 0) {
+        const int code = sqlite3_exec(_db.get(), UPGRADE_FROM_1, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            const Failure failure = Fail(code, reason);
+            RollBackIfOpen();
+            return failure;
+        }
+        return PrepareStatements(reason);
+    }
+    // An empty file gets its table under the write lock, after a second look: another copy of
+    // the game may have made it since the first, and then it is only used.
+    int code = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        return Fail(code, reason);
+    }
+    const Failure format = ReadFormat(true, version, reason);
+    if (format == Failure::None && version == 0) {
+        code = sqlite3_exec(_db.get(), CREATE_SCHEMA, nullptr, nullptr, nullptr);
+    } else if (format == Failure::None && version != SCHEMA_VERSION) {
+        reason = "another copy of the game made it in format " + std::to_string(version);
+        RollBackIfOpen();
+        return Failure::Unavailable;
+    }
+    if (format != Failure::None || code != SQLITE_OK) {
+        const Failure failure = format != Failure::None ? format : Fail(code, reason);
+        RollBackIfOpen();
+        return failure;
+    }
+    code = sqlite3_exec(_db.get(), "COMMIT", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
         const Failure failure = Fail(code, reason);
         RollBackIfOpen();

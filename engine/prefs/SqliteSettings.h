@@ -69,6 +69,9 @@ private:
     Failure Connect(std::string& reason);
     Failure CheckFormat(int64_t& version, std::string& reason);
     Failure PrepareStatements(std::string& reason);
+    // The file's format version, checked: an unknown one, or tables with no version, are
+    // Damaged. Reads in a transaction of its own unless `inTransaction`.
+    Failure ReadFormat(bool inTransaction, int64_t& version, std::string& reason);
     Failure Upgrade(int64_t version, std::string& reason);
     Failure Load(sqlite3* db, std::string& reason);
     Failure Fail(int code, std::string& reason) const;

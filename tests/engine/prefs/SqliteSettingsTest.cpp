@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -662,3 +664,45 @@ TEST_F(SqliteSettingsTest, AFormat1FileIsUpgradedWithItsValues) {
 
 }  // namespace
 }  // namespace ink
+
+namespace {
+
+// Copies of the game starting together on a folder with no store yet: one makes the store,
+// and none takes the one being made for a database of something else and moves it aside.
+TEST(SqliteSettingsRace, CopiesStartingTogetherNeverMoveANewStoreAside) {
+    constexpr int TRIALS = 40;
+    constexpr int COPIES = 6;
+    for (int trial = 0; trial < TRIALS; ++trial) {
+        const ink::test::TempFolder folder;
+        const std::string path = folder.File("settings.sqlite3");
+        std::atomic<int> ready{0};
+        std::atomic<int> opened{0};
+        std::vector<std::thread> copies;
+        ink::Log::SetQuiet(true);
+        for (int c = 0; c < COPIES; ++c) {
+            copies.emplace_back([&] {
+                ++ready;
+                while (ready < COPIES) {
+                }
+                if (std::unique_ptr<ink::Settings> store = ink::Settings::Open(path)) {
+                    opened += store->SetInt("COINS", 1) ? 1 : 0;
+                }
+            });
+        }
+        for (std::thread& t : copies) {
+            t.join();
+        }
+        ink::Log::SetQuiet(false);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "settings.sqlite3" && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+                files.push_back(name);
+            }
+        }
+        ASSERT_TRUE(files.empty()) << "trial " << trial << ": moved aside as " << files[0];
+        EXPECT_EQ(opened, COPIES) << "trial " << trial;
+    }
+}
+
+}  // namespace
