@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,12 +16,16 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputEventQueue.h"
+#include "engine/input/Replay.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Settings.h"
 #include "engine/render/Material.h"
@@ -171,7 +176,7 @@ void AppSettings(const uint8_t* data, size_t size) {
     sandbox.Put("app.json", reinterpret_cast<const uint8_t*>(original.data()), original.size());
 }
 
-void InputScript(const uint8_t* data, size_t size) {
+const InputBindings& ContentBindings() {
     static const InputBindings bindings = [] {
         Sandbox::Get();
         InputBindings b;
@@ -179,8 +184,12 @@ void InputScript(const uint8_t* data, size_t size) {
         b.LoadContent(error);
         return b;
     }();
+    return bindings;
+}
+
+void InputScript(const uint8_t* data, size_t size) {
     ScriptedInputSource script;
-    script.UseBindings(bindings);
+    script.UseBindings(ContentBindings());
     std::string error;
     if (!script.Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", error)) {
         return;
@@ -191,6 +200,79 @@ void InputScript(const uint8_t* data, size_t size) {
         script.Poll(time, events);
     }
     script.Poll(1e300, events);
+}
+
+// A replay as --replay and the menu's watch take one: read against the content's names, then
+// played through its own sources into the game's input system, frame by frame, as far as a
+// fuzzed file should go. A replay that reads must read the same again from its own text.
+void ReplayFile(const uint8_t* data, size_t size) {
+    static const InputNames names = ContentBindings().Names();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    const std::optional<Replay> replay = Replay::Parse(text, "fuzz", error, &names);
+    if (!replay) {
+        return;
+    }
+    const std::optional<Replay> again = Replay::Parse(replay->Text(), "again", error, &names);
+    if (!again || again->Text() != replay->Text()) {
+        std::fprintf(stderr, "fuzz: a replay's own text does not read back: %s\n", error.c_str());
+        std::abort();
+    }
+    Runtime& game = Sandbox::Get().Game();
+    ReplayPlayer player(*replay);
+    player.AddSourcesTo(game.Input());
+    float frameTime = 0.0f;
+    bool pause = false;
+    for (int frame = 0; frame < 60 && player.BeginFrame(game.Input(), frameTime, pause); ++frame) {
+        game.World().Frame(frameTime);
+    }
+    player.RemoveSourcesFrom(game.Input());
+}
+
+// A navmesh file as the DiskCache keeps it (its header is passed over: the checksum guards only
+// against accidents, and a mesh must be checked past it).
+void NavMeshFile(const uint8_t* data, size_t size) {
+    constexpr size_t CACHE_HEADER = 32;
+    if (size < CACHE_HEADER) {
+        return;
+    }
+    NavWorld::MeshFileLoads(std::vector<unsigned char>(data + CACHE_HEADER, data + size));
+}
+
+// Any file where the DiskCache looks for one, under the key and version its header claims.
+void DiskCacheFile(const uint8_t* data, size_t size) {
+    Sandbox& sandbox = Sandbox::Get();
+    uint32_t version = 0;
+    uint64_t key = 0;
+    if (size >= 16) {
+        std::memcpy(&version, data + 4, sizeof(version));
+        std::memcpy(&key, data + 8, sizeof(key));
+    }
+    const DiskCache::Kind kind{"Fuzz", version};
+    const fs::path folder = sandbox.Root() / "FuzzCache";
+    const fs::path file = DiskCache::File(folder, kind, key);
+    sandbox.Put(fs::relative(file, sandbox.Root()).string(), data, size);
+    DiskCache::Read(folder, kind, key);
+    fs::remove(file);
+}
+
+// Kept samples of a sound, whole and rightly checksummed, of any length and content: the first
+// byte says whether the clip expects as many samples as the file holds.
+void SoundCacheFile(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return;
+    }
+    Sandbox& sandbox = Sandbox::Get();
+    const fs::path folder = sandbox.Root() / "FuzzCache";
+    const DiskCache::Kind kind{"Sounds", SoundSynth::RECIPE_VERSION};
+    constexpr uint64_t KEY = 0xf022;
+    DiskCache::Write(folder, kind, KEY, {data + 1, size - 1});
+    const size_t samples = (size - 1) / sizeof(int16_t) + (data[0] & 1);
+    DiskCache::SetFolder(folder);
+    const AudioClip clip("Fuzz", samples, false, KEY,
+                         [samples] { return std::vector<int16_t>(samples, 0); });
+    clip.Samples();
+    DiskCache::SetFolder({});
 }
 
 void Store(const uint8_t* data, size_t size) {
@@ -228,6 +310,10 @@ constexpr Target TARGETS[] = {
     {"app_settings", AppSettings},
     {"input_script", InputScript},
     {"settings_store", Store},
+    {"replay", ReplayFile},
+    {"navmesh", NavMeshFile},
+    {"disk_cache", DiskCacheFile},
+    {"sound_cache", SoundCacheFile},
 };
 
 }  // namespace

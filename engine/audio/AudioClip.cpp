@@ -42,7 +42,10 @@ AudioClip::Made AudioClip::Make(const Synthesis& synthesis, size_t sampleCount, 
     if (entry.status == DiskCache::Status::Found &&
         entry.bytes.size() == sampleCount * sizeof(int16_t)) {
         made.samples.resize(sampleCount);
-        std::memcpy(made.samples.data(), entry.bytes.data(), entry.bytes.size());
+        // A clip of no samples has no bytes to copy, and no buffers to copy them between.
+        if (sampleCount > 0) {
+            std::memcpy(made.samples.data(), entry.bytes.data(), entry.bytes.size());
+        }
         return made;
     }
     // A whole file of another length is as wrong as a damaged one.

@@ -1,5 +1,6 @@
 #include "engine/input/Replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -138,6 +139,11 @@ bool ReplayReader::Line(std::string_view line, int number) {
     }
     if (line.empty() || line[0] == '#') {
         return true;
+    }
+    // The recorder writes none, and a stray carriage return would not read back the same.
+    if (std::any_of(line.begin(), line.end(),
+                    [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; })) {
+        return Fail("a control character in the line");
     }
     if (_headerOnly && line.starts_with("frame ")) {
         return false;

@@ -152,18 +152,136 @@ std::vector<unsigned char> MeshBytes(const MeshData& mesh) {
     return bytes;
 }
 
+// Whether `data` is a single tile laid out as dtCreateNavMeshData writes one: every count of
+// its header fits the size exactly, and every index in it points inside its tile. Detour's own
+// init checks only the magic and version, and trusts the rest to the last byte: a checksum
+// guards a file against accidents, not against a mesh of the wrong shape.
+bool TileIsWhole(const unsigned char* data, size_t size) {
+    dtMeshHeader header;
+    if (size < sizeof(header)) {
+        return false;
+    }
+    std::memcpy(&header, data, sizeof(header));
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+        return false;
+    }
+    // No tile of ours comes near this; it keeps the sums below far from overflowing.
+    constexpr int MOST = 1 << 22;
+    const int counts[] = {header.polyCount,       header.vertCount,       header.maxLinkCount,
+                          header.detailMeshCount, header.detailVertCount, header.detailTriCount,
+                          header.bvNodeCount,     header.offMeshConCount, header.offMeshBase};
+    for (int count : counts) {
+        if (count < 0 || count > MOST) {
+            return false;
+        }
+    }
+    const auto align = [](uint64_t n) { return (n + 3) & ~uint64_t(3); };
+    const uint64_t at[] = {
+        align(sizeof(dtMeshHeader)),
+        align(sizeof(float) * 3 * uint64_t(header.vertCount)),
+        align(sizeof(dtPoly) * uint64_t(header.polyCount)),
+        align(sizeof(dtLink) * uint64_t(header.maxLinkCount)),
+        align(sizeof(dtPolyDetail) * uint64_t(header.detailMeshCount)),
+        align(sizeof(float) * 3 * uint64_t(header.detailVertCount)),
+        align(4 * uint64_t(header.detailTriCount)),
+        align(sizeof(dtBVNode) * uint64_t(header.bvNodeCount)),
+        align(sizeof(dtOffMeshConnection) * uint64_t(header.offMeshConCount)),
+    };
+    uint64_t total = 0;
+    uint64_t start[std::size(at)];
+    for (size_t i = 0; i < std::size(at); ++i) {
+        start[i] = total;
+        total += at[i];
+    }
+    // Every walkable polygon has its detail mesh (queries read it unchecked); the off-mesh
+    // links come after them.
+    if (total != size || header.detailMeshCount != header.offMeshBase ||
+        header.offMeshBase > header.polyCount ||
+        header.offMeshBase + header.offMeshConCount != header.polyCount) {
+        return false;
+    }
+    for (int i = 0; i < header.polyCount; ++i) {
+        dtPoly poly;
+        std::memcpy(&poly, data + start[2] + sizeof(dtPoly) * size_t(i), sizeof(poly));
+        if (poly.vertCount > DT_VERTS_PER_POLYGON ||
+            (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) != (i >= header.offMeshBase) ||
+            (i >= header.offMeshBase && poly.vertCount != 2)) {
+            return false;
+        }
+        for (int v = 0; v < poly.vertCount; ++v) {
+            const unsigned short neighbour = poly.neis[v];
+            if (poly.verts[v] >= header.vertCount ||
+                (!(neighbour & DT_EXT_LINK) && neighbour > header.polyCount)) {
+                return false;
+            }
+        }
+        if (i >= header.detailMeshCount) {
+            continue;
+        }
+        dtPolyDetail detail;
+        std::memcpy(&detail, data + start[4] + sizeof(dtPolyDetail) * size_t(i), sizeof(detail));
+        if (uint64_t(detail.vertBase) + detail.vertCount > uint64_t(header.detailVertCount) ||
+            uint64_t(detail.triBase) + detail.triCount > uint64_t(header.detailTriCount)) {
+            return false;
+        }
+        // Queries walk the outline of a polygon's triangles and take its nearest boundary edge:
+        // a polygon with none (no triangles, or none on its edge) would give them nothing.
+        bool boundary = false;
+        for (int t = 0; t < detail.triCount; ++t) {
+            const unsigned char* tri = data + start[6] + 4 * (size_t(detail.triBase) + size_t(t));
+            for (int k = 0; k < 3; ++k) {
+                if (tri[k] >= poly.vertCount + detail.vertCount) {
+                    return false;
+                }
+                boundary =
+                    boundary || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY);
+            }
+        }
+        if (!boundary) {
+            return false;
+        }
+    }
+    for (int i = 0; i < header.bvNodeCount; ++i) {
+        dtBVNode node;
+        std::memcpy(&node, data + start[7] + sizeof(dtBVNode) * size_t(i), sizeof(node));
+        if (node.i >= header.polyCount || (node.i < 0 && -int64_t(node.i) > header.bvNodeCount)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < header.offMeshConCount; ++i) {
+        dtOffMeshConnection link;
+        std::memcpy(&link, data + start[8] + sizeof(dtOffMeshConnection) * size_t(i), sizeof(link));
+        if (link.poly != header.offMeshBase + i) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::shared_ptr<const MeshData> MeshFromBytes(const std::vector<unsigned char>& bytes) {
     int32_t polygons = 0;
     if (bytes.size() <= sizeof(polygons)) {
         return nullptr;
     }
     std::memcpy(&polygons, bytes.data(), sizeof(polygons));
-    if (polygons <= 0) {
+    if (polygons <= 0 ||
+        !TileIsWhole(bytes.data() + sizeof(polygons), bytes.size() - sizeof(polygons))) {
         return nullptr;
     }
     auto mesh = std::make_shared<MeshData>();
     mesh->polygons = polygons;
     mesh->data.assign(bytes.begin() + sizeof(polygons), bytes.end());
+    return mesh;
+}
+
+NavMeshPtr LoadMesh(const MeshData& built) {
+    NavMeshPtr mesh(dtAllocNavMesh());
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(built.data.size()), DT_ALLOC_PERM));
+    std::memcpy(data, built.data.data(), built.data.size());
+    if (dtStatusFailed(mesh->init(data, int(built.data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
     return mesh;
 }
 
@@ -362,6 +480,30 @@ void NavWorld::ForgetMeshes() {
     MeshCache().clear();
 }
 
+bool NavWorld::MeshFileLoads(const std::vector<unsigned char>& bytes) {
+    const std::shared_ptr<const MeshData> read = MeshFromBytes(bytes);
+    const NavMeshPtr mesh = read ? LoadMesh(*read) : nullptr;
+    QueryPtr query(dtAllocNavMeshQuery());
+    if (!mesh || dtStatusFailed(query->init(mesh.get(), MAX_QUERY_NODES))) {
+        return false;
+    }
+    // A walk across the tile, corner to corner, touches most of what a match would.
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh).getTile(0);
+    const dtMeshHeader& header = *tile->header;
+    const dtQueryFilter filter;
+    const float extents[3] = {2.0f, 4.0f, 2.0f};
+    dtPolyRef from = 0;
+    dtPolyRef to = 0;
+    float start[3];
+    float end[3];
+    query->findNearestPoly(header.bmin, extents, &filter, &from, start);
+    query->findNearestPoly(header.bmax, extents, &filter, &to, end);
+    dtPolyRef path[64];
+    int count = 0;
+    query->findPath(from, to, start, end, &filter, path, &count, 64);
+    return true;
+}
+
 bool NavWorld::Build(World& world) {
     for (NavAgent* a : _agents) {
         Unplace(*a);
@@ -385,16 +527,6 @@ bool NavWorld::Build(World& world) {
     }
 
     const uint64_t key = GeometryKey(vertices, indices, s);
-    const auto load = [](const MeshData& built) -> NavMeshPtr {
-        NavMeshPtr mesh(dtAllocNavMesh());
-        auto* data = static_cast<unsigned char*>(dtAlloc(int(built.data.size()), DT_ALLOC_PERM));
-        std::memcpy(data, built.data.data(), built.data.size());
-        if (dtStatusFailed(mesh->init(data, int(built.data.size()), DT_TILE_FREE_DATA))) {
-            dtFree(data);
-            return nullptr;
-        }
-        return mesh;
-    };
     std::shared_ptr<const MeshData> built = CachedMesh(key);
     if (!built) {
         built = ReadMeshFile(Resources::Root(), key, "baked into the content");
@@ -402,7 +534,7 @@ bool NavWorld::Build(World& world) {
     if (!built) {
         built = ReadMeshFile(DiskCache::Folder(), key, "kept in");
     }
-    NavMeshPtr mesh = built ? load(*built) : nullptr;
+    NavMeshPtr mesh = built ? LoadMesh(*built) : nullptr;
     if (built && !mesh) {
         // Whole and checked, so made by a Detour whose mesh format this one does not read.
         Log::Warning("The navmesh ", DiskCache::File({}, MESH_FILES, key).filename().string(),
@@ -414,7 +546,7 @@ bool NavWorld::Build(World& world) {
         if (!BuildMeshData(vertices, indices, s, *made)) {
             return false;
         }
-        mesh = load(*made);
+        mesh = LoadMesh(*made);
         if (!mesh) {
             Log::Error("No navmesh: Detour could not load the mesh it made.");
             return false;

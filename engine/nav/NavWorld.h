@@ -39,6 +39,9 @@ public:
     bool LastBuildCached() const { return _lastBuildCached; }
     // Drops the meshes kept in memory; the files stay.
     static void ForgetMeshes();
+    // Whether the payload of a mesh file reads as a mesh this build loads, and a walk across
+    // it can be asked for: the reader Build uses for baked and kept meshes, on its own.
+    static bool MeshFileLoads(const std::vector<unsigned char>& bytes);
     bool HasNavMesh() const;
     int PolygonCount() const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -175,6 +177,37 @@ TEST_F(NavTest, RebuildingTheSameLevelReusesItsMeshAndAnyChangeBuildsAfresh) {
     }
 }
 
+// A mesh file's payload: the polygon count, then Detour's tile, whose header's eighth int is its
+// vertex count; the polygons follow the header and the vertices.
+constexpr size_t TILE_AT = sizeof(int32_t);
+constexpr size_t VERT_COUNT_AT = TILE_AT + 7 * sizeof(int32_t);
+constexpr size_t HEADER_BYTES = 100;  // sizeof(dtMeshHeader), four-byte aligned
+
+// The mesh file `f` with `value` written over the payload at `at` and its checksum made right
+// again.
+void Rechecked(const std::filesystem::path& f, size_t at, uint32_t value) {
+    std::ifstream in(f, std::ios::binary);
+    uint32_t header[4] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof(header));
+    in.close();
+    const uint64_t key = uint64_t(header[2]) | uint64_t(header[3]) << 32;
+    const DiskCache::Kind kind{"NavMeshes", header[1]};
+    DiskCache::Entry entry = DiskCache::Read(f.parent_path().parent_path(), kind, key);
+    ASSERT_EQ(entry.status, DiskCache::Status::Found);
+    ASSERT_LT(at + sizeof(value), entry.bytes.size());
+    std::memcpy(entry.bytes.data() + at, &value, sizeof(value));
+    ASSERT_TRUE(DiskCache::Write(f.parent_path().parent_path(), kind, key, entry.bytes));
+}
+
+// Where the first polygon's vertex indices begin (after its first-link word).
+size_t FirstPolygonAt(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    in.seekg(std::streamoff(32 + VERT_COUNT_AT));  // DiskCache's header is 32 bytes
+    int32_t vertices = 0;
+    in.read(reinterpret_cast<char*>(&vertices), sizeof(vertices));
+    return TILE_AT + HEADER_BYTES + 12 * size_t(vertices) + sizeof(uint32_t);
+}
+
 // Meshes in files let a later run skip Recast, whether baked into the content or kept by an
 // earlier run; a damaged or foreign file must never give a wrong mesh, only cost a build, and
 // the log says which file was passed over.
@@ -212,6 +245,10 @@ TEST_F(NavTest, MeshFilesServeALaterRunAndDamagedOnesAreBuiltAgain) {
             out.write("garbage", 7);
         },
         [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << "not a mesh"; },
+        // Rightly checksummed, with a header count (the vertices) far past the data, or a
+        // polygon's first vertex pointing past the tile's vertices: Detour would take either.
+        [&](const std::filesystem::path& f) { Rechecked(f, VERT_COUNT_AT, 1u << 28); },
+        [&](const std::filesystem::path& f) { Rechecked(f, FirstPolygonAt(f), 0xfff0); },
         [](const std::filesystem::path& f) {
             // Whole and rightly checksummed, but nothing Detour can read: as from another
             // Detour's mesh format.
