@@ -7,6 +7,7 @@
 #include "app/MatchRecording.h"
 #include "app/ReplayWatch.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -149,7 +150,14 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     } else {
         const std::string path = ink::Settings::DefaultPath(config.dataDir.value_or(""));
         ink::Application::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
-        ink::DiskCache::SetFolder(std::filesystem::path(path).parent_path() / "cache");
+        const std::filesystem::path data = std::filesystem::path(path).parent_path();
+        ink::DiskCache::SetFolder(data / "cache");
+        // What writes killed half-way (a crash, kill -9) left behind in the data folder goes.
+        std::error_code ec;
+        for (const auto& kind : std::filesystem::directory_iterator(data / "cache", ec)) {
+            ink::AtomicFile::RemoveStalePartials(kind.path());
+        }
+        ink::AtomicFile::RemoveStalePartials(data / "replays");
         std::unique_ptr<ink::Settings> store = ink::Settings::Open(path);
         if (!store) {
             // No folder for it, or not even a fresh file could be made there (a store that

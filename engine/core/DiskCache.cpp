@@ -1,13 +1,12 @@
 #include "engine/core/DiskCache.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <system_error>
-#include <thread>
+
+#include "engine/core/AtomicFile.h"
 
 namespace ink {
 namespace {
@@ -68,11 +67,21 @@ DiskCache::Entry DiskCache::Read(const std::filesystem::path& folder, const Kind
     if (folder.empty()) {
         return entry;
     }
-    std::ifstream in(File(folder, kind, key), std::ios::binary);
-    if (!in) {
+    const std::filesystem::path file = File(folder, kind, key);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
         return entry;
     }
     entry.status = Status::Damaged;
+    // Not even opened unless a regular file: a FIFO put there would hold the game.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(status)) {
+        in.open(file, std::ios::binary);
+    }
+    if (!in) {
+        return entry;
+    }
     Header header;
     if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) || header.magic != MAGIC ||
         header.version != kind.version || header.key != key || header.size > MAX_BYTES) {
@@ -97,32 +106,18 @@ bool DiskCache::Write(const std::filesystem::path& folder, const Kind& kind, uin
     const std::filesystem::path file = File(folder, kind, key);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    // Two writers of one key (a game and a tool) must not share a temporary file.
-    std::filesystem::path temporary = file;
-    temporary += "." + std::to_string(getpid()) + "-" +
-                 std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".part";
     Header header;
     header.version = kind.version;
     header.key = key;
     header.size = bytes.size();
     header.checksum = Hash(HASH_START, bytes.data(), bytes.size());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    // Two writers of one key (a game and a tool, two threads) each write a file of their own.
+    std::string why;
+    return AtomicFile::Write(
+        file,
+        {std::string_view(reinterpret_cast<const char*>(&header), sizeof(header)),
+         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())},
+        why);
 }
 
 }  // namespace ink

@@ -1,10 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace ink {
 namespace {
@@ -18,7 +20,8 @@ constexpr size_t FLUSH_BYTES = 16 * 1024;
 constexpr auto FLUSH_EVERY = std::chrono::milliseconds(500);
 
 struct LogState {
-    std::ofstream file;
+    int file = -1;
+    std::string path;
     bool quiet = false;
     bool verbose = false;
     std::string lastLine;
@@ -32,16 +35,40 @@ struct LogState {
             std::fflush(stderr);
             forStderr.clear();
         }
-        if (!forFile.empty() && file.is_open()) {
-            file.write(forFile.data(), std::streamsize(forFile.size()));
-            file.flush();
+        std::string_view rest = forFile;
+        while (file >= 0 && !rest.empty()) {
+            const ssize_t n = ::write(file, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                // Said once, where it can still be read; the file gets nothing more.
+                const std::string line = "error: Cannot write the log file " + path + " (" +
+                                         std::strerror(n < 0 ? errno : ENOSPC) +
+                                         "); the log goes on on the console only.\n";
+                std::fwrite(line.data(), 1, line.size(), stderr);
+                std::fflush(stderr);
+                Close();
+                break;
+            }
+            rest.remove_prefix(size_t(n));
         }
         forFile.clear();
         lastFlush = Clock::now();
     }
 
+    void Close() {
+        if (file >= 0) {
+            ::close(file);
+        }
+        file = -1;
+    }
+
     // Whatever is still held goes out when the program ends normally.
-    ~LogState() { Flush(); }
+    ~LogState() {
+        Flush();
+        Close();
+    }
 };
 
 LogState& State() {
@@ -76,7 +103,7 @@ void Log::Write(Level level, std::string_view message) {
     if (ShownOnConsole(level)) {
         Append(state.forStderr, level, message);
     }
-    if (state.file.is_open()) {
+    if (state.file >= 0) {
         Append(state.forFile, level, message);
     }
     if (level >= Level::Warning || state.forStderr.size() + state.forFile.size() > FLUSH_BYTES ||
@@ -90,15 +117,16 @@ void Log::Flush() {
 }
 
 bool Log::OpenFile(const std::string& path) {
-    return Open(path, std::ios::app);
+    return Open(path, O_APPEND);
 }
 
-bool Log::Open(const std::string& path, std::ios::openmode mode) {
+bool Log::Open(const std::string& path, int flags) {
     LogState& state = State();
     state.Flush();
-    state.file.close();
-    state.file.open(path, mode);
-    if (!state.file.is_open()) {
+    state.Close();
+    state.path = path;
+    state.file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+    if (state.file < 0) {
         const int cause = errno;
         Error("Cannot open the log file ", path, " for writing (", std::strerror(cause), ").");
         return false;
@@ -119,13 +147,15 @@ bool Log::OpenRotating(const std::filesystem::path& folder, int runs) {
             fs::rename(name(age), name(age + 1), ec);
         }
     }
-    return Open(name(0).string(), std::ios::trunc);
+    // Removed first, then made exclusively: a link planted in its place is never followed.
+    fs::remove(name(0), ec);
+    return Open(name(0).string(), O_TRUNC | O_EXCL | O_NOFOLLOW);
 }
 
 void Log::CloseFile() {
     LogState& state = State();
     state.Flush();
-    state.file.close();
+    state.Close();
 }
 
 void Log::SetQuiet(bool quiet) {

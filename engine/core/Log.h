@@ -41,11 +41,13 @@ public:
     static void Flush();
 
     // Also writes every following line to `path` (appending). Returns false, and logs why,
-    // when the file cannot be opened.
+    // when the file cannot be opened. A write to it that fails later (a full disk) is said
+    // once on stderr, and the log goes on there alone.
     static bool OpenFile(const std::string& path);
     // Starts a new log of this run in `folder` as `inkfire.log`, keeping the logs of the
     // `runs - 1` runs before it as `inkfire.1.log` (the last) and up; older ones are deleted.
-    // False, logged, when the folder cannot be written: the run then logs to stderr only.
+    // False, logged, when the folder cannot be written: the run then logs to stderr only. The
+    // file is made new, never through a link planted in its place.
     static bool OpenRotating(const std::filesystem::path& folder, int runs);
     static void CloseFile();
 
@@ -61,7 +63,7 @@ public:
     static const std::string& LastLine();
 
 private:
-    static bool Open(const std::string& path, std::ios::openmode mode);
+    static bool Open(const std::string& path, int flags);
 
     template <class... Args>
     static std::string Join(const Args&... args) {

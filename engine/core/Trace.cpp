@@ -1,10 +1,14 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/World.h"
@@ -98,14 +102,24 @@ void TraceWriter::AfterFrame(const World& world) {
         _lastSecond = second;
         // Each line goes out whole at once: the trace of a run that is stopped (a killed
         // process, a closed browser tab, whose trace is its console) ends at its last second.
-        _out << Trace::Snapshot(world).dump() << '\n' << std::flush;
+        Put(Trace::Snapshot(world).dump());
     }
 }
 
 void TraceWriter::End(const World& world) {
     nlohmann::json end = Trace::Snapshot(world);
     end["end"] = true;
-    _out << end.dump() << '\n' << std::flush;
+    Put(end.dump());
+}
+
+void TraceWriter::Put(const std::string& line) {
+    _out << line << '\n' << std::flush;
+    // Said once: a trace that cannot be written (a full disk) must not pass for a whole one.
+    if (!_out && !_failed) {
+        _failed = true;
+        Log::Error("Cannot write the trace (", std::strerror(errno),
+                   "); it stops at its last whole line.");
+    }
 }
 
 std::string Trace::Summary(const nlohmann::json& s) {

@@ -43,8 +43,11 @@ public:
     void End(const World& world);
 
 private:
+    void Put(const std::string& line);
+
     std::ostream& _out;
     long _lastSecond = 0;
+    bool _failed = false;
 };
 
 }  // namespace ink

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/OpenGl.h"
 #include "engine/render/RenderSystem.h"
@@ -63,8 +64,17 @@ bool ScreenCapture::WriteBackBuffer(const std::string& path, int width, int heig
     if (!parent.empty()) {
         std::filesystem::create_directories(parent, ec);
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), int(row))) {
-        Log::Error("Cannot write the screenshot ", path);
+    std::string png;
+    const auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size));
+    };
+    std::string error;
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), int(row))) {
+        Log::Error("Cannot write the screenshot ", path, ": it could not be encoded");
+        return false;
+    }
+    if (!AtomicFile::Write(path, {png}, error)) {
+        Log::Error("Cannot write the screenshot ", path, " (", error, ")");
         return false;
     }
     Log::Info("Screenshot written to ", path);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <tuple>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
@@ -74,25 +74,10 @@ ReplayLibrary::BestRunState ReplayLibrary::Check(const std::string& place) const
 }
 
 bool ReplayLibrary::Write(const ink::Replay& replay, const fs::path& path) const {
-    const fs::path partial = path.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << replay.Text();
-        out.flush();
-        if (!out) {
-            ink::Log::Error("Cannot save the replay ", path.string(),
-                            " (the disk may be full or read-only); the game is not affected.");
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(partial, path, ec);
-    if (ec) {
-        ink::Log::Error("Cannot save the replay ", path.string(), ": ", ec.message(),
-                        "; the game is not affected.");
-        fs::remove(partial, ec);
+    std::string error;
+    if (!ink::AtomicFile::Write(path, {replay.Text()}, error)) {
+        ink::Log::Error("Cannot save the replay ", path.string(), " (", error,
+                        "); the game is not affected.");
         return false;
     }
     return true;
@@ -107,6 +92,8 @@ bool ReplayLibrary::Save(ink::Replay replay, const nlohmann::json& end) {
                         "; the game is not affected.");
         return false;
     }
+    // What a write killed half-way (a crash, kill -9) left behind goes at the next save.
+    ink::AtomicFile::RemoveStalePartials(_folder);
     // Named by the time, in order; two matches over within one millisecond (a restart at once)
     // each keep their own.
     auto now = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -413,6 +413,25 @@ TEST_F(ReplayLibraryTest, KeepsTheLastTenRunsAndTheBestOfEachPlace) {
     EXPECT_FALSE(library.BestRun("survival-0"));
 }
 
+// A data folder in a shared place: a link planted at the name the game once wrote its replays
+// through is not followed, and what killed writes left behind is gone after the next save.
+TEST_F(ReplayLibraryTest, APlantedLinkIsNotWrittenThroughAndLeftoversGo) {
+    fs::create_directories(dir);
+    const fs::path victim = folder.Path() / "victim";
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(victim, dir / "best-survival-2.replay.partial");
+    std::ofstream(dir / "run-000000000000001.replay.partial") << "killed half-way";
+    ink::Replay replay;
+    replay.start = "survival 2";
+    ASSERT_TRUE(ReplayLibrary(dir).Save(replay, End(1, 2.0)));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    for (const auto& e : fs::directory_iterator(dir)) {
+        EXPECT_FALSE(e.path().string().ends_with(".partial")) << e.path();
+    }
+    EXPECT_TRUE(ReplayLibrary(dir).BestRun("survival-2"));
+}
+
 TEST_F(ReplayLibraryTest, AFolderThatCannotBeWrittenIsLoggedAndNothingElseBreaks) {
     std::ofstream(dir) << "a file where the folder should be";
     ReplayLibrary library(dir / "replays");
