@@ -49,9 +49,15 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        // An empty value is refused (it would read as not given), but for --data-dir, whose
+        // "" keeps the store in memory.
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 error = flag + " needs a value";
+                return false;
+            }
+            if (args[i + 1].empty() && flag != "--data-dir") {
+                error = flag + " needs a value, not \"\"";
                 return false;
             }
             out = args[++i];

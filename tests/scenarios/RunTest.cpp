@@ -36,7 +36,15 @@ TEST_F(RunTest, BadFlagsGetOneLineAndExitCodeTwo) {
                              BadFlag{"--level 21", "--level needs a level from 1 to 20"},
                              BadFlag{"--level 0", "--level needs a level from 1 to 20"},
                              BadFlag{"--bot-skill pro", "--bot-skill needs expert or casual"},
-                             BadFlag{"--level 3 --survival 1", "give one"}}) {
+                             BadFlag{"--level 3 --survival 1", "give one"},
+                             // An empty value would read as none given.
+                             BadFlag{"--replay ''", "--replay needs a value, not \"\""},
+                             BadFlag{"--scene ''", "--scene needs a value, not \"\""},
+                             BadFlag{"--content ''", "--content needs a value, not \"\""},
+                             BadFlag{"--trace ''", "--trace needs a value, not \"\""},
+                             BadFlag{"--log ''", "--log needs a value, not \"\""},
+                             BadFlag{"--screenshot ''", "--screenshot needs a value, not"},
+                             BadFlag{"--input-script ''", "--input-script needs a value"}}) {
         const RunResult r = RunInkfire(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
@@ -146,6 +154,37 @@ TEST_F(RunTest, AReplayThatCannotPlayStopsTheRunWithOneLine) {
         EXPECT_EQ(r.exitCode, 1) << c.file << ": " << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.file << ": " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+}
+
+// Where a run cannot have what it asked for, it says so in one line: a content folder whose name
+// is too long for the system, a log or trace on a device that takes no writes, bindings that do
+// not read (broken content, not a window that failed to open).
+TEST_F(RunTest, FaultsOfTheRunsOwnFilesAreSaidOnce) {
+    fs::copy(INKFIRE_CONTENT_DIR_FOR_TESTS, dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / "input.json", std::ios::trunc) << R"({"buttons": 3})";
+    const std::string run = "--headless --frames 90 --scene Menu " + DataDir() + " ";
+    struct Case {
+        std::string args;
+        std::string message;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"--content " + std::string(5000, 'c'), "does not exist (File name too long)", 1},
+        {"--log /dev/full", "Cannot write the log file /dev/full (No space left on device)", 0},
+        {"--trace /dev/full", "Cannot write the trace (No space left on device)", 0},
+        {"--content " + (dir / "content").string(), "broken content: " + (dir / "content").string(),
+         1},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunInkfire(run + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.substr(0, 80) << ": " << r.output;
+        size_t said = 0;
+        for (size_t at = r.output.find(c.message); at != std::string::npos;
+             at = r.output.find(c.message, at + 1)) {
+            ++said;
+        }
+        EXPECT_EQ(said, 1u) << c.args.substr(0, 80) << ": " << r.output.substr(0, 2000);
     }
 }
 
