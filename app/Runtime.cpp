@@ -196,6 +196,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         rt->Input().AddSource(rt->_bot.get());
     }
     PlayerOptions::Changed.Subscribe(rt.get(), &Runtime::ApplyOptions);
+    // Until a window shows what the graphics driver is.
+    PlayerOptions::SetMachineDefault(PlayerOptions::Option::RenderScale, std::nullopt);
     rt->ApplyOptions();
     return rt;
 }
@@ -233,6 +235,14 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std:
         _window.reset();
         return false;
     }
+    // A driver that draws every pixel on the CPU starts at the lightest render scale the
+    // settings offer; a scale the player chose still wins.
+    using Option = PlayerOptions::Option;
+    PlayerOptions::SetMachineDefault(
+        Option::RenderScale, Render().SoftwareDriver()
+                                 ? std::optional(PlayerOptions::RangeOf(Option::RenderScale).min)
+                                 : std::nullopt);
+    ApplyOptions();
     if (!liveInput) {
         return true;
     }

@@ -6,6 +6,7 @@
 // (LP_NUM_THREADS sets its threads).
 //
 //   bench_match_render [--width W --height H [--screenshot PNG]] [--k K] [--seconds S]
+//                      [--render-scale S]   (as a player's setting; else the game's default)
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "bench/RunAgain.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
+#include "game/model/PlayerOptions.h"
 
 namespace {
 
@@ -33,7 +35,8 @@ using namespace crowd_arena;
 constexpr int BUSY = 60;
 constexpr int MOST_DRAWS = 100;
 
-int RunSize(int width, int height, int k, double seconds, const std::string& screenshot) {
+int RunSize(int width, int height, int k, double seconds, const std::string& screenshot,
+            float renderScale) {
     // Without a display the window is drawn offscreen (SDL's offscreen driver).
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -52,6 +55,10 @@ int RunSize(int width, int height, int k, double seconds, const std::string& scr
     if (!runtime || !runtime->OpenWindow(window, false, error)) {
         std::fprintf(stderr, "bench_match_render: %s\n", error.c_str());
         return 1;
+    }
+    if (renderScale > 0.0f) {
+        // As a player sets it in the settings.
+        PlayerOptions::Set(PlayerOptions::Option::RenderScale, renderScale);
     }
     if (!runtime->StartSurvival(LOCATION)) {
         return 1;
@@ -131,6 +138,7 @@ int main(int argc, char** argv) {
     int k = BUSY;
     std::string seconds = "10";
     std::string screenshot;
+    float renderScale = 0.0f;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
             width = std::atoi(argv[++i]);
@@ -140,25 +148,29 @@ int main(int argc, char** argv) {
             k = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
             seconds = argv[++i];
+        } else if (!std::strcmp(argv[i], "--render-scale") && i + 1 < argc) {
+            renderScale = float(std::atof(argv[++i]));
         } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
             std::fprintf(
                 stderr,
-                "usage: %s [--width W --height H [--screenshot PNG]] [--k K] [--seconds S]\n",
+                "usage: %s [--width W --height H [--screenshot PNG]] [--k K] [--seconds S]\n"
+                "         [--render-scale S]\n",
                 argv[0]);
             return 2;
         }
     }
     if (width > 0 && height > 0) {
-        return RunSize(width, height, k, std::atof(seconds.c_str()), screenshot);
+        return RunSize(width, height, k, std::atof(seconds.c_str()), screenshot, renderScale);
     }
     bool ok = true;
     std::vector<std::string> lines;
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
         ok = RunAgain(argv[0],
                       {"--width", std::to_string(w), "--height", std::to_string(h), "--k",
-                       std::to_string(k), "--seconds", seconds},
+                       std::to_string(k), "--seconds", seconds, "--render-scale",
+                       std::to_string(renderScale)},
                       &lines) &&
              ok;
     }

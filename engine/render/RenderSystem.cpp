@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+#include <cctype>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <string>
@@ -352,9 +354,25 @@ bool RenderSystem::InitGraphics() {
     glBindVertexArray(0);
     _gpu = std::move(gpu);
     ++g_graphicsUsers;
-    Log::Info("Renderer ready: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    _softwareDriver = renderer && IsSoftwareDriver(renderer);
+    Log::Info("Renderer ready: ", renderer ? renderer : "unnamed", ", OpenGL ",
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              _softwareDriver ? " (drawn on the CPU)" : "");
     return true;
+}
+
+bool RenderSystem::IsSoftwareDriver(std::string_view renderer) {
+    std::string lower(renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer"}) {
+        if (lower.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RenderSystem::ShutdownGraphics() {

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/WorldSystem.h"
 
@@ -29,6 +30,11 @@ public:
     void ShutdownGraphics();
     // An OpenGL context has been set up for drawing by some RenderSystem in this process.
     static bool HasGraphics();
+    // The driver named `renderer` (GL_RENDERER) draws on the CPU: Mesa's llvmpipe, softpipe
+    // and swrast, SwiftShader (a browser's fallback), and the like.
+    static bool IsSoftwareDriver(std::string_view renderer);
+    // The driver InitGraphics found is a software one; false before it ran.
+    bool SoftwareDriver() const { return _softwareDriver; }
 
     void SetViewport(int width, int height);
     glm::ivec2 Viewport() const { return {_width, _height}; }
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<Gpu> _gpu;
     int _width = 1280;
     int _height = 720;
+    bool _softwareDriver = false;
     Stats _stats;
 };
 

@@ -30,9 +30,18 @@ constexpr std::array<PlayerOptions::Range, PlayerOptions::COUNT> RANGES{{
     {Option::StickDeadZone, "OptionStickDeadZone", 0.0f, 0.9f, 0.2f, false},
 }};
 
+std::array<std::optional<float>, PlayerOptions::COUNT>& MachineDefaults() {
+    static std::array<std::optional<float>, PlayerOptions::COUNT> defaults;
+    return defaults;
+}
+
+float Fallback(const PlayerOptions::Range& range) {
+    return MachineDefaults()[size_t(range.option)].value_or(range.fallback);
+}
+
 float Clamp(const PlayerOptions::Range& range, float value) {
     if (!std::isfinite(value)) {
-        value = range.fallback;
+        value = Fallback(range);
     }
     value = std::clamp(value, range.min, range.max);
     return range.whole ? std::round(value) : value;
@@ -48,12 +57,17 @@ const PlayerOptions::Range& PlayerOptions::RangeOf(Option option) {
     return RANGES[size_t(option)];
 }
 
+void PlayerOptions::SetMachineDefault(Option option, std::optional<float> value) {
+    MachineDefaults()[size_t(option)] = value;
+}
+
 float PlayerOptions::Get(Option option) {
     const Range& range = RangeOf(option);
     const ink::Settings& store = ink::Settings::Current();
     const std::string key(range.key);
-    const float stored = range.whole ? float(store.GetInt(key, int(range.fallback)))
-                                     : store.GetFloat(key, range.fallback);
+    const float fallback = Fallback(range);
+    const float stored =
+        range.whole ? float(store.GetInt(key, int(fallback))) : store.GetFloat(key, fallback);
     return Clamp(range, stored);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Event.h"
@@ -42,6 +43,11 @@ public:
     };
     static const std::array<Range, COUNT>& Ranges();
     static const Range& RangeOf(Option option);
+
+    // What the option reads as on this machine until the player sets it: the range's fallback,
+    // unless the game found the machine wants another (a software graphics driver, a lighter
+    // render scale). Empty puts the range's fallback back.
+    static void SetMachineDefault(Option option, std::optional<float> value);
 
     static float Get(Option option);
     static bool IsOn(Option option) { return Get(option) >= 0.5f; }

@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace ink::test {
 namespace {
@@ -169,6 +170,25 @@ TEST_F(DrawListTest, MeshesThatDrawAlikeShareABatch) {
     EXPECT_EQ(blended[1].material->Color(), glm::vec4(0, 0, 0, 0.5f));
     EXPECT_EQ(blended[2].count, 2u);
     EXPECT_EQ(glm::vec3(instances[blended[2].first].model[3]), glm::vec3(0, 0, 15));
+}
+
+TEST(RenderDriverTest, SoftwareDriversAreToldFromGraphicsCardsByName) {
+    const std::pair<const char*, bool> names[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa OffScreen swrast", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader "
+         "driver)",
+         true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : names) {
+        EXPECT_EQ(RenderSystem::IsSoftwareDriver(name), software) << name;
+    }
 }
 
 TEST_F(DrawListTest, CameraProjectsRightToRightAndUpToUpAndFarClipBounds) {

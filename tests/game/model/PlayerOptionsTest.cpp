@@ -97,4 +97,24 @@ TEST(PlayerOptions, RestoringDefaultsPutsBackEveryOptionButTheHelpSeenInOneChang
     ink::Settings::SetCurrent(nullptr);
 }
 
+// A machine's default (a software graphics driver's lighter render scale) is what the option
+// reads until the player sets it, in range; what the player set wins, and outlives it.
+TEST(PlayerOptions, AMachineDefaultGivesWayToThePlayersOwnSetting) {
+    ink::Settings::SetCurrent(ink::Settings::InMemory());
+    PlayerOptions::SetMachineDefault(Option::RenderScale, 0.5f);
+    EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale), 0.5f);
+    EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::ShowFrameRate), 0.0f) << "only that option";
+    PlayerOptions::SetMachineDefault(Option::RenderScale, 0.1f);
+    EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale), 0.5f) << "kept in range";
+    ASSERT_TRUE(PlayerOptions::Set(Option::RenderScale, 1.0f));
+    EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale), 1.0f) << "the player's choice";
+    PlayerOptions::SetMachineDefault(Option::RenderScale, 0.6f);
+    EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale), 1.0f);
+    PlayerOptions::SetMachineDefault(Option::RenderScale, std::nullopt);
+    ink::Settings::SetCurrent(ink::Settings::InMemory());
+    EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale),
+                    PlayerOptions::RangeOf(Option::RenderScale).fallback);
+    ink::Settings::SetCurrent(nullptr);
+}
+
 }  // namespace
