@@ -110,6 +110,8 @@ TEST(PlayerOptions, AMachineDefaultGivesWayToThePlayersOwnSetting) {
     EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale), 1.0f) << "the player's choice";
     PlayerOptions::SetMachineDefault(Option::RenderScale, 0.6f);
     EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale), 1.0f);
+    ASSERT_TRUE(PlayerOptions::RestoreDefaults());
+    EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale), 0.6f) << "this machine's default";
     PlayerOptions::SetMachineDefault(Option::RenderScale, std::nullopt);
     ink::Settings::SetCurrent(ink::Settings::InMemory());
     EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::RenderScale),
