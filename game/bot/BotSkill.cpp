@@ -32,9 +32,9 @@ BotSkill BotSkill::Casual() {
     s.noticeSeconds = 0.6f;
     // Lifting a thumb off the turn area onto the fire button and pressing.
     s.fireDelaySeconds = 0.3f;
-    // A thumb settles the view within a few degrees and drifts: at 10 m, 4 degrees is 0.7 m,
-    // so a body 0.4 m wide is hit on about a third of the shots there and most shots close in.
-    s.aimErrorDegrees = 4.0f;
+    // A thumb settles the view within a few degrees and drifts: at 10 m, 3 degrees is 0.5 m,
+    // so a body 0.4 m wide is hit on about half the shots there and most shots close in.
+    s.aimErrorDegrees = 3.0f;
     s.aimSlipSeconds = 0.6f;
     // The camera shows about 42 degrees either side on a 16:9 phone, and a new player watches
     // the middle; a brawler's footsteps or a shot close by are heard from behind.
