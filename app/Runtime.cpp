@@ -27,6 +27,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/SceneNames.h"
 #include "game/model/GameModel.h"
+#include "game/model/PlayerBindings.h"
 #include "game/model/PlayerOptions.h"
 #include "game/services/AskForReviewUI.h"
 #include "game/services/InterstitialCard.h"
@@ -171,7 +172,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     InstallServices(config.seed.value_or(1), !config.inMemorySettings);
 
     std::unique_ptr<Runtime> rt(new Runtime());
-    rt->_bindings = std::move(*bindings);
+    // The player's own bindings, laid over the content's.
+    rt->_bindings = PlayerBindings::Load(*bindings);
     ink::WorldSystems systems;
     systems.audioOutput = config.headless ? ink::AudioOutput::Silent : ink::AudioOutput::Device;
     rt->_engine = std::make_unique<ink::StandardWorld>(systems, RegisterGameTypes);

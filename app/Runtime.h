@@ -85,7 +85,7 @@ public:
     // plays instead) or puts them back.
     void SetLiveInput(bool live);
     ink::SdlInputSource* Devices() { return _devices.get(); }
-    // The content's input bindings (content/input.json), read when the runtime was made.
+    // The player's bindings (the store's over content/input.json), read when the runtime was made.
     const ink::InputBindings& Bindings() const { return _bindings; }
     // The replay of each match the run plays (MatchRecording).
     MatchRecording& Matches() { return *_matches; }

@@ -25,10 +25,94 @@ float ApplyDeadZone(float value, float deadZone) {
     return std::copysign((magnitude - deadZone) / (1.0f - deadZone), value);
 }
 
+std::vector<BoundControls*>& LiveControls() {
+    static std::vector<BoundControls*> live;
+    return live;
+}
+
+struct CaptureState {
+    bool active = false;
+    std::optional<BoundControls::Control> captured;
+};
+
+CaptureState& CaptureNow() {
+    static CaptureState state;
+    return state;
+}
+
 }  // namespace
 
 BoundControls::BoundControls(InputBindings bindings)
-    : _bindings(std::move(bindings)), _axisSent(_bindings.Axes().size(), 0.0f) {}
+    : _bindings(std::move(bindings)), _axisSent(_bindings.Axes().size(), 0.0f) {
+    LiveControls().push_back(this);
+}
+
+BoundControls::~BoundControls() {
+    auto& live = LiveControls();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void BoundControls::RebindAll(const InputBindings& bindings) {
+    for (BoundControls* controls : LiveControls()) {
+        controls->_rebind = bindings;
+    }
+}
+
+void BoundControls::HoldAll(bool down, InputEvents& out) {
+    for (size_t k = 0; k < _keys.size(); ++k) {
+        if (_keys[k]) {
+            HoldButtons(_bindings.ButtonsFor(Key(k)), down, out);
+        }
+    }
+    for (const Pad& pad : _pads) {
+        for (size_t b = 0; b < pad.buttons.size(); ++b) {
+            if (pad.buttons[b]) {
+                HoldButtons(_bindings.ButtonsFor(GamepadButton(b)), down, out);
+            }
+        }
+    }
+}
+
+void BoundControls::ApplyRebind(InputEvents& out) {
+    if (!_rebind) {
+        return;
+    }
+    HoldAll(false, out);
+    _bindings = std::move(*_rebind);
+    _rebind.reset();
+    _axisSent.resize(_bindings.Axes().size(), 0.0f);
+    HoldAll(true, out);
+    UpdateAxes(out);
+}
+
+void BoundControls::BeginCapture() {
+    CaptureNow() = {true, std::nullopt};
+}
+
+void BoundControls::EndCapture() {
+    CaptureNow() = {};
+}
+
+bool BoundControls::Capturing() {
+    return CaptureNow().active;
+}
+
+std::optional<BoundControls::Control> BoundControls::TakeCaptured() {
+    std::optional<Control> captured = CaptureNow().captured;
+    if (captured) {
+        EndCapture();
+    }
+    return captured;
+}
+
+bool BoundControls::Capture(const Control& control) {
+    CaptureState& state = CaptureNow();
+    if (!state.active || state.captured) {
+        return false;
+    }
+    state.captured = control;
+    return true;
+}
 
 BoundControls::Pad& BoundControls::PadFor(int32_t id) {
     for (Pad& pad : _pads) {
@@ -60,6 +144,9 @@ void BoundControls::SetKey(Key key, bool down, InputEvents& out) {
     if (key == Key::Unknown || key >= Key::Count || _keys[size_t(key)] == down) {
         return;
     }
+    if (down && Capture({true, key, GamepadButton::A})) {
+        return;  // never held, so its release reports nothing either
+    }
     _keys[size_t(key)] = down;
     if (down) {
         out.KeyDown(key);
@@ -73,6 +160,9 @@ void BoundControls::SetKey(Key key, bool down, InputEvents& out) {
 void BoundControls::SetPadButton(int32_t pad, GamepadButton button, bool down, InputEvents& out) {
     Pad& p = PadFor(pad);
     if (p.buttons[size_t(button)] == down) {
+        return;
+    }
+    if (down && Capture({false, Key::Unknown, button})) {
         return;
     }
     p.buttons[size_t(button)] = down;

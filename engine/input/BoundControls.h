@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,40 @@ namespace ink {
 // axes whose value it changes. A named button stays down while any key or pad control bound to
 // it is held; a repeated down, or an up of something not held, reports nothing. Pads are told
 // apart by an id of the caller's (SDL's instance id); a pad seen for the first time is added.
+//
+// The player's own bindings reach every live instance through RebindAll; each takes them at
+// its source's next poll (ApplyRebind), so a change made in a menu holds from the next frame.
+// While a rebinding screen captures, the next key or pad button pressed on any instance is
+// kept for it instead of being reported, and its release is not reported either.
 class BoundControls {
 public:
+    // A key or a pad button, as a rebinding screen captures it.
+    struct Control {
+        bool isKey = true;
+        Key key = Key::Unknown;
+        GamepadButton pad = GamepadButton::A;
+        bool operator==(const Control&) const = default;
+    };
+
     explicit BoundControls(InputBindings bindings);
+    ~BoundControls();
+    BoundControls(const BoundControls&) = delete;
+    BoundControls& operator=(const BoundControls&) = delete;
 
     const InputBindings& Bindings() const { return _bindings; }
+
+    // Every live instance takes `bindings` at its next ApplyRebind.
+    static void RebindAll(const InputBindings& bindings);
+    // Swaps in bindings given to RebindAll, if any: the named buttons held under the old ones
+    // go up, those that the keys and pad buttons still held press under the new ones go down.
+    void ApplyRebind(InputEvents& out);
+
+    // From now on the next key or pad button pressed is captured instead of reported.
+    static void BeginCapture();
+    static void EndCapture();
+    static bool Capturing();
+    // The control captured since BeginCapture, once; capturing then ends.
+    static std::optional<Control> TakeCaptured();
 
     void SetKey(Key key, bool down, InputEvents& out);
     void SetPadButton(int32_t pad, GamepadButton button, bool down, InputEvents& out);
@@ -47,7 +77,12 @@ private:
     void UpdateAxes(InputEvents& out);
     float AxisValue(const AxisBinding& binding) const;
 
+    void HoldAll(bool down, InputEvents& out);
+    // True when the press is taken by a capture (and so not reported).
+    bool Capture(const Control& control);
+
     InputBindings _bindings;
+    std::optional<InputBindings> _rebind;
     std::bitset<size_t(Key::Count)> _keys;
     std::vector<Pad> _pads;
     std::map<std::string, int, std::less<>> _buttonHolds;  // held inputs per named button

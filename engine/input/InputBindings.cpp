@@ -250,6 +250,13 @@ bool InputBindings::Parse(const nlohmann::json& json, std::string_view sourceNam
     _buttons = std::move(buttons);
     _axes = std::move(axes);
     _triggerThreshold = threshold;
+    Index();
+    return true;
+}
+
+void InputBindings::Index() {
+    _byKey.assign(size_t(Key::Count), {});
+    _byGamepad.assign(size_t(GamepadButton::Count), {});
     for (const ButtonBinding& b : _buttons) {
         for (Key k : b.keys) {
             _byKey[size_t(k)].push_back(b.name);
@@ -258,7 +265,55 @@ bool InputBindings::Parse(const nlohmann::json& json, std::string_view sourceNam
             _byGamepad[size_t(g)].push_back(b.name);
         }
     }
-    return true;
+}
+
+std::vector<std::string> InputBindings::ActionNames() const {
+    std::vector<std::string> names;
+    for (const ButtonBinding& b : _buttons) {
+        names.push_back(b.name);
+    }
+    for (const AxisBinding& a : _axes) {
+        names.push_back(a.name + "-");
+        names.push_back(a.name + "+");
+    }
+    return names;
+}
+
+std::optional<ActionBinding> InputBindings::Action(std::string_view action) const {
+    for (const ButtonBinding& b : _buttons) {
+        if (b.name == action) {
+            return ActionBinding{b.keys, b.gamepad};
+        }
+    }
+    for (const AxisBinding& a : _axes) {
+        if (action == a.name + "-") {
+            return ActionBinding{a.negativeKeys, a.negativeGamepad};
+        }
+        if (action == a.name + "+") {
+            return ActionBinding{a.positiveKeys, a.positiveGamepad};
+        }
+    }
+    return std::nullopt;
+}
+
+bool InputBindings::SetAction(std::string_view action, const ActionBinding& binding) {
+    for (ButtonBinding& b : _buttons) {
+        if (b.name == action) {
+            b.keys = binding.keys;
+            b.gamepad = binding.gamepad;
+            Index();
+            return true;
+        }
+    }
+    for (AxisBinding& a : _axes) {
+        if (action == a.name + "-" || action == a.name + "+") {
+            const bool positive = action.back() == '+';
+            (positive ? a.positiveKeys : a.negativeKeys) = binding.keys;
+            (positive ? a.positiveGamepad : a.negativeGamepad) = binding.gamepad;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool InputBindings::LoadFile(const std::filesystem::path& path, std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -58,6 +59,14 @@ struct AxisBinding {
     float deadZone = 0.2f;
 };
 
+// The keys and pad buttons bound to one action: a named button, or one way of an axis, named
+// "<Axis>-" or "<Axis>+" ("Horizontal-" is left).
+struct ActionBinding {
+    std::vector<Key> keys;
+    std::vector<GamepadButton> gamepad;
+    bool operator==(const ActionBinding&) const = default;
+};
+
 // The button and axis names the bindings define: all that an input script or a replay may name.
 struct InputNames {
     std::set<std::string, std::less<>> buttons;
@@ -109,12 +118,20 @@ public:
     // The player's own dead zone for every axis a stick drives.
     void SetStickDeadZone(float deadZone);
 
+    // Every action a player may rebind: the buttons, then each axis's negative and positive way.
+    std::vector<std::string> ActionNames() const;
+    // Null when there is no such action.
+    std::optional<ActionBinding> Action(std::string_view action) const;
+    // Replaces what `action` is bound to; false, changing nothing, when there is no such action.
+    bool SetAction(std::string_view action, const ActionBinding& binding);
+
     // Buttons that this key or pad button presses.
     const std::vector<std::string>& ButtonsFor(Key key) const;
     const std::vector<std::string>& ButtonsFor(GamepadButton button) const;
 
 private:
     void Clear();
+    void Index();
 
     std::vector<ButtonBinding> _buttons;
     std::vector<AxisBinding> _axes;

@@ -280,7 +280,7 @@ bool ReadLine(LineReader& r, const InputNames* names, Parsed& out) {
 }  // namespace
 
 void ScriptedInputSource::UseBindings(const InputBindings& bindings) {
-    _controls.emplace(bindings);
+    _controls = std::make_unique<BoundControls>(bindings);
     _names = bindings.Names();
 }
 
@@ -406,6 +406,9 @@ bool ScriptedInputSource::LoadFile(const std::filesystem::path& path, std::strin
 }
 
 void ScriptedInputSource::Poll(double time, InputEvents& events) {
+    if (_controls) {
+        _controls->ApplyRebind(events);
+    }
     while (_next < _events.size() && _events[_next].time <= time + TIME_EPSILON) {
         const InputEvent& e = _events[_next++].event;
         const bool key = e.type == Type::KeyDown || e.type == Type::KeyUp;

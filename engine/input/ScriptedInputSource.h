@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,7 +97,7 @@ private:
 
     std::vector<TimedEvent> _events;
     std::optional<InputNames> _names;
-    std::optional<BoundControls> _controls;
+    std::unique_ptr<BoundControls> _controls;  // heap: live instances are tracked by address
     size_t _next = 0;
 };
 

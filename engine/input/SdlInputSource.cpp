@@ -149,6 +149,7 @@ void SdlInputSource::SetWindowSize(int width, int height) {
 }
 
 void SdlInputSource::Poll(double time, InputEvents& events) {
+    _controls.ApplyRebind(_queue);
     _queue.DeliverTo(events);
 }
 

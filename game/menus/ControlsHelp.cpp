@@ -1,6 +1,5 @@
 #include "game/menus/ControlsHelp.h"
 
-#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -8,25 +7,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputBindings.h"
 #include "engine/ui/Text.h"
-#include "game/player/StickmanController.h"
+#include "game/model/PlayerBindings.h"
 
 namespace {
-
-// "LeftShift" reads "Left Shift", "DPadUp" reads "D-Pad Up".
-std::string Spaced(std::string_view name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const bool upper = std::isupper(static_cast<unsigned char>(name[i]));
-        if (i > 0 && upper && !std::isupper(static_cast<unsigned char>(name[i - 1]))) {
-            out += ' ';
-        }
-        out += name[i];
-    }
-    if (out.starts_with("DPad")) {
-        out.replace(0, 4, "D-Pad");
-    }
-    return out;
-}
 
 // "A", "A or B", "A, B or C".
 std::string Either(const std::vector<std::string>& names) {
@@ -38,14 +21,12 @@ std::string Either(const std::vector<std::string>& names) {
     return out;
 }
 
-std::vector<std::string> KeyNames(const ink::InputBindings& bindings, std::string_view button,
-                                  std::vector<ink::Key> fixed = {}) {
-    if (const ink::ButtonBinding* b = bindings.Button(button)) {
-        fixed.insert(fixed.end(), b->keys.begin(), b->keys.end());
-    }
+std::vector<std::string> KeyNames(const ink::InputBindings& bindings, std::string_view button) {
     std::vector<std::string> names;
-    for (ink::Key k : fixed) {
-        names.push_back(Spaced(ink::KeyName(k)));
+    if (const ink::ButtonBinding* b = bindings.Button(button)) {
+        for (ink::Key k : b->keys) {
+            names.push_back(PlayerBindings::Readable(ink::KeyName(k)));
+        }
     }
     return names;
 }
@@ -54,7 +35,7 @@ std::vector<std::string> PadNames(const ink::InputBindings& bindings, std::strin
     std::vector<std::string> names;
     if (const ink::ButtonBinding* b = bindings.Button(button)) {
         for (ink::GamepadButton g : b->gamepad) {
-            names.push_back(Spaced(ink::GamepadButtonName(g)));
+            names.push_back(PlayerBindings::Readable(ink::GamepadButtonName(g)));
         }
     }
     return names;
@@ -82,7 +63,7 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     std::vector<std::string> named;
     std::vector<std::string> arrows;
     for (ink::Key k : moveKeys) {
-        const std::string name = Spaced(ink::KeyName(k));
+        const std::string name = PlayerBindings::Readable(ink::KeyName(k));
         if (name.size() == 1) {
             letters += name;
         } else if (k == ink::Key::Up || k == ink::Key::Down || k == ink::Key::Left ||
@@ -108,10 +89,11 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     };
     std::string keyboard;
     add(keyboard, "Keys — move", named);
-    add(keyboard, "fire", KeyNames(bindings, "Fire1", StickmanController::FireKeys()));
+    add(keyboard, "fire", KeyNames(bindings, "Fire1"));
     add(keyboard, "jump", KeyNames(bindings, "Jump"));
     add(keyboard, "turn around", KeyNames(bindings, "Fire2"));
-    add(keyboard, "grenade", KeyNames(bindings, "Fire3", {StickmanController::GRENADE_KEY}));
+    add(keyboard, "grenade", KeyNames(bindings, "Fire3"));
+    add(keyboard, "pause", KeyNames(bindings, "Pause"));
     add(keyboard, "back", KeyNames(bindings, "Cancel"));
 
     std::string pad;
@@ -123,7 +105,7 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     add(pad, "jump", PadNames(bindings, "Jump"));
     add(pad, "turn around", PadNames(bindings, "Fire2"));
     add(pad, "grenade", PadNames(bindings, "Fire3"));
-    add(pad, "pause", PadNames(bindings, "Submit"));
+    add(pad, "pause", PadNames(bindings, "Pause"));
     add(pad, "back", PadNames(bindings, "Cancel"));
 
     // The screens between matches read a pad's buttons their own way (B goes back there, where
@@ -156,18 +138,19 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     return help + separator + touch;
 }
 
-void ControlsHelp::Start() {
-    ink::Text* text = _text.Get();
-    if (!text) {
-        return;
+void ControlsHelp::OnEnable() {
+    PlayerBindings::Changed.Subscribe(this, &ControlsHelp::Refresh);
+    Refresh();
+}
+
+void ControlsHelp::OnDisable() {
+    PlayerBindings::Changed.Unsubscribe(this, &ControlsHelp::Refresh);
+}
+
+void ControlsHelp::Refresh() {
+    if (ink::Text* text = _text.Get()) {
+        text->SetText(Describe(PlayerBindings::Current(), _lineBreaks ? "\n" : "   ·   "));
     }
-    ink::InputBindings bindings;
-    std::string error;
-    if (!bindings.LoadContent(error)) {
-        ink::Log::Warning("The controls help keeps its text: ", error);
-        return;
-    }
-    text->SetText(Describe(bindings, _lineBreaks ? "\n" : "   ·   "));
 }
 
 void ControlsHelp::RegisterType(ink::TypeRegistry& registry) {

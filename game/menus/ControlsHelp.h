@@ -11,8 +11,8 @@ class Text;
 class TypeRegistry;
 }  // namespace ink
 
-// Writes the controls into a text from the bindings the game really uses (content/input.json)
-// and the keys the player's controller reads itself, so the help can never drift from the game.
+// Writes the controls into a text from the bindings the game really uses (the player's, over
+// content/input.json), and again whenever the player rebinds, so the help never drifts.
 // Content fields: `_text`, `_lineBreaks` (one line per device instead of one long line).
 class ControlsHelp : public ink::Component {
 public:
@@ -22,9 +22,12 @@ public:
     static void RegisterType(ink::TypeRegistry& registry);
 
 protected:
-    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void Refresh();
+
     ink::Handle<ink::Text> _text;
     bool _lineBreaks = false;
 };

@@ -1,6 +1,7 @@
 #include "game/menus/MenusTypes.h"
 
 #include "game/menus/ControlsHelp.h"
+#include "game/menus/ControlsPanel.h"
 #include "game/menus/HowToPlay.h"
 #include "game/menus/IAPIntegration.h"
 #include "game/menus/IAPPopupWindow.h"
@@ -32,6 +33,8 @@ void RegisterMenusTypes(ink::TypeRegistry& registry) {
     SettingsPanel::RegisterType(registry);
     HowToPlay::RegisterType(registry);
     ControlsHelp::RegisterType(registry);
+    ControlsPanel::RegisterType(registry);
+    ControlsRow::RegisterType(registry);
     QuitPrompt::RegisterType(registry);
     WatchBestRun::RegisterType(registry);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/ControlsPanel.h"
 #include "game/menus/HowToPlay.h"
 #include "game/model/PlayerOptions.h"
 
@@ -27,10 +28,18 @@ void SettingsPanel::RestoreDefaults() {
     }
 }
 
+void SettingsPanel::ShowControls() {
+    if (ControlsPanel* controls = _controls.Get()) {
+        controls->Open();
+    }
+}
+
 void SettingsPanel::LateUpdate() {
     // Late, so a screen below that also listens for Esc sees this panel still open this frame.
-    const bool helpOpen = _howToPlay && _howToPlay->GetEntity().ActiveInHierarchy();
-    if (!helpOpen && ink::UISystem::BackPressed()) {
+    // A screen opened from here closes first, on its own Esc.
+    const bool childOpen = (_howToPlay && _howToPlay->GetEntity().ActiveInHierarchy()) ||
+                           (_controls && _controls->GetEntity().ActiveInHierarchy());
+    if (!childOpen && ink::UISystem::BackPressed()) {
         Close();
     }
 }
@@ -38,8 +47,10 @@ void SettingsPanel::LateUpdate() {
 void SettingsPanel::RegisterType(ink::TypeRegistry& registry) {
     registry.Add<SettingsPanel>("SettingsPanel")
         .Field("_howToPlay", &SettingsPanel::_howToPlay)
+        .Field("_controls", &SettingsPanel::_controls)
         .Method("Open", &SettingsPanel::Open)
         .Method("Close", &SettingsPanel::Close)
         .Method("ShowHowToPlay", &SettingsPanel::ShowHowToPlay)
-        .Method("RestoreDefaults", &SettingsPanel::RestoreDefaults);
+        .Method("RestoreDefaults", &SettingsPanel::RestoreDefaults)
+        .Method("ShowControls", &SettingsPanel::ShowControls);
 }

@@ -6,18 +6,21 @@
 namespace ink {
 class TypeRegistry;
 }
+class ControlsPanel;
 class HowToPlay;
 
 // The settings screen (template "UI/SettingsPanel"): audio, controls and graphics, each a
 // control tied to a player option that says what it is set to. It opens over whatever screen
 // asked for it and closes back to it with BACK or Esc; HOW TO PLAY shows the help again and
-// RESTORE DEFAULTS puts every option back as a new player has it.
+// RESTORE DEFAULTS puts every option back as a new player has it; CONTROLS opens the rebinding
+// screen.
 class SettingsPanel : public ink::Component {
 public:
     void Open();
     void Close();
     void ShowHowToPlay();
     void RestoreDefaults();
+    void ShowControls();
 
     static void RegisterType(ink::TypeRegistry& registry);
 
@@ -26,4 +29,5 @@ protected:
 
 private:
     ink::Handle<HowToPlay> _howToPlay;
+    ink::Handle<ControlsPanel> _controls;
 };

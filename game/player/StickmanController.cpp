@@ -104,10 +104,6 @@ void StickmanController::FixedUpdate() {
         horizontalVelocity = cc->Velocity();
         horizontalVelocity.y = 0.0f;
     }
-    if (ink::Input::GetKeyDown(GRENADE_KEY) && _grenadeKeyFrame != ink::Time::FrameCount()) {
-        _grenadeKeyFrame = ink::Time::FrameCount();
-        OnButtonThrowGrenade();
-    }
 }
 
 void StickmanController::LateUpdate() {
@@ -123,12 +119,10 @@ void StickmanController::LateUpdate() {
         _mouseOldLRPosX = x;
     }
 
-    if (std::any_of(std::begin(FIRE_KEYS), std::end(FIRE_KEYS), ink::Input::GetKeyDown) ||
-        ink::Input::GetButtonDown("Fire1")) {
+    if (ink::Input::GetButtonDown("Fire1")) {
         ShootShart();
     }
-    if (std::any_of(std::begin(FIRE_KEYS), std::end(FIRE_KEYS), ink::Input::GetKeyUp) ||
-        ink::Input::GetButtonUp("Fire1")) {
+    if (ink::Input::GetButtonUp("Fire1")) {
         ShootStop();
     }
     if (ink::Input::GetButtonDown("Fire2") && ink::Time::TimeScale() != 0.0f) {

@@ -31,11 +31,6 @@ public:
     static constexpr const char* IDLE = "Idle";
     static constexpr const char* JUMP_START = "JumpStart";
     static constexpr const char* JUMP_STOP = "JumpStop";
-    // Keys the controller reads itself, besides the named buttons of the bindings.
-    static constexpr ink::Key FIRE_KEYS[] = {ink::Key::LeftShift, ink::Key::Z};
-    static constexpr ink::Key GRENADE_KEY = ink::Key::G;
-    static std::vector<ink::Key> FireKeys() { return {std::begin(FIRE_KEYS), std::end(FIRE_KEYS)}; }
-
     // Bound to the HUD's controls.
     void ShootShart();
     void ShootStop();
@@ -94,6 +89,4 @@ private:
     float _lastImpactTime = 0.0f;
     bool _pressLR = false;
     float _mouseOldLRPosX = 0.0f;
-    // The frame a grenade key press was last served in: fixed steps share one frame's presses.
-    int _grenadeKeyFrame = -1;
 };

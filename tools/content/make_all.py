@@ -4,12 +4,14 @@ folder this rewrites every generated file (then run tools/jsonfmt); the generate
 runs it into an empty folder and compares what it wrote with content/."""
 
 import make_clips
+import make_controls_screens
 import make_menu_scene
 import make_meshes
 import make_services_content
 import output
 
-GENERATORS = [make_meshes, make_clips, make_services_content, make_menu_scene]
+GENERATORS = [make_meshes, make_clips, make_services_content, make_menu_scene,
+              make_controls_screens]
 
 
 def generate(folder):

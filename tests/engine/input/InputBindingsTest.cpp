@@ -37,7 +37,8 @@ protected:
 
 TEST_F(ShippedBindings, KeysAndPadButtonsPressTheGamesButtons) {
     const std::pair<Key, const char*> keys[] = {
-        {Key::LeftCtrl, "Fire1"}, {Key::LeftAlt, "Fire2"}, {Key::Space, "Jump"},
+        {Key::LeftCtrl, "Fire1"}, {Key::LeftShift, "Fire1"}, {Key::Z, "Fire1"},
+        {Key::LeftAlt, "Fire2"},  {Key::G, "Fire3"},         {Key::Space, "Jump"},
         {Key::Escape, "Cancel"},  {Key::Return, "Submit"},
     };
     for (const auto& [key, button] : keys) {
@@ -56,8 +57,7 @@ TEST_F(ShippedBindings, KeysAndPadButtonsPressTheGamesButtons) {
         EXPECT_TRUE(Has(bindings.ButtonsFor(pad), button))
             << GamepadButtonName(pad) << " -> " << button;
     }
-    EXPECT_TRUE(bindings.ButtonsFor(Key::Z).empty());
-    EXPECT_TRUE(bindings.ButtonsFor(Key::G).empty());
+    EXPECT_TRUE(bindings.ButtonsFor(Key::X).empty());
 
     // Looked up by name, a button carries what presses it; a name not bound finds nothing.
     const ButtonBinding* jump = bindings.Button("Jump");

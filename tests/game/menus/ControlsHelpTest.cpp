@@ -12,9 +12,8 @@
 
 namespace {
 
-// The help is written from whatever the bindings say, plus the keys the controller reads
-// itself (Left Shift, Z, G); rebinding a button changes the help with it.
-TEST(ControlsHelp, NamesTheBoundKeysAndPadButtonsAndTheControllersOwnKeys) {
+// The help is written from whatever the bindings say; rebinding a button changes the help.
+TEST(ControlsHelp, NamesTheBoundKeysAndPadButtons) {
     struct Case {
         const char* what;
         const char* bindings;
@@ -23,9 +22,11 @@ TEST(ControlsHelp, NamesTheBoundKeysAndPadButtonsAndTheControllersOwnKeys) {
     };
     const Case cases[] = {
         {"the shipped bindings",
-         R"({"buttons": {"Fire1": {"keys": ["LeftCtrl"], "gamepad": ["RightTrigger"]},
+         R"({"buttons": {"Fire1": {"keys": ["LeftCtrl", "LeftShift", "Z"],
+                                   "gamepad": ["RightTrigger"]},
                          "Fire2": {"keys": ["LeftAlt"], "gamepad": ["Y"]},
-                         "Fire3": {"gamepad": ["B"]},
+                         "Fire3": {"keys": ["G"], "gamepad": ["B"]},
+                         "Pause": {"gamepad": ["Start"]},
                          "Jump": {"keys": ["Space"], "gamepad": ["A"]},
                          "Cancel": {"keys": ["Escape"], "gamepad": ["Back"]},
                          "Submit": {"keys": ["Return"], "gamepad": ["Start"]},
@@ -35,18 +36,18 @@ TEST(ControlsHelp, NamesTheBoundKeysAndPadButtonsAndTheControllersOwnKeys) {
                                      "stick": "LeftX"},
                       "Vertical": {"negativeKeys": ["S", "Down"], "positiveKeys": ["W", "Up"],
                                    "stick": "LeftY"}}})",
-         {"move: WASD or the arrow keys", "fire: Left Shift, Z or Left Ctrl", "jump: Space",
+         {"move: WASD or the arrow keys", "fire: Left Ctrl, Left Shift or Z", "jump: Space",
           "turn around: Left Alt", "grenade: G", "back: Escape", "Gamepad — move: left stick",
           "fire: Right Trigger", "grenade: B · pause: Start · back: Back\n",
           "Menus — move: the arrow keys, Tab or D-pad · press: Return, A or Start · back: "
           "Escape, B or Back",
           "Touch"},
-         {"Shift or Z ·", "back: Back or B"}},
+         {"back: Back or B"}},
         {"fire moved to another key, no pad",
          R"({"buttons": {"Fire1": {"keys": ["RightCtrl"]}, "Jump": {"keys": ["J"]}},
              "axes": {"Horizontal": {"negativeKeys": ["Left"], "positiveKeys": ["Right"]}}})",
-         {"fire: Left Shift, Z or Right Ctrl", "jump: J", "move: Left or Right"},
-         {"Left Ctrl", "Gamepad", "Space", "arrow keys"}},
+         {"fire: Right Ctrl", "jump: J", "move: Left or Right"},
+         {"Left Ctrl", "Left Shift", "Gamepad", "Space", "arrow keys", "grenade:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

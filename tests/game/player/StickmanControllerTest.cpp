@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/ClipAnimation.h"
 #include "engine/core/Random.h"
+#include "engine/input/BoundControls.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/JoystickMover.h"
@@ -406,31 +409,43 @@ TEST_F(StickmanControllerTest, AGrenadeIsThrownAheadOnlyWhileSomeAreLeft) {
     GameModel::OnGrenadeCountChanged.Unsubscribe(&listener, &Listener::Changed);
 }
 
+// G throws a grenade through its binding, as the keyboard delivers it.
+ink::BoundControls GrenadeKey() {
+    ink::InputBindings bindings;
+    std::string error;
+    EXPECT_TRUE(bindings.Parse(nlohmann::json::parse(R"({"buttons": {"Fire3": {"keys": ["G"]}}})"),
+                               "test", error))
+        << error;
+    return ink::BoundControls(bindings);
+}
+
 TEST_F(StickmanControllerTest, OneGPressThrowsOneGrenadeHoweverManyStepsTheFrameHolds) {
     Write("Game/Grenade", R"({"name": "Grenade"})");
     MakePlayer();
+    ink::BoundControls g = GrenadeKey();
     GameModel::GrenadeCount = 5;
-    keys.next.KeyDown(ink::Key::G);
-    world.Frame(0.07f);  // three fixed steps see the same press
+    g.SetKey(ink::Key::G, true, keys.next);
+    world.Frame(0.07f);  // three fixed steps in the frame of the press
     EXPECT_EQ(Count("Grenade"), 1);
     EXPECT_EQ(GameModel::GrenadeCount, 4);
     world.Frame(0.07f);  // the key is still held: no new press
     EXPECT_EQ(GameModel::GrenadeCount, 4);
 }
 
-// The G key is read in the fixed step. Quick taps (down one frame, up the next), seven frames
-// apart so they land on every phase of the fixed steps, including frames that run none.
+// Quick taps (down one frame, up the next), seven frames apart so they land on every phase of
+// the fixed steps, including frames that run none.
 TEST_F(StickmanControllerTest, EveryGTapThrowsOneGrenadeAtAnyFrameRate) {
     Write("Game/Grenade", R"({"name": "Grenade"})");
     MakePlayer();
+    ink::BoundControls g = GrenadeKey();
     for (float fps : {30.0f, 60.0f, 144.0f}) {
         SCOPED_TRACE(std::to_string(int(fps)) + " fps");
         constexpr int TAPS = 12;
         GameModel::GrenadeCount = 100;
         for (int tap = 0; tap < TAPS; ++tap) {
-            keys.next.KeyDown(ink::Key::G);
+            g.SetKey(ink::Key::G, true, keys.next);
             world.Frame(1.0f / fps);
-            keys.next.KeyUp(ink::Key::G);
+            g.SetKey(ink::Key::G, false, keys.next);
             Run(6.0f / fps, 1.0f / fps);
         }
         EXPECT_EQ(GameModel::GrenadeCount, 100 - TAPS);
