@@ -10,11 +10,11 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/ClipAnimation.h"
-#include "engine/anim/SpiderRig.h"
-#include "engine/anim/StickFigureRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "game/enemies/SpiderRig.h"
+#include "game/stickman/StickFigureRig.h"
 
 namespace {
 
@@ -47,17 +47,17 @@ struct Crowd {
         system = &world.AddSystem(std::make_unique<ink::AnimationSystem>());
         for (int i = 0; i < stickFigures; ++i) {
             ink::Entity* rig = world.CreateEntity("Stickman" + std::to_string(i));
-            rig->AddComponent<ink::StickFigureRig>();
+            rig->AddComponent<StickFigureRig>();
             const float offset = 0.013f * float(i);
-            AddAnimation(*rig, ink::StickFigureRig::LegBones(), {"Stickman/Run", "Stickman/Idle"},
-                         "Run", offset);
-            AddAnimation(*rig, ink::StickFigureRig::UpperBodyBones(),
+            AddAnimation(*rig, StickFigureRig::LegBones(), {"Stickman/Run", "Stickman/Idle"}, "Run",
+                         offset);
+            AddAnimation(*rig, StickFigureRig::UpperBodyBones(),
                          {"Stickman/Run", "Stickman/ShootMachineGun"},
                          i % 2 ? "Run" : "ShootMachineGun", offset);
         }
         for (int i = 0; i < spiders; ++i) {
             ink::Entity* rig = world.CreateEntity("Spider" + std::to_string(i));
-            rig->AddComponent<ink::SpiderRig>();
+            rig->AddComponent<SpiderRig>();
             AddAnimation(*rig, {}, {"Spider/Walk", "Spider/Shoot"}, "Walk", 0.011f * float(i));
         }
         system->Animate(world, 1.0f / 60.0f);  // binds every clip once

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/StickFigureRig.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -29,6 +28,7 @@
 #include "engine/ui/UIPainter.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "game/stickman/StickFigureRig.h"
 
 namespace {
 

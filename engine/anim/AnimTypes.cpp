@@ -3,8 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipAnimation.h"
 #include "engine/anim/RigBone.h"
-#include "engine/anim/SpiderRig.h"
-#include "engine/anim/StickFigureRig.h"
 
 namespace ink {
 
@@ -12,8 +10,6 @@ void RegisterAnimTypes(TypeRegistry& registry) {
     ClipAnimation::RegisterType(registry);
     Animator::RegisterType(registry);
     RigBone::RegisterType(registry);
-    StickFigureRig::RegisterType(registry);
-    SpiderRig::RegisterType(registry);
 }
 
 }  // namespace ink

@@ -4,8 +4,8 @@ namespace ink {
 
 class TypeRegistry;
 
-// Registers the animation components: ClipAnimation, Animator, RigBone, StickFigureRig and
-// SpiderRig (and the BoneShape enum).
+// Registers the animation components: ClipAnimation, Animator and RigBone (and the BoneShape
+// enum). The game's own rigs, built from RigBone layouts, are the game's to register.
 void RegisterAnimTypes(TypeRegistry& registry);
 
 }  // namespace ink

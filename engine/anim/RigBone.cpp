@@ -29,24 +29,24 @@ float RigBone::WorldRadius() const {
     return _radius * std::max(s.x, std::max(s.y, s.z));
 }
 
-void RigBone::BuildRig(Entity& root, const std::vector<Spec>& specs) {
-    for (const Spec& spec : specs) {
+void RigBone::BuildRig(Entity& root, const std::vector<Layout>& bones) {
+    for (const Layout& layout : bones) {
         Entity* parent =
-            spec.parent.empty() ? &root : AnimationTargets::FindTarget(root, spec.parent);
+            layout.parent.empty() ? &root : AnimationTargets::FindTarget(root, layout.parent);
         assert(parent && "a rig lists each bone after its parent");
-        Entity* bone = parent->Find(spec.name);
+        Entity* bone = parent->Find(layout.name);
         if (!bone) {
-            bone = root.GetWorld().CreateEntity(spec.name, parent);
+            bone = root.GetWorld().CreateEntity(layout.name, parent);
         }
         Transform& t = bone->GetTransform();
-        t.SetLocalPosition(spec.position);
-        t.SetLocalEulerAngles(spec.rotation);
+        t.SetLocalPosition(layout.position);
+        t.SetLocalEulerAngles(layout.rotation);
         t.SetLocalScale(glm::vec3(1.0f));
         RigBone* rigBone = bone->GetComponent<RigBone>();
         if (!rigBone) {
             rigBone = bone->AddComponent<RigBone>();
         }
-        rigBone->Set(spec.shape, spec.axis, spec.length, spec.radius);
+        rigBone->Set(layout.shape, layout.axis, layout.length, layout.radius);
     }
 }
 

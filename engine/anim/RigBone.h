@@ -20,8 +20,9 @@ enum class BoneShape { None, Capsule, Sphere };
 // Content fields: `shape` (None, Capsule, Sphere), `axis`, `length`, `radius`.
 class RigBone : public Component {
 public:
-    // How a rig builder lays out one bone below its parent.
-    struct Spec {
+    // Where one bone of a rig sits below its parent and how it is drawn: what a rig builder
+    // lays out.
+    struct Layout {
         std::string name;
         std::string parent;  // empty: directly below the rig's entity
         glm::vec3 position;  // local, in the parent's frame
@@ -44,10 +45,10 @@ public:
     glm::vec3 WorldEnd() const;
     float WorldRadius() const;
 
-    // Makes every bone of `specs` exist below `root` in rig proportions. Bones already there
+    // Makes every bone of `bones` exist below `root` in rig proportions. Bones already there
     // (written into a template to hold weapon models, a hat, ...) keep their children and
     // components; each bone is given its place and a RigBone.
-    static void BuildRig(Entity& root, const std::vector<Spec>& specs);
+    static void BuildRig(Entity& root, const std::vector<Layout>& bones);
 
     static void RegisterType(TypeRegistry& registry);
 

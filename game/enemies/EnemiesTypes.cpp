@@ -4,6 +4,7 @@
 #include "game/enemies/EnemySpider.h"
 #include "game/enemies/EnemyStickman.h"
 #include "game/enemies/EnemyStickmanMelee.h"
+#include "game/enemies/SpiderRig.h"
 #include "game/enemies/TrainingEnemy.h"
 #include "game/enemies/TrainingEnemyActivateTrigger.h"
 
@@ -13,6 +14,7 @@ void RegisterEnemiesTypes(ink::TypeRegistry& registry) {
     EnemyStickman::RegisterType(registry);
     EnemyStickmanMelee::RegisterType(registry);
     EnemySpider::RegisterType(registry);
+    SpiderRig::RegisterType(registry);
     TrainingEnemy::RegisterType(registry);
     TrainingEnemyActivateTrigger::RegisterType(registry);
 }

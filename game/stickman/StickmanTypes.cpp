@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/stickman/ObjectGroup.h"
 #include "game/stickman/ObjectGroupController.h"
+#include "game/stickman/StickFigureRig.h"
 #include "game/stickman/StickmanSounds.h"
 #include "game/stickman/StickmanWeaponsView.h"
 #include "game/stickman/WeaponFiring.h"
@@ -13,4 +14,5 @@ void RegisterStickmanTypes(ink::TypeRegistry& registry) {
     WeaponFiring::RegisterType(registry);
     StickmanWeaponsView::RegisterType(registry);
     StickmanSounds::RegisterType(registry);
+    StickFigureRig::RegisterType(registry);
 }

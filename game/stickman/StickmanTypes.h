@@ -4,5 +4,6 @@ namespace ink {
 class TypeRegistry;
 }
 
-// The weapon presentation and sounds every stickman shares, the player's and the enemies'.
+// The body, weapon presentation and sounds every stickman shares, the player's and the
+// enemies'.
 void RegisterStickmanTypes(ink::TypeRegistry& registry);

@@ -3,7 +3,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ClipAnimation.h"
-#include "engine/anim/StickFigureRig.h"
+#include "engine/anim/RigBone.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/TypeRegistry.h"
 #include "tests/engine/anim/AnimTestSupport.h"
@@ -147,7 +147,20 @@ TEST_F(ClipAnimationTest, RotationKeysAFullTurnApartSpinAllTheWay) {
 
 TEST_F(ClipAnimationTest, TwoComponentsOnOneRigDriveTheirOwnBones) {
     Entity* figure = world.CreateEntity("Figure");
-    figure->AddComponent<StickFigureRig>();
+    constexpr glm::vec3 DOWN{0, -1, 0};
+    RigBone::BuildRig(
+        *figure,
+        {{"Hips", "", {0, 0.9f, 0}, {0, 0, 0}, BoneShape::None, DOWN, 0, 0},
+         {"UpperLegL", "Hips", {-0.1f, 0, 0}, {0, 0, 0}, BoneShape::Capsule, DOWN, 0.4f, 0.06f},
+         {"Spine", "Hips", {0, 0, 0}, {0, 0, 0}, BoneShape::Capsule, -DOWN, 0.5f, 0.07f},
+         {"UpperArmL",
+          "Spine",
+          {-0.13f, 0.46f, 0},
+          {0, 0, -8},
+          BoneShape::Capsule,
+          DOWN,
+          0.3f,
+          0.05f}});
     Entity* legBone = AnimationTargets::FindTarget(*figure, "UpperLegL");
     Entity* armBone = AnimationTargets::FindTarget(*figure, "UpperArmL");
     const glm::quat armRest = armBone->GetTransform().LocalRotation();
@@ -165,8 +178,8 @@ TEST_F(ClipAnimationTest, TwoComponentsOnOneRigDriveTheirOwnBones) {
         a->AddClip(Clip("Kick", kick));
         a->AddClip(Clip("Wave", wave));
     }
-    legs->SetBones(StickFigureRig::LegBones());
-    top->SetBones(StickFigureRig::UpperBodyBones());
+    legs->SetBones({"Hips", "UpperLegL"});
+    top->SetBones({"Spine", "UpperArmL"});
     legs->Play("Kick");
     top->Play("Wave");
     Step(0.5f);

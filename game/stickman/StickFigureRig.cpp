@@ -1,8 +1,10 @@
-#include "engine/anim/StickFigureRig.h"
+#include "game/stickman/StickFigureRig.h"
 
 #include "engine/core/TypeRegistry.h"
 
-namespace ink {
+using ink::BoneShape;
+using ink::RigBone;
+
 namespace {
 
 constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
@@ -11,10 +13,10 @@ constexpr glm::vec3 NONE{0.0f};
 
 }  // namespace
 
-const std::vector<RigBone::Spec>& StickFigureRig::Bones() {
+const std::vector<RigBone::Layout>& StickFigureRig::Bones() {
     // Feet touch the ground (0.92 - 0.02 - 0.43 - 0.41 = one leg radius) and the head's top is at
     // 1.8 m. The arms hang 8 degrees out from the body so the silhouette reads at rest.
-    static const std::vector<RigBone::Spec> bones = {
+    static const std::vector<RigBone::Layout> bones = {
         {"Hips", "", {0, 0.92f, 0}, NONE, BoneShape::None, UP, 0.0f, 0.0f},
         {"Spine", "Hips", {0, 0, 0}, NONE, BoneShape::Capsule, UP, 0.50f, 0.075f},
         {"Neck", "Spine", {0, 0.50f, 0}, NONE, BoneShape::Capsule, UP, 0.08f, 0.045f},
@@ -66,8 +68,6 @@ void StickFigureRig::Awake() {
     RigBone::BuildRig(GetEntity(), Bones());
 }
 
-void StickFigureRig::RegisterType(TypeRegistry& registry) {
+void StickFigureRig::RegisterType(ink::TypeRegistry& registry) {
     registry.Add<StickFigureRig>("StickFigureRig");
 }
-
-}  // namespace ink

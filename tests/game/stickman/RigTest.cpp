@@ -2,9 +2,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/RigBone.h"
-#include "engine/anim/SpiderRig.h"
-#include "engine/anim/StickFigureRig.h"
 #include "engine/content/ContentLoader.h"
+#include "game/enemies/SpiderRig.h"
+#include "game/stickman/StickFigureRig.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 namespace ink::test {
@@ -12,6 +12,8 @@ namespace {
 
 class RigTest : public AnimTest {
 protected:
+    RigTest() { StickFigureRig::RegisterType(TypeRegistry::Instance()); }
+
     // Lowest and highest world points of every drawn bone.
     static std::pair<float, float> VerticalExtent(const Entity& root) {
         float low = 1e9f;
@@ -33,7 +35,7 @@ TEST_F(RigTest, StickFigureStandsOnTheGroundAboutOnePointEightTall) {
     Entity* figure = world.CreateEntity("Figure");
     figure->GetTransform().SetPosition({5, 0, 0});
     figure->AddComponent<StickFigureRig>();
-    for (const RigBone::Spec& spec : StickFigureRig::Bones()) {
+    for (const RigBone::Layout& spec : StickFigureRig::Bones()) {
         Entity* bone = AnimationTargets::FindTarget(*figure, spec.name);
         ASSERT_TRUE(bone) << spec.name;
         EXPECT_TRUE(bone->GetComponent<RigBone>()) << spec.name;

@@ -1,4 +1,4 @@
-#include "engine/anim/SpiderRig.h"
+#include "game/enemies/SpiderRig.h"
 
 #include <array>
 #include <cmath>
@@ -6,9 +6,10 @@
 
 #include "engine/core/TypeRegistry.h"
 
-namespace ink {
+using ink::BoneShape;
+using ink::RigBone;
 
-const std::vector<RigBone::Spec>& SpiderRig::Bones() {
+const std::vector<RigBone::Layout>& SpiderRig::Bones() {
     // Leg angles from the side towards the front, front pair first.
     static constexpr std::array<float, 4> LEG_ANGLES = {55.0f, 20.0f, -15.0f, -50.0f};
     static constexpr float HIP_RADIUS = 0.22f;
@@ -18,8 +19,8 @@ const std::vector<RigBone::Spec>& SpiderRig::Bones() {
     static const glm::vec3 UPPER_AXIS{std::cos(glm::radians(40.0f)), std::sin(glm::radians(40.0f)),
                                       0.0f};
     static const glm::vec3 LOWER_AXIS = glm::normalize(glm::vec3(0.34f, -0.94f, 0.0f));
-    static const std::vector<RigBone::Spec> bones = [] {
-        std::vector<RigBone::Spec> out = {
+    static const std::vector<RigBone::Layout> bones = [] {
+        std::vector<RigBone::Layout> out = {
             {"Body", "", {0, 0.55f, 0}, {0, 0, 0}, BoneShape::Sphere, {0, 1, 0}, 0.0f, 0.32f},
             {"Abdomen",
              "Body",
@@ -66,8 +67,6 @@ void SpiderRig::Awake() {
     RigBone::BuildRig(GetEntity(), Bones());
 }
 
-void SpiderRig::RegisterType(TypeRegistry& registry) {
+void SpiderRig::RegisterType(ink::TypeRegistry& registry) {
     registry.Add<SpiderRig>("SpiderRig");
 }
-
-}  // namespace ink

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 
 namespace ink {
+class TypeRegistry;
+}
 
 // Builds a large spider below its entity when it wakes: a Body sphere 0.55 m up with an Abdomen
 // behind it, and eight two-segment legs UpperLeg{L,R}{1..4} > LowerLeg{L,R}{1..4}, 1 at the
@@ -13,14 +15,12 @@ namespace ink {
 // leg reaches out along +X: a clip turns it about Y to stride and about Z to lift (positive Z
 // raises an upper leg, and bends a lower leg outward). The feet rest on the ground about 1.1 m
 // out from the centre.
-class SpiderRig : public Component {
+class SpiderRig : public ink::Component {
 public:
-    static const std::vector<RigBone::Spec>& Bones();
+    static const std::vector<ink::RigBone::Layout>& Bones();
 
-    static void RegisterType(TypeRegistry& registry);
+    static void RegisterType(ink::TypeRegistry& registry);
 
 protected:
     void Awake() override;
 };
-
-}  // namespace ink

@@ -9,8 +9,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ClipAnimation.h"
 #include "engine/anim/RigBone.h"
-#include "engine/anim/SpiderRig.h"
-#include "engine/anim/StickFigureRig.h"
+#include "game/enemies/SpiderRig.h"
+#include "game/stickman/StickFigureRig.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 namespace ink::test {
@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const std::vector<RigBone::Spec>& specs) {
+std::set<std::string> Names(const std::vector<RigBone::Layout>& specs) {
     std::set<std::string> out;
     for (const auto& s : specs) {
         out.insert(s.name);
