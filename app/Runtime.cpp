@@ -142,6 +142,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         AskForReviewUI::Today = [day] { return *day; };
     }
 
+    ink::Application::SetIdentifier(IDENTIFIER);
     ink::Application::SetEditor(config.dev);
     ink::Application::ResetQuit();
     if (config.inMemorySettings) {

@@ -54,6 +54,9 @@ struct RuntimeConfig {
 // own, and the input sources of a run.
 class Runtime {
 public:
+    // The game's identifier in the app stores (Application::Identifier), set by Create.
+    static constexpr const char* IDENTIFIER = "com.inkfire.stickman";
+
     // Null, with a one-line `error`, when something the run needs is missing or broken.
     static std::unique_ptr<Runtime> Create(const RuntimeConfig& config, std::string& error);
     ~Runtime();

@@ -17,6 +17,7 @@ struct State {
     bool editor = false;
     bool window = false;
     std::string dataPath;
+    std::string identifier;
     std::string lastUrl;
     Event<bool> pauseChanged;
     Event<> pauseRequested;
@@ -88,6 +89,14 @@ bool Application::IsWebAddress(std::string_view url) {
 
 const std::string& Application::LastOpenedURL() {
     return Get().lastUrl;
+}
+
+const std::string& Application::Identifier() {
+    return Get().identifier;
+}
+
+void Application::SetIdentifier(std::string identifier) {
+    Get().identifier = std::move(identifier);
 }
 
 const std::string& Application::PersistentDataPath() {

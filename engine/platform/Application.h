@@ -12,9 +12,10 @@ namespace ink {
 // platform layer fills it in when a window exists.
 class Application {
 public:
-    static constexpr const char* IDENTIFIER = "com.inkfire.stickman";
-
-    static std::string Identifier() { return IDENTIFIER; }
+    // The app's store identifier ("com.example.game"), set by the app as it starts; empty until
+    // then.
+    static const std::string& Identifier();
+    static void SetIdentifier(std::string identifier);
 
     // Asks the main loop to stop once the current frame is over.
     static void Quit();

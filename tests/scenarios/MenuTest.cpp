@@ -136,6 +136,11 @@ struct LevelsCase {
     int green;   // the level shown as the one to play
 };
 
+// The store pages the game sends players to name it by the identifier the app gives it.
+TEST_F(MenuTest, TheRunNamesTheGameAsTheStoresKnowIt) {
+    EXPECT_EQ(ink::Application::Identifier(), "com.inkfire.stickman");
+}
+
 TEST_F(MenuTest, LevelButtonsLockWhatIsAheadAndMarkTheLevelToPlay) {
     const LevelsCase cases[] = {
         {"fresh installation", -1, 1},

@@ -66,7 +66,13 @@ TEST(ApplicationTest, QuitIsAskedOnceAndANewRunStartsWithoutIt) {
     EXPECT_TRUE(Application::QuitRequested());
     Application::ResetQuit();
     EXPECT_FALSE(Application::QuitRequested());
-    EXPECT_FALSE(Application::Identifier().empty());
+}
+
+TEST(ApplicationTest, TheIdentifierIsWhatTheAppSetsIt) {
+    Application::SetIdentifier("com.example.game");
+    EXPECT_EQ(Application::Identifier(), "com.example.game");
+    Application::SetIdentifier("");
+    EXPECT_TRUE(Application::Identifier().empty());
 }
 
 // Sets environment variables for one scope and puts the old values back.
