@@ -13,8 +13,10 @@
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/CameraArm.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SceneryProbe.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -88,6 +90,12 @@ void StandardWorld::AddSystems(const WorldSystems& systems) {
                 }
                 return hit.point.y;
             });
+        // A following camera keeps in front of whatever is drawn, collider or not.
+        CameraArm::SetSightProbe([](const Entity& subject, const glm::vec3& from,
+                                    const glm::vec3& direction, float maxDistance, float radius) {
+            return SceneryProbe::Cast(World::Current(), subject, from, direction, maxDistance,
+                                      radius);
+        });
     }
     if (systems.ui) {
         _ui = &_world->AddSystem(std::make_unique<UISystem>());
@@ -102,6 +110,8 @@ StandardWorld::~StandardWorld() {
     _world.reset();
     if (_groundProbe) {
         BlobShadow::SetGroundProbe(nullptr);
+        CameraArm::SetSightProbe(nullptr);
+        SceneryProbe::Forget();
     }
 }
 

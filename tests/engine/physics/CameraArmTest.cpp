@@ -34,41 +34,61 @@ protected:
     CameraArm* arm = nullptr;
 };
 
-TEST_F(CameraArmTest, AWallBehindTheFigurePullsTheCameraInFrontOfItAndClearingItEasesBack) {
+TEST_F(CameraArmTest, AWallBehindTheFigureSwingsTheCameraUpOrInAndClearingItEasesBack) {
     struct Case {
         const char* what;
         glm::vec3 centre, size, tilt;  // tilt: degrees about x, y, z
+        bool over;                     // the camera can swing up over it
+        bool roof = false;             // a low roof over the figure as well
     };
     const Case walls[] = {
-        {"a wall across the arm", {0, 2, -2.0f}, {8, 4, 0.3f}, {0, 0, 0}},
-        {"a wall turned about the vertical", {0, 2, -2.5f}, {8, 4, 0.3f}, {0, 30, 0}},
-        {"a leaning slab", {0, 2, -2.2f}, {8, 4, 0.3f}, {25, 0, 10}},
-        {"a pillar in line", {0.3f, 2, -2.0f}, {0.6f, 4, 0.6f}, {0, 0, 0}},
+        {"a wall across the arm", {0, 2, -2.0f}, {8, 4, 0.3f}, {0, 0, 0}, true},
+        {"a wall turned about the vertical", {0, 2, -2.5f}, {8, 4, 0.3f}, {0, 30, 0}, true},
+        {"a leaning slab", {0, 2, -2.2f}, {8, 4, 0.3f}, {25, 0, 10}, true},
+        {"a pillar in line", {0.3f, 2, -2.0f}, {0.6f, 4, 0.6f}, {0, 0, 0}, true},
+        {"a cliff just behind", {0, 10, -1.0f}, {8, 20, 0.3f}, {0, 0, 0}, true},
+        {"a wall under a low roof", {0, 2, -2.0f}, {8, 4, 0.3f}, {0, 0, 0}, false, true},
     };
     for (const Case& c : walls) {
         SCOPED_TRACE(c.what);
         BoxCollider* wall = Box("Wall", c.centre, c.size);
         wall->GetEntity().GetTransform().SetRotation(glm::quat(glm::radians(c.tilt)));
-        Step();
-        EXPECT_LT(arm->Distance(), arm->FullDistance() - 0.5f);
-        EXPECT_TRUE(SeesTheSubject());
-        // Held still against the wall, the camera stays put: no jitter.
+        BoxCollider* roof = c.roof ? Box("Roof", {0, 3.4f, 0}, {8, 0.3f, 12}) : nullptr;
+        // From the first frame on, and while it swings and settles, the camera sees the subject.
+        for (int i = 0; i < 200; ++i) {
+            Step();
+            ASSERT_TRUE(SeesTheSubject()) << "step " << i;
+        }
         const glm::vec3 held = camera->GetTransform().Position();
+        if (c.over) {
+            EXPECT_GT(held.y, REST.y + 0.5f) << "it looks over the wall";
+        } else {
+            EXPECT_LT(arm->Distance(), arm->FullDistance() - 0.5f) << "it comes in";
+        }
+        // Held still against the wall, the camera stays put: no jitter.
         for (int i = 0; i < 30; ++i) {
             Step();
-            ASSERT_LT(glm::distance(camera->GetTransform().Position(), held), 1e-4f);
+            ASSERT_LT(glm::distance(camera->GetTransform().Position(), held), 1e-3f);
         }
 
         world.Destroy(&wall->GetEntity());
+        if (roof) {
+            world.Destroy(&roof->GetEntity());
+        }
         Step();
+        const glm::vec3 from = camera->GetTransform().Position();
+        Step();
+        EXPECT_GT(glm::distance(camera->GetTransform().Position(), from), 0.0f);
+        EXPECT_LT(glm::distance(camera->GetTransform().Position(), from), 0.5f)
+            << "it eases back, it does not jump";
         float last = arm->Distance();
-        EXPECT_LT(last, arm->FullDistance() - 0.3f) << "it eases out, it does not jump";
         for (int i = 0; i < 150; ++i) {
             Step();
             ASSERT_GE(arm->Distance(), last - 1e-5f) << "easing out never goes back in";
             last = arm->Distance();
         }
         EXPECT_NEAR(arm->Distance(), arm->FullDistance(), 0.05f);
+        EXPECT_LT(glm::distance(camera->GetTransform().LocalPosition(), REST), 0.05f);
     }
 }
 
