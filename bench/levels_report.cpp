@@ -7,9 +7,6 @@
 // median_win_s and median_health_left are over the wins (null without one); deaths_by counts
 // the lost plays by what took the last health, and "time" the plays still going at the limit;
 // worst_burst is the most health one enemy took within three seconds in any play.
-#include <sys/wait.h>
-#include <unistd.h>
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -18,87 +15,33 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelPlay.h"
-#include "engine/core/Log.h"
+#include "app/MatchPlay.h"
+#include "bench/ForkedPlays.h"
 
 namespace {
 
-constexpr size_t AT_ONCE = 8;
 const std::array<const char*, 5> KINDS = {"", "gunman", "brawler", "spider", "ground"};
 
-float KindCode(const std::string& kind) {
+int KindCode(const std::string& kind) {
     for (size_t i = 0; i < KINDS.size(); ++i) {
         if (kind == KINDS[i]) {
-            return float(i);
+            return int(i);
         }
     }
-    return 0.0f;
+    return 0;
 }
 
-struct Play {
-    int level = 0;
-    unsigned seed = 0;
+// What a play sends back from its process.
+struct Record {
+    int outcome = int(MatchPlay::Outcome::Playing);
+    float seconds = 0.0f;
+    float health = 0.0f;
+    int killedBy = 0;
+    float worstBurst = 0.0f;
+    int worstBurstBy = 0;
 };
 
-// Each play in a process of its own: the plays share static game state.
-std::vector<LevelPlay> PlayBatch(const std::vector<Play>& plays, float seconds,
-                                 const std::optional<BotSkill>& skill) {
-    constexpr size_t FIELDS = 7;
-    std::vector<int> pipes;
-    std::vector<pid_t> children;
-    for (const Play& p : plays) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            std::perror("pipe");
-            std::exit(1);
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
-            ink::Log::SetQuiet(true);
-            const LevelPlay play = LevelPlay::Run(p.level, p.seed, seconds, skill);
-            const float record[FIELDS] = {float(int(play.outcome)),
-                                          play.seconds,
-                                          play.health,
-                                          float(play.kills),
-                                          KindCode(play.killedBy),
-                                          play.worstBurst,
-                                          KindCode(play.worstBurstBy)};
-            const ssize_t written = write(fds[1], record, sizeof(record));
-            _exit(written == sizeof(record) && play.error.empty() ? 0 : 1);
-        }
-        close(fds[1]);
-        pipes.push_back(fds[0]);
-        children.push_back(child);
-    }
-    std::vector<LevelPlay> results(plays.size());
-    for (size_t i = 0; i < plays.size(); ++i) {
-        float record[FIELDS] = {float(int(LevelPlay::Outcome::Playing)), 0, 0, 0, 0, 0, 0};
-        if (read(pipes[i], record, sizeof(record)) != sizeof(record)) {
-            results[i].error = "the play did not finish";
-        }
-        close(pipes[i]);
-        int status = 0;
-        waitpid(children[i], &status, 0);
-        LevelPlay& r = results[i];
-        r.outcome = LevelPlay::Outcome(int(record[0]));
-        r.seconds = record[1];
-        r.health = record[2];
-        r.kills = int(record[3]);
-        r.killedBy = KINDS[size_t(record[4]) % KINDS.size()];
-        r.worstBurst = record[5];
-        r.worstBurstBy = KINDS[size_t(record[6]) % KINDS.size()];
-    }
-    return results;
-}
-
-float Median(std::vector<float> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : 0.5f * (values[n / 2 - 1] + values[n / 2]);
-}
-
-std::string Number(const std::vector<float>& values, const char* format) {
+std::string MedianText(const std::vector<float>& values, const char* format) {
     if (values.empty()) {
         return "null";
     }
@@ -133,43 +76,35 @@ int main(int argc, char** argv) {
                      profile.c_str());
         return 2;
     }
-    std::vector<Play> plays;
-    for (int level = first; level <= last; ++level) {
-        for (int s = 0; s < seeds; ++s) {
-            plays.push_back({level, unsigned(7 + s)});
-        }
-    }
-    std::vector<LevelPlay> results;
-    for (size_t from = 0; from < plays.size(); from += AT_ONCE) {
-        const std::vector<Play> batch(plays.begin() + long(from),
-                                      plays.begin() + long(std::min(plays.size(), from + AT_ONCE)));
-        const std::vector<LevelPlay> done = PlayBatch(batch, seconds, skill);
-        results.insert(results.end(), done.begin(), done.end());
-    }
+    const int levels = last - first + 1;
+    const std::vector<Record> results = ForkedPlays<Record>(
+        size_t(levels * seeds),
+        [&](size_t i) {
+            const MatchPlay play = MatchPlay::Level(first + int(i) / seeds,
+                                                    unsigned(7 + int(i) % seeds), seconds, skill);
+            return Record{int(play.outcome),       play.seconds,    play.health,
+                          KindCode(play.killedBy), play.worstBurst, KindCode(play.worstBurstBy)};
+        },
+        Record{});
     for (int level = first; level <= last; ++level) {
         int wins = 0;
         std::vector<float> winSeconds;
         std::vector<float> winHealth;
         std::map<std::string, int> deaths;
-        float burst = 0.0f;
-        std::string burstBy;
-        for (size_t i = 0; i < plays.size(); ++i) {
-            if (plays[i].level != level) {
-                continue;
-            }
-            const LevelPlay& r = results[i];
-            if (r.outcome == LevelPlay::Outcome::Won) {
+        const Record* worst = nullptr;
+        for (int s = 0; s < seeds; ++s) {
+            const Record& r = results[size_t((level - first) * seeds + s)];
+            if (r.outcome == int(MatchPlay::Outcome::Won)) {
                 ++wins;
                 winSeconds.push_back(r.seconds);
                 winHealth.push_back(r.health);
-            } else if (r.outcome == LevelPlay::Outcome::Lost) {
-                ++deaths[r.killedBy.empty() ? "ground" : r.killedBy];
+            } else if (r.outcome == int(MatchPlay::Outcome::Lost)) {
+                ++deaths[r.killedBy ? KINDS[size_t(r.killedBy) % KINDS.size()] : "ground"];
             } else {
                 ++deaths["time"];
             }
-            if (r.worstBurst > burst) {
-                burst = r.worstBurst;
-                burstBy = r.worstBurstBy;
+            if (!worst || r.worstBurst > worst->worstBurst) {
+                worst = &r;
             }
         }
         std::string by;
@@ -181,8 +116,9 @@ int main(int argc, char** argv) {
             "\"median_win_s\":%s,\"median_health_left\":%s,\"deaths_by\":{%s},"
             "\"worst_burst\":%.2f,\"worst_burst_by\":\"%s\"}\n",
             level, profile.c_str(), seeds, wins, double(wins) / seeds,
-            Number(winSeconds, "%.1f").c_str(), Number(winHealth, "%.2f").c_str(), by.c_str(),
-            double(burst), burstBy.c_str());
+            MedianText(winSeconds, "%.1f").c_str(), MedianText(winHealth, "%.2f").c_str(),
+            by.c_str(), double(worst->worstBurst),
+            KINDS[size_t(worst->worstBurstBy) % KINDS.size()]);
         std::fflush(stdout);
     }
     return 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelPlay.h"
+#include "app/MatchPlay.h"
 #include "app/Runtime.h"
 #include "engine/core/Entity.h"
 #include "engine/nav/NavWorld.h"
@@ -47,11 +47,11 @@ TEST_P(LevelsTest, TheAutopilotWinsIt) {
     std::string plays;
     int wins = 0;
     for (unsigned seed = SEED; seed < SEED + PROOF_SEEDS; ++seed) {
-        const LevelPlay play = LevelPlay::Run(GetParam(), seed, LIMIT, BotSkill::Expert());
+        const MatchPlay play = MatchPlay::Level(GetParam(), seed, LIMIT, BotSkill::Expert());
         ASSERT_TRUE(play.error.empty()) << play.error;
-        wins += play.outcome == LevelPlay::Outcome::Won;
+        wins += play.outcome == MatchPlay::Outcome::Won;
         plays += "\n  seed " + std::to_string(seed) + ": " +
-                 (play.outcome == LevelPlay::Outcome::Won ? "won" : "not won") + " after " +
+                 (play.outcome == MatchPlay::Outcome::Won ? "won" : "not won") + " after " +
                  std::to_string(play.seconds) + " s, health " + std::to_string(play.health) + ", " +
                  std::to_string(play.kills) + " kills";
     }
@@ -59,9 +59,9 @@ TEST_P(LevelsTest, TheAutopilotWinsIt) {
 }
 
 TEST_P(LevelsTest, APlayerWhoStandsStillLosesIt) {
-    const LevelPlay play = LevelPlay::Run(GetParam(), SEED, LIMIT, std::nullopt);
+    const MatchPlay play = MatchPlay::Level(GetParam(), SEED, LIMIT, std::nullopt);
     ASSERT_TRUE(play.error.empty()) << play.error;
-    EXPECT_EQ(play.outcome, LevelPlay::Outcome::Lost) << "after " << play.seconds << " s";
+    EXPECT_EQ(play.outcome, MatchPlay::Outcome::Lost) << "after " << play.seconds << " s";
 }
 
 // A runtime with a store in memory that has started `level`, the autopilot playing when `bot`.

@@ -1,15 +1,17 @@
-#include "app/LevelPlay.h"
+#include "app/MatchPlay.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "app/Runtime.h"
 #include "engine/core/Resources.h"
+#include "game/GameTrace.h"
 #include "game/enemies/EnemySpider.h"
 #include "game/enemies/EnemyStickmanMelee.h"
-#include "game/flow/GameControllerLevels.h"
 #include "game/model/GameModel.h"
+#include "game/world/SurvivalObjectives.h"
 
 namespace {
 
@@ -51,11 +53,10 @@ const EnemyBase* Culprit(ink::World& world, const glm::vec3& at, std::string& ki
     return best;
 }
 
-}  // namespace
-
-LevelPlay LevelPlay::Run(int level, unsigned seed, float seconds,
-                         const std::optional<BotSkill>& bot) {
-    LevelPlay play;
+// Starts the match with `start` and plays it to its outcome or the limit.
+MatchPlay Play(unsigned seed, float seconds, const std::optional<BotSkill>& bot,
+               const std::function<bool(Runtime&)>& start) {
+    MatchPlay play;
     RuntimeConfig config;
     config.contentDir = ink::Resources::FindDefaultRoot("").string();
     config.inMemorySettings = true;
@@ -70,8 +71,8 @@ LevelPlay LevelPlay::Run(int level, unsigned seed, float seconds,
     }
     GameModel::Player = nullptr;
     GameModel::GodMode = false;
-    if (!runtime->StartLevel(level)) {
-        play.error = "the levels host did not load";
+    if (!start(*runtime)) {
+        play.error = "the match's host did not load";
         return play;
     }
     ink::World& world = runtime->World();
@@ -80,6 +81,10 @@ LevelPlay LevelPlay::Run(int level, unsigned seed, float seconds,
     float health = GameModel::Health();
     std::map<const EnemyBase*, std::deque<Hurt>> hurts;
     std::string lastBy;
+    int sampled = 0;
+    int empty = 0;
+    int alive = 0;
+    float nextSample = 1.0f;
     while (simulated < seconds) {
         world.Frame(FRAME);
         simulated += FRAME;
@@ -92,7 +97,7 @@ LevelPlay LevelPlay::Run(int level, unsigned seed, float seconds,
             if (by) {
                 std::deque<Hurt>& list = hurts[by];
                 list.push_back({simulated, health - now});
-                while (simulated - list.front().time > BURST_SECONDS) {
+                while (simulated - list.front().time > MatchPlay::BURST_SECONDS) {
                     list.pop_front();
                 }
                 float sum = 0.0f;
@@ -106,17 +111,47 @@ LevelPlay LevelPlay::Run(int level, unsigned seed, float seconds,
             }
         }
         health = now;
-        const GameControllerLevels* controller = world.FindObjectOfType<GameControllerLevels>();
-        if (controller && (controller->IsWon() || controller->IsOver())) {
-            play.outcome = controller->IsWon() ? Outcome::Won : Outcome::Lost;
+        if (const SurvivalObjectives* goals = world.FindObjectOfType<SurvivalObjectives>()) {
+            play.objectiveSeconds = goals->SurviveSeconds;
+            play.objectiveKills = goals->KillEnemies;
+        }
+        const std::string outcome = GameTrace::Outcome(world);
+        if (outcome == "won" || outcome == "lost" || outcome == "game over") {
+            play.outcome = outcome == "won" ? MatchPlay::Outcome::Won : MatchPlay::Outcome::Lost;
             break;
         }
+        if (simulated >= nextSample) {
+            nextSample += 1.0f;
+            int live = 0;
+            for (const EnemyBase* enemy : world.FindObjectsOfType<EnemyBase>()) {
+                live += enemy->Health() >= 0.0f ? 1 : 0;
+            }
+            alive += live;
+            empty += live == 0 ? 1 : 0;
+            ++sampled;
+        }
     }
-    if (play.outcome == Outcome::Lost) {
+    if (play.outcome == MatchPlay::Outcome::Lost) {
         play.killedBy = lastBy.empty() ? "ground" : lastBy;
+    }
+    if (sampled > 0) {
+        play.meanEnemiesAlive = float(alive) / float(sampled);
+        play.shareWithoutEnemy = float(empty) / float(sampled);
     }
     play.seconds = GameModel::TimeSurvived;
     play.health = GameModel::Health();
     play.kills = GameModel::Kills;
     return play;
+}
+
+}  // namespace
+
+MatchPlay MatchPlay::Level(int level, unsigned seed, float seconds,
+                           const std::optional<BotSkill>& bot) {
+    return Play(seed, seconds, bot, [level](Runtime& r) { return r.StartLevel(level); });
+}
+
+MatchPlay MatchPlay::Survival(int location, unsigned seed, float seconds,
+                              const std::optional<BotSkill>& bot) {
+    return Play(seed, seconds, bot, [location](Runtime& r) { return r.StartSurvival(location); });
 }

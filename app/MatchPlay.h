@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/bot/BotSkill.h"
+
+// One match played headless from its start to its outcome, the way `inkfire --headless --level N`
+// (or `--survival N`) plays it: by the autopilot at a skill, or by a player who never touches the
+// controls. Shared by the campaign's scenario tests and the benchmarks' reports.
+struct MatchPlay {
+    enum class Outcome { Won, Lost, Playing };
+
+    Outcome outcome = Outcome::Playing;  // a survival match is never won, only lost
+    float seconds = 0.0f;                // the match clock when it was decided (or the limit)
+    float health = 0.0f;                 // the player's health then
+    int kills = 0;
+    // What took the last health of a lost play: "gunman", "brawler", "spider" (lava balls) or
+    // "ground" (burning ground, blasts, falls); empty unless lost. Judged by what stood near
+    // when the health fell: an enemy in reach, else the ground.
+    std::string killedBy;
+    // The most health one enemy took within any three seconds, and what kind it was: the
+    // measure of a spike no player sees coming.
+    float worstBurst = 0.0f;
+    std::string worstBurstBy;
+    // Sampled once a simulated second while the match is undecided: live enemies on average,
+    // and the share of the seconds with none.
+    float meanEnemiesAlive = 0.0f;
+    float shareWithoutEnemy = 0.0f;
+    // A survival location's first objective, from its scene (0 when it has none).
+    int objectiveSeconds = 0;
+    int objectiveKills = 0;
+    std::string error;  // why the match could not be played at all
+
+    static constexpr float BURST_SECONDS = 3.0f;
+
+    // `bot` empty: nobody plays.
+    static MatchPlay Level(int level, unsigned seed, float seconds,
+                           const std::optional<BotSkill>& bot);
+    static MatchPlay Survival(int location, unsigned seed, float seconds,
+                              const std::optional<BotSkill>& bot);
+};
