@@ -163,6 +163,11 @@
       },
       onAbort: (what) => stop('The game stopped: ' + what + '. Reload the page to play again.'),
       inkfireDataChanged: writeBackSoon,
+      inkfireEnded: () => {
+        writeBack();
+        fullscreen.hidden = true;
+        stop('The game has ended. Reload the page to play again.');
+      },
     };
     const script = document.createElement('script');
     script.src = 'inkfire.js';

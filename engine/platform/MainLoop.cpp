@@ -124,13 +124,18 @@ long MainLoop::Run(World& world, Window& window, SdlInputSource* input, const Li
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: it calls a step on each animation frame, and this call never
     // returns (what the caller holds on its stack stays where it is). A run that ends stops
-    // asking for frames; the page stays as the last frame left it.
+    // asking for frames and tells the page, which says so.
     static Loop* loop = nullptr;
     loop = new Loop(world, window, input, limits);
     emscripten_set_main_loop(
         [] {
             if (!loop->Step()) {
                 emscripten_cancel_main_loop();
+                EM_ASM({
+                    if (Module.inkfireEnded) {
+                        Module.inkfireEnded();
+                    }
+                });
             }
         },
         0, 1);

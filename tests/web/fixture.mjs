@@ -113,22 +113,32 @@ export const PHONE = {
 // Agrees to the privacy policy and accepts it, by touch or with the mouse. The screen is laid
 // out from its middle and scales with the height: the switch and the button are placed in
 // heights from the centre line.
-export async function acceptPrivacy(game, { touch = false } = {}) {
+// A tap (or click) on a place given in heights from the centre line and a fraction down.
+async function tapAt(game, fromCentre, down, touch) {
   const { width, height } = game.page.viewportSize();
-  const at = async (fromCentre, down) => {
-    const x = width / 2 + fromCentre * height;
-    const y = down * height;
-    if (touch) {
-      await game.page.touchscreen.tap(x, y);
-    } else {
-      await game.page.mouse.click(x, y);
-    }
-  };
+  const x = width / 2 + fromCentre * height;
+  const y = down * height;
+  if (touch) {
+    await game.page.touchscreen.tap(x, y);
+  } else {
+    await game.page.mouse.click(x, y);
+  }
+}
+
+export async function acceptPrivacy(game, { touch = false } = {}) {
+  const at = (fromCentre, down) => tapAt(game, fromCentre, down, touch);
   await waitForTrace(game, (l) => l.scene === 'Privacy', 'the privacy screen');
   await at(0.409, 0.669);  // "I have read and agree"
   await game.page.waitForTimeout(500);
   await at(0, 0.852);  // "Accept and play"
   await waitForTrace(game, (l) => l.scene === 'Menu', 'the menu after accepting');
+}
+
+// The menu's first showing opens the how-to-play card over it: "Got it" closes it.
+export async function closeHowToPlay(game, { touch = false } = {}) {
+  await game.page.waitForTimeout(1500);
+  await tapAt(game, 0.203, 0.841, touch);
+  await game.page.waitForTimeout(1000);
 }
 
 // Waits for "Tap to play" and taps (or clicks) it: the game starts.

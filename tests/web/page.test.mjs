@@ -68,3 +68,16 @@ test('without WebGL 2 the page says what is missing and loads nothing', async ()
     await context.close();
   }
 });
+
+test('a run that ends (here after 30 frames) leaves a message, not a frozen picture', async () => {
+  const game = await openGame(web.browser, web.url, { contextOptions: DESKTOP, args: ['--frames', '30'] });
+  try {
+    await tapToPlay(game);
+    await game.page.waitForFunction(() => /game has ended/.test(
+      document.getElementById('status').textContent), null, { timeout: 60_000 });
+    assert.equal(await game.page.isVisible('#cover'), true);
+    assertNoErrors(game);
+  } finally {
+    await game.context.close();
+  }
+});

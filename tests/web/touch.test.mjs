@@ -7,13 +7,12 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import {
-  acceptPrivacy, assertNoErrors, fingers, openGame, PHONE, sharedBrowser, tapToPlay,
+  acceptPrivacy, assertNoErrors, closeHowToPlay, fingers, openGame, PHONE, sharedBrowser, tapToPlay,
   waitForTrace,
 } from './fixture.mjs';
 
 const [W, H] = [PHONE.viewport.width, PHONE.viewport.height];
-// Where the how-to-play card and the menu put what is tapped, in fractions of this screen.
-const GOT_IT = [0.594, 0.841];
+// Where the menu puts survival location 0, in fractions of this screen.
 const SURVIVAL_0 = [0.668, 0.269];
 
 // The centre of a HUD widget, in CSS pixels: its canvas is 1920x1080 matched to the height.
@@ -38,9 +37,7 @@ test('a touch run: stick and drag to turn at once, fire, grenade; the trace show
   try {
     await tapToPlay(game, { touch: true });
     await acceptPrivacy(game, { touch: true });
-    await page.waitForTimeout(1500);
-    await tap(GOT_IT);
-    await page.waitForTimeout(1000);
+    await closeHowToPlay(game, { touch: true });
     await tap(SURVIVAL_0);
     const start = await waitForTrace(game, (l) => l.mode === 'survival' && l.location === 0,
                                      'survival location 0 playing');
