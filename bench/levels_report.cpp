@@ -9,14 +9,13 @@
 // worst_burst is the most health one enemy took within three seconds in any play.
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/MatchPlay.h"
 #include "bench/ForkedPlays.h"
+#include "bench/ReportOptions.h"
 
 namespace {
 
@@ -53,35 +52,23 @@ std::string MedianText(const std::vector<float>& values, const char* format) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    int last = 20;
-    int seeds = 5;
-    float seconds = 300.0f;
-    std::string profile = "expert";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--levels")) {
-            std::sscanf(argv[i + 1], "%d-%d", &first, &last);
-            last = std::max(first, last);
-        } else if (!std::strcmp(argv[i], "--seeds")) {
-            seeds = std::max(1, std::atoi(argv[i + 1]));
-        } else if (!std::strcmp(argv[i], "--seconds")) {
-            seconds = float(std::atof(argv[i + 1]));
-        } else if (!std::strcmp(argv[i], "--profile")) {
-            profile = argv[i + 1];
-        }
-    }
-    const std::optional<BotSkill> skill = BotSkill::Named(profile);
-    if (!skill && profile != "idle") {
-        std::fprintf(stderr, "--profile needs expert, casual or idle, not \"%s\"\n",
-                     profile.c_str());
+    ReportOptions o;
+    o.profile = "expert";
+    o.seeds = 5;
+    o.seconds = 300.0f;
+    if (!o.Parse(argc, argv)) {
         return 2;
     }
+    const int first = o.first;
+    const int last = o.last;
+    const int seeds = o.seeds;
+    const std::string& profile = o.profile;
     const int levels = last - first + 1;
     const std::vector<Record> results = ForkedPlays<Record>(
         size_t(levels * seeds),
         [&](size_t i) {
-            const MatchPlay play = MatchPlay::Level(first + int(i) / seeds,
-                                                    unsigned(7 + int(i) % seeds), seconds, skill);
+            const MatchPlay play = MatchPlay::Level(
+                first + int(i) / seeds, unsigned(7 + int(i) % seeds), o.seconds, o.skill);
             return Record{int(play.outcome),       play.seconds,    play.health,
                           KindCode(play.killedBy), play.worstBurst, KindCode(play.worstBurstBy)};
         },

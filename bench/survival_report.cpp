@@ -7,13 +7,12 @@
 // reached_seconds counts the plays that survived the location's first objective's time and
 // reached_kills those that made its kills; the last two are sampled once a second.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/MatchPlay.h"
 #include "bench/ForkedPlays.h"
+#include "bench/ReportOptions.h"
 #include "game/flow/GameController.h"
 
 namespace {
@@ -30,30 +29,21 @@ struct Record {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int seeds = 8;
-    float seconds = 200.0f;
-    std::string profile = "casual";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seeds")) {
-            seeds = std::max(1, std::atoi(argv[i + 1]));
-        } else if (!std::strcmp(argv[i], "--seconds")) {
-            seconds = float(std::atof(argv[i + 1]));
-        } else if (!std::strcmp(argv[i], "--profile")) {
-            profile = argv[i + 1];
-        }
-    }
-    const std::optional<BotSkill> skill = BotSkill::Named(profile);
-    if (!skill && profile != "idle") {
-        std::fprintf(stderr, "--profile needs expert, casual or idle, not \"%s\"\n",
-                     profile.c_str());
+    ReportOptions o;
+    o.profile = "casual";
+    o.seeds = 8;
+    o.seconds = 200.0f;
+    if (!o.Parse(argc, argv)) {
         return 2;
     }
+    const int seeds = o.seeds;
+    const std::string& profile = o.profile;
     constexpr int LOCATIONS = GameController::LOCATION_COUNT;
     const std::vector<Record> results = ForkedPlays<Record>(
         size_t(LOCATIONS * seeds),
         [&](size_t i) {
-            const MatchPlay play =
-                MatchPlay::Survival(int(i) / seeds, unsigned(101 + int(i) % seeds), seconds, skill);
+            const MatchPlay play = MatchPlay::Survival(
+                int(i) / seeds, unsigned(101 + int(i) % seeds), o.seconds, o.skill);
             return Record{play.seconds,          play.kills,
                           play.objectiveSeconds, play.objectiveKills,
                           play.meanEnemiesAlive, play.shareWithoutEnemy};
