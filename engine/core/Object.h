@@ -23,10 +23,26 @@ public:
 
     ObjectId Id() const { return _id; }
 
-    // The live object with this id, or null once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    // The live object with this id, or null once it has been destroyed. Inline: handles
+    // resolve on every use, thousands of times a frame.
+    static Object* Resolve(ObjectId id) {
+        // A free slot holds serial 0, which no live object has, and so does an empty id.
+        return id.index < _slots.size() && _slots[id.index].serial == id.serial
+                   ? _slots[id.index].object
+                   : nullptr;
+    }
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t serial = 0;
+    };
+    // Every object by its id's index (constant-initialised, so usable before any other static
+    // is made), the free indices, and the next serial.
+    inline static std::vector<Slot> _slots;
+    inline static std::vector<uint32_t> _freeSlots;
+    inline static uint32_t _nextSerial = 1;
+
     ObjectId _id;
 };
 
