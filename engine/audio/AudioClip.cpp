@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #ifdef __linux__
-#include <sched.h>
+#include <sys/resource.h>
 #endif
 
 #include <chrono>
@@ -21,12 +21,15 @@ namespace {
 
 constexpr DiskCache::Kind SOUND_FILES{"Sounds", SoundSynth::RECIPE_VERSION};
 
-// Sounds are made while frames run: the worker takes only time no frame wants, so a core it
-// shares with the game's thread (a phone's, a busy machine's) never holds up a frame for it.
-void RunOnlyWhenIdle() {
+// Sounds are made while frames run: the worker gets the least share of a core the scheduler
+// gives, so a core it shares with the game's thread (a phone's, a busy machine's) goes to the
+// frames first. Not the idle class: on a busy core a worker of that class can stall behind other
+// programs while it holds what the game's thread then waits for (the kernel's lock on their
+// shared memory map); bench_match_start saw 50 ms frames with it, none at the lowest niceness.
+void YieldToFrames() {
 #ifdef __linux__
-    sched_param param{};
-    sched_setscheduler(0, SCHED_IDLE, &param);
+    // On Linux this sets the calling thread's own niceness.
+    setpriority(PRIO_PROCESS, 0, AudioClip::LEAST_SHARE);
 #endif
 }
 
@@ -85,7 +88,7 @@ void AudioClip::Prepare() const {
         _making = std::async(policy, [synthesis = _synthesis, count = _sampleCount, key = _key,
                                       folder = DiskCache::Folder()] {
             if (policy == std::launch::async) {
-                RunOnlyWhenIdle();
+                YieldToFrames();
             }
             return Make(synthesis, count, key, folder);
         });

@@ -63,6 +63,9 @@ public:
 
     static std::string FilePath(const std::string& name) { return "Audio/" + name + ".json"; }
 
+    // The niceness of the threads that make samples: the lowest share of a core.
+    static constexpr int LEAST_SHARE = 19;
+
 private:
     // What making the samples came to, for the thread that logs.
     struct Made {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 #ifdef __linux__
-#include <sched.h>
+#include <sys/resource.h>
 #endif
 
 #include <atomic>
@@ -128,18 +128,19 @@ TEST_F(AudioClipCacheTest, SamplesMadeOnAWorkerAreTheSameAndAreKept) {
 }
 
 #ifdef __linux__
-// The worker must never take a core from the frames: it runs only when the core is idle, and
-// the thread that asked (the game's) keeps its own scheduling.
-TEST(AudioClipWorkerTest, SamplesAreMadeOnlyInTimeNoOtherThreadWants) {
-    std::atomic<int> policy{-1};
-    auto clip = std::make_shared<AudioClip>("probe", 4, false, 0x5eed, [&policy] {
-        policy = sched_getscheduler(0);
+// The worker must never take a core from the frames: it runs at the least share of a core, and
+// the thread that asked (the game's) keeps its own.
+TEST(AudioClipWorkerTest, SamplesAreMadeAtTheLeastShareOfACore) {
+    const int asking = getpriority(PRIO_PROCESS, 0);
+    std::atomic<int> worker{asking};
+    auto clip = std::make_shared<AudioClip>("probe", 4, false, 0x5eed, [&worker] {
+        worker = getpriority(PRIO_PROCESS, 0);
         return std::vector<int16_t>(4, 0);
     });
     clip->Prepare();
     EXPECT_EQ(clip->Samples().size(), 4u);
-    EXPECT_EQ(policy, SCHED_IDLE);
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    EXPECT_EQ(worker, AudioClip::LEAST_SHARE);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), asking);
 }
 #endif
 
