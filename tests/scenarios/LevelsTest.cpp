@@ -148,6 +148,40 @@ TEST(LevelsRun, AWinShowsTheTimeAndKillsAndKeepsTheBestTime) {
     EXPECT_FLOAT_EQ(GameModel::LevelBestTime(1), seconds);
 }
 
+// Nothing appears right next to the player: a spawn point the player can take is taken from
+// ten metres, before it could send anyone closer.
+TEST_P(LevelsTest, ASpawnPointIsTakenBeforeItCanSpawnNextToThePlayer) {
+    constexpr float NEAREST_SPAWN = 10.0f;
+    std::ifstream in(std::filesystem::path(INKFIRE_CONTENT_DIR_FOR_TESTS) / "scenes" /
+                     ("Level" + std::to_string(GetParam()) + ".json"));
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::vector<const nlohmann::json*> entities;
+    for (const nlohmann::json& e : scene["entities"]) {
+        entities.push_back(&e);
+    }
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const nlohmann::json& e = *entities[i];
+        if (e.contains("children")) {
+            for (const nlohmann::json& child : e["children"]) {
+                entities.push_back(&child);
+            }
+        }
+        if (!e.contains("components")) {
+            continue;
+        }
+        for (const nlohmann::json& c : e["components"]) {
+            const std::string type = c.value("type", "");
+            if (type != "EnemySpawnPoint" && type != "EnemySpawnPointNew") {
+                continue;
+            }
+            // 0: the reinforcements beyond a finish, never taken.
+            const float reach = c.value("_distToDestroy", 40.0f);
+            EXPECT_TRUE(reach == 0.0f || reach >= NEAREST_SPAWN)
+                << e.value("name", "?") << " is taken from " << reach << " m";
+        }
+    }
+}
+
 TEST(LevelsRun, TheLevelFlagPlaysALevelAndTheTraceFollowsItToTheWin) {
     namespace fs = std::filesystem;
     const ink::test::TempFolder folder;
