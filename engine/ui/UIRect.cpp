@@ -35,9 +35,13 @@ ScreenRect UIRect::Within(const ScreenRect& parent, float scale) const {
 }
 
 float UIRect::ScaleOf(const Entity& entity) {
+    float own = 1.0f;
     for (const Entity* e = &entity; e; e = e->Parent()) {
         if (const Canvas* c = e->GetComponent<Canvas>()) {
-            return c->ScaleFactor();
+            return own * c->ScaleFactor();
+        }
+        if (const UIRect* r = e->GetComponent<UIRect>()) {
+            own *= r->_scale;
         }
     }
     return 1.0f;
@@ -49,7 +53,8 @@ void UIRect::RegisterType(TypeRegistry& registry) {
         .Field("anchorMax", &UIRect::_anchorMax)
         .Field("pivot", &UIRect::_pivot)
         .Field("size", &UIRect::_size)
-        .Field("offset", &UIRect::_offset);
+        .Field("offset", &UIRect::_offset)
+        .Field("scale", &UIRect::_scale);
 }
 
 }  // namespace ink

@@ -31,6 +31,9 @@ struct ScreenRect {
 // is added to the anchored span, `pivot` is the widget's own point (0..1) placed at the anchors
 // plus `offset`. Pinning to a corner or an edge keeps a widget there at any aspect ratio.
 //
+// `scale` grows the widget and everything under it (sizes, offsets, text) without touching its
+// layout numbers: the touch layout's sizes are this.
+//
 // An entity under a canvas without a UIRect fills its parent.
 class UIRect : public Component {
 public:
@@ -46,6 +49,8 @@ public:
     void SetPivot(const glm::vec2& pivot) { _pivot = pivot; }
     void SetSize(const glm::vec2& size) { _size = size; }
     void SetOffset(const glm::vec2& offset) { _offset = offset; }
+    float Scale() const { return _scale; }
+    void SetScale(float scale) { _scale = scale; }
 
     // This entity's rectangle on the screen now, from the canvas down.
     ScreenRect Rect() const { return RectOf(GetEntity()); }
@@ -54,7 +59,8 @@ public:
     // The screen rectangle of any entity under a canvas (the whole screen for the canvas or an
     // entity under none).
     static ScreenRect RectOf(const Entity& entity);
-    // Pixels per canvas unit for this entity (1 outside any canvas).
+    // Pixels per canvas unit for this entity: its canvas's, times the scale of every UIRect from
+    // it up (1 outside any canvas).
     static float ScaleOf(const Entity& entity);
 
     static void RegisterType(TypeRegistry& registry);
@@ -65,6 +71,7 @@ private:
     glm::vec2 _pivot{0.5f};
     glm::vec2 _size{100.0f};
     glm::vec2 _offset{0.0f};
+    float _scale = 1.0f;
 };
 
 }  // namespace ink

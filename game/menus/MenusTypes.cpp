@@ -14,6 +14,7 @@
 #include "game/menus/OptionControl.h"
 #include "game/menus/QuitPrompt.h"
 #include "game/menus/SettingsPanel.h"
+#include "game/menus/TouchLayoutEditor.h"
 #include "game/menus/UIMultiplayer.h"
 #include "game/menus/UIMultiplayerCreateGame.h"
 #include "game/menus/WatchBestRun.h"
@@ -35,6 +36,7 @@ void RegisterMenusTypes(ink::TypeRegistry& registry) {
     ControlsHelp::RegisterType(registry);
     ControlsPanel::RegisterType(registry);
     ControlsRow::RegisterType(registry);
+    TouchLayoutEditor::RegisterType(registry);
     QuitPrompt::RegisterType(registry);
     WatchBestRun::RegisterType(registry);
 }

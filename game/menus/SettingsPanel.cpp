@@ -6,6 +6,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/menus/ControlsPanel.h"
 #include "game/menus/HowToPlay.h"
+#include "game/menus/TouchLayoutEditor.h"
 #include "game/model/PlayerOptions.h"
 
 void SettingsPanel::Open() {
@@ -34,11 +35,18 @@ void SettingsPanel::ShowControls() {
     }
 }
 
+void SettingsPanel::ShowTouchLayout() {
+    if (TouchLayoutEditor* editor = _touchLayout.Get()) {
+        editor->Open();
+    }
+}
+
 void SettingsPanel::LateUpdate() {
     // Late, so a screen below that also listens for Esc sees this panel still open this frame.
     // A screen opened from here closes first, on its own Esc.
     const bool childOpen = (_howToPlay && _howToPlay->GetEntity().ActiveInHierarchy()) ||
-                           (_controls && _controls->GetEntity().ActiveInHierarchy());
+                           (_controls && _controls->GetEntity().ActiveInHierarchy()) ||
+                           (_touchLayout && _touchLayout->GetEntity().ActiveInHierarchy());
     if (!childOpen && ink::UISystem::BackPressed()) {
         Close();
     }
@@ -48,9 +56,11 @@ void SettingsPanel::RegisterType(ink::TypeRegistry& registry) {
     registry.Add<SettingsPanel>("SettingsPanel")
         .Field("_howToPlay", &SettingsPanel::_howToPlay)
         .Field("_controls", &SettingsPanel::_controls)
+        .Field("_touchLayout", &SettingsPanel::_touchLayout)
         .Method("Open", &SettingsPanel::Open)
         .Method("Close", &SettingsPanel::Close)
         .Method("ShowHowToPlay", &SettingsPanel::ShowHowToPlay)
         .Method("RestoreDefaults", &SettingsPanel::RestoreDefaults)
-        .Method("ShowControls", &SettingsPanel::ShowControls);
+        .Method("ShowControls", &SettingsPanel::ShowControls)
+        .Method("ShowTouchLayout", &SettingsPanel::ShowTouchLayout);
 }

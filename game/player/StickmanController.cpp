@@ -21,6 +21,7 @@
 #include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
+#include "game/model/TouchLayout.h"
 #include "game/stickman/StickmanSounds.h"
 #include "game/stickman/StickmanWeaponsView.h"
 #include "game/ui/GameUIView.h"
@@ -262,10 +263,12 @@ void StickmanController::UpdateRunAnimation() {
 }
 
 float StickmanController::GetFingerXForLR() {
+    // The turning half is the stick's: the left one, or the right one for a left-handed layout.
     const float width = float(ink::Input::ScreenWidth());
+    const bool right = TouchLayout::LeftHanded();
     for (int i = 0; i < ink::Input::TouchCount(); ++i) {
         const float x = ink::Input::GetTouch(i).position.x / width;
-        if (x < 0.5f) {
+        if (right ? x >= 0.5f : x < 0.5f) {
             return x;
         }
     }

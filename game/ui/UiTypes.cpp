@@ -7,6 +7,7 @@
 #include "game/ui/GameUIViewLevels.h"
 #include "game/ui/MatchHud.h"
 #include "game/ui/SurvivalObjectivesList.h"
+#include "game/ui/TouchLayoutView.h"
 
 void RegisterUiTypes(ink::TypeRegistry& registry) {
     // The base first: both HUDs take its fields and methods over.
@@ -14,6 +15,7 @@ void RegisterUiTypes(ink::TypeRegistry& registry) {
     GameUIView::RegisterType(registry);
     GameUIViewLevels::RegisterType(registry);
     BloodScreen::RegisterType(registry);
+    TouchLayoutView::RegisterType(registry);
     CoinsText::RegisterType(registry);
     GameOverUI::RegisterType(registry);
     SurvivalObjectivesList::RegisterType(registry);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the CONTROLS screen: UI/ControlsPanel.json (the card, opened from the settings) and
 UI/ControlsRow.json (one action's row, made once per action the bindings name when the screen
-first opens). make_controls_screens.py OUTPUT_FOLDER, then put the files in the content style
-with tools/jsonfmt.
+first opens); and the TOUCH LAYOUT screen, UI/TouchLayoutPanel.json, a stand-in of the match's
+controls to drag and size. make_controls_screens.py OUTPUT_FOLDER, then put the files in the
+content style with tools/jsonfmt.
 
 Laid out on a 1920 x 1080 canvas that keeps its height; the card is 1400 units wide, so it fits
 from 4:3 (1440 wide) up. A row is the action's name, three key slots and two pad slots."""
@@ -110,8 +111,103 @@ def panel():
     }
 
 
+def image(shape, color, **fields):
+    c = {"type": "Image", "shape": shape, "color": color}
+    c.update(fields)
+    return c
+
+
+def touch_control(name, caption, size, anchor, pivot, offset, color, font):
+    """A stand-in of a HUD control: its name, size and place as content/UI/Hud/InGame.json has
+    them, so the layout view places both alike."""
+    return entity(name, [rect(anchor, (size, size), offset, pivot),
+                         image("Circle", color)],
+                  [label("Caption", caption, font, fill())])
+
+
+def slider_row(name, caption, y, lo, hi, method):
+    return entity(name, [rect((0.5, 1), (460, 60), (-205, y), (0.5, 1))], [
+        label("Label", caption, 30, rect((0, 0.5), (160, 60), (0, 0), (0, 0.5)),
+              align="MiddleLeft"),
+        entity("Control", [rect((1, 0.5), (260, 38), (-20, 0), (1, 0.5)),
+                           {"type": "Slider", "minValue": lo, "maxValue": hi, "value": 1,
+                            "backgroundColor": [0.2, 0.22, 0.3, 1],
+                            "fillColor": [0.98, 0.5, 0.12, 1],
+                            "onValueChanged": on_click("@.", "TouchLayoutEditor." + method)}]),
+    ])
+
+
+def touch_layout():
+    grey = [0.55, 0.57, 0.65, 0.5]
+    # Below the health and ammo bars and above where the thumbs' controls stand at any shape.
+    toolbar = entity("Toolbar", [rect((0.5, 1), (900, 240), (0, -170), (0.5, 1)),
+                                 {"type": "Panel", "color": [0.09, 0.1, 0.16, 0.96],
+                                  "cornerRadius": 32}], [
+        label("Title", "TOUCH LAYOUT", 36, rect((0.5, 1), (420, 56), (-225, -8), (0.5, 1)),
+              align="MiddleLeft"),
+        label("Selected", "", 28, rect((0.5, 1), (420, 56), (225, -8), (0.5, 1)),
+              color=(1, 0.85, 0.4, 1), align="MiddleRight"),
+        slider_row("Size", "SIZE", -74, 0.6, 1.6, "SetSize"),
+        slider_row("Opacity", "OPACITY", -150, 0.2, 1.0, "SetOpacity"),
+        entity("Snap", [rect((0.5, 1), (190, 60), (135, -74), (0.5, 1))], [
+            label("Label", "SNAP", 30, rect((0, 0.5), (80, 60), (0, 0), (0, 0.5)),
+                  align="MiddleLeft"),
+            entity("Control", [rect((1, 0.5), (100, 56), (0, 0), (1, 0.5)),
+                               {"type": "Toggle", "isOn": True,
+                                "onValueChanged": on_click("@.", "TouchLayoutEditor.SetSnap")}]),
+        ]),
+        text_button("Mirror", "MIRROR", rect((0.5, 1), (190, 64), (340, -72), (0.5, 1)),
+                    GREY, on_click("@.", "TouchLayoutEditor.Mirror"), size=28),
+        text_button("Reset", "RESET", rect((0.5, 1), (190, 64), (135, -150), (0.5, 1)), GREY,
+                    on_click("@.", "TouchLayoutEditor.Reset"), size=28),
+        text_button("Done", "DONE", rect((0.5, 1), (190, 64), (340, -150), (0.5, 1)), BLUE,
+                    on_click("@.", "TouchLayoutEditor.Close"), size=28),
+    ])
+    return {
+        "name": "TouchLayout",
+        "active": False,
+        "components": [
+            fill(),
+            {"type": "Panel", "color": [0.03, 0.04, 0.08, 0.98], "modal": True,
+             "firstSelected": "@Toolbar/Done:Button"},
+            {"type": "TouchLayoutView"},
+            {"type": "TouchLayoutEditor", "_view": "@.:TouchLayoutView",
+             "_toolbar": "@Toolbar", "_selected": "@Toolbar/Selected:Text",
+             "_size": "@Toolbar/Size/Control:Slider",
+             "_opacity": "@Toolbar/Opacity/Control:Slider",
+             "_snap": "@Toolbar/Snap/Control:Toggle"},
+            {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
+        ],
+        "children": [
+            entity("HealthBar", [rect((0, 1), (420, 46), (128, -50), (0, 1)),
+                                 image("RoundedRectangle", grey, cornerRadius=12)], [
+                entity("Heart", [rect((0, 0.5), (76, 76), (-18, 2), (1, 0.5)),
+                                 image("Glyph", grey, glyph="♥")]),
+                label("Caption", "HEALTH", 26, fill()),
+            ]),
+            entity("AmmoBar", [rect((0, 1), (420, 30), (128, -118), (0, 1)),
+                               image("RoundedRectangle", grey, cornerRadius=10)], [
+                entity("Caption", [rect((0, 0.5), (110, 40), (-12, 0), (1, 0.5))]),
+                label("Label", "AMMO", 22, fill()),
+            ]),
+            touch_control("Joystick", "STICK", 360, (0, 0), (0, 0), (90, 80),
+                          [1, 1, 1, 0.3], 44),
+            touch_control("Fire", "FIRE", 300, (1, 0), (1, 0), (-80, 80),
+                          [0.92, 0.22, 0.18, 0.95], 60),
+            touch_control("Grenade", "GRENADE", 190, (1, 0), (1, 0), (-135, 410),
+                          [0.3, 0.62, 0.3, 0.95], 32),
+            touch_control("TurnAround", "TURN", 156, (1, 0), (1, 0), (-420, 190),
+                          [0.2, 0.45, 0.9, 0.95], 32),
+            touch_control("Pause", "II", 124, (1, 1), (1, 1), (-44, -30),
+                          [0.05, 0.06, 0.1, 0.9], 44),
+            toolbar,
+        ],
+    }
+
+
 def generate(folder):
-    for name, root in (("ControlsPanel", panel()), ("ControlsRow", row())):
+    for name, root in (("ControlsPanel", panel()), ("ControlsRow", row()),
+                       ("TouchLayoutPanel", touch_layout())):
         with output.create(folder, os.path.join("UI", name + ".json")) as f:
             json.dump(root, f, indent=1, ensure_ascii=False)
             f.write("\n")

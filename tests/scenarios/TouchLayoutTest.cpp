@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/prefs/Settings.h"
+#include "engine/ui/UIRect.h"
+#include "game/model/TouchLayout.h"
+#include "game/player/StickmanController.h"
+#include "tests/scenarios/GameFixture.h"
+
+namespace {
+
+using Control = TouchLayout::Control;
+constexpr const char* EDITOR = "Settings/TouchLayout/";
+constexpr float SET_UP = 0.6f;
+
+// The TOUCH LAYOUT screen and the match's HUD of the real game, worked by scripted touches.
+class TouchLayoutTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Agree();
+    }
+    void Agree() {
+        ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+        ink::Settings::Current().SetInt("OptionHowToPlaySeen", 1);
+    }
+    glm::vec2 Screen() {
+        return {float(ink::Input::ScreenWidth()), float(ink::Input::ScreenHeight())};
+    }
+    glm::vec2 CentreOf(const std::string& path) { return ink::UIRect::RectOf(*Hud(path)).Centre(); }
+    // A finger goes down at `from`, moves to `to` in steps and lifts there.
+    void Drag(glm::vec2 from, glm::vec2 to, int finger = 5) {
+        source.next.TouchBegin(finger, from / Screen());
+        Frame();
+        for (int step = 1; step <= 4; ++step) {
+            source.next.TouchMove(finger, glm::mix(from, to, float(step) / 4.0f) / Screen());
+            Frame();
+        }
+        source.next.TouchEnd(finger);
+        Frame();
+    }
+};
+
+// Dragged, resized and mirrored by touches; after a restart the stored layout is the same, and
+// the match's HUD stands where the editor showed it.
+TEST_F(TouchLayoutTest, DragResizeAndMirrorByTouchOutliveARestart) {
+    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    Run(0.5f);
+    Tap("Screens/PanelMain/Settings");
+    Tap("Settings/Card/TouchLayout");
+    ASSERT_TRUE(IsShown(EDITOR));
+    EXPECT_FALSE(TouchLayout::IsCustom());
+
+    // Fire from the bottom right to the middle of the lower half.
+    const glm::vec2 fire = CentreOf(std::string(EDITOR) + "Fire");
+    const glm::vec2 target = Screen() * glm::vec2(0.55f, 0.3f);
+    Drag(fire, target);
+    ASSERT_TRUE(TouchLayout::IsCustom());
+    TouchLayout::Placements layout = TouchLayout::Load();
+    EXPECT_NEAR(layout[size_t(Control::Fire)].centre.x, 0.55f, 0.03f);
+    EXPECT_NEAR(layout[size_t(Control::Fire)].centre.y, 0.3f, 0.03f);
+
+    // The size slider's far end: the largest fire button.
+    const ink::ScreenRect size =
+        ink::UIRect::RectOf(*Hud(std::string(EDITOR) + "Toolbar/Size/Control"));
+    Drag(size.Centre(), {size.max.x + 40.0f, size.Centre().y});
+    EXPECT_FLOAT_EQ(TouchLayout::Load()[size_t(Control::Fire)].scale, TouchLayout::MAX_SCALE);
+
+    Tap(std::string(EDITOR) + "Toolbar/Mirror");
+    layout = TouchLayout::Load();
+    EXPECT_GT(layout[size_t(Control::Stick)].centre.x, 0.5f) << "the stick changed sides";
+    EXPECT_NEAR(layout[size_t(Control::Fire)].centre.x, 0.45f, 0.04f);
+
+    Close();
+    Open();
+    const TouchLayout::Placements back = TouchLayout::Load();
+    for (size_t i = 0; i < TouchLayout::COUNT; ++i) {
+        EXPECT_FLOAT_EQ(back[i].centre.x, layout[i].centre.x)
+            << TouchLayout::EntityName(Control(i));
+        EXPECT_FLOAT_EQ(back[i].centre.y, layout[i].centre.y);
+        EXPECT_FLOAT_EQ(back[i].scale, layout[i].scale);
+    }
+    ASSERT_TRUE(runtime->StartSurvival(0));
+    Run(SET_UP);
+    const glm::vec2 hudFire = CentreOf("InGame/Fire") / Screen();
+    EXPECT_NEAR(hudFire.x, back[size_t(Control::Fire)].centre.x, 0.01f);
+    EXPECT_NEAR(hudFire.y, back[size_t(Control::Fire)].centre.y, 0.01f);
+}
+
+// Left-handed: the stick on the right, fire on the left, dragging to turn on the right half.
+// Walking, turning and firing work by touching where the controls now are.
+TEST_F(TouchLayoutTest, AMatchPlaysByTouchOnAMirroredLayout) {
+    TouchLayout::Save(TouchLayout::Mirrored(TouchLayout::Defaults()));
+    ASSERT_TRUE(runtime->StartSurvival(0));
+    Run(SET_UP);
+    ink::Entity* player = World().Find("Player");
+    ASSERT_TRUE(player && GameModel::Player);
+    GameModel::ActiveWeapon = WeaponTypes::MachineGun;
+    GameModel::Ammo = 1000.0f;
+    GameModel::CollectWeaponInvoke(WeaponTypes::MachineGun);
+
+    const glm::vec2 stick = CentreOf("InGame/Joystick");
+    EXPECT_GT(stick.x, Screen().x * 0.5f);
+    const glm::vec3 before = player->GetTransform().Position();
+    source.next.TouchBegin(1, stick / Screen());
+    Frame();
+    source.next.TouchMove(1, (stick + glm::vec2(0.0f, 120.0f)) / Screen());
+    Run(1.0f);
+    source.next.TouchEnd(1);
+    Frame();
+    EXPECT_GT(glm::length(player->GetTransform().Position() - before), 1.0f) << "walked";
+
+    const glm::vec3 facing = player->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec2 turnFrom = Screen() * glm::vec2(0.6f, 0.6f);
+    Drag(turnFrom, turnFrom + glm::vec2(200.0f, 0.0f));
+    const glm::vec3 now = player->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_LT(glm::dot(facing, now), std::cos(glm::radians(5.0f))) << "turned";
+
+    const glm::vec2 fire = CentreOf("InGame/Fire");
+    EXPECT_LT(fire.x, Screen().x * 0.5f);
+    source.next.TouchBegin(2, fire / Screen());
+    Frame();
+    EXPECT_TRUE(GameModel::Player->IsShooting());
+    source.next.TouchEnd(2);
+    Frame();
+    EXPECT_FALSE(GameModel::Player->IsShooting());
+}
+
+}  // namespace
