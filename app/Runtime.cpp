@@ -245,7 +245,7 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std:
         Option::RenderScale, Render().SoftwareDriver()
                                  ? std::optional(PlayerOptions::RangeOf(Option::RenderScale).min)
                                  : std::nullopt);
-    ApplyOptions();
+    ink::RenderSettings::SetRenderScale(PlayerOptions::Get(Option::RenderScale));
     if (!liveInput) {
         return true;
     }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "app/Runtime.h"
+#include "engine/render/RenderSettings.h"
 
 #include "engine/core/Entity.h"
 #include "engine/input/Input.h"
@@ -116,6 +120,27 @@ TEST_F(SettingsTest, ThePausePanelOfEitherModeOpensTheSettingsAndEscReturnsToIt)
         EXPECT_FALSE(IsShown("Settings"));
         EXPECT_TRUE(IsShown("Pause"));
     }
+}
+
+// The window keeps the size it was opened at, whatever the options say, and on a software
+// driver the lighter render scale is in force as soon as it opens (SDL's offscreen window).
+TEST(RuntimeWindowTest, OpeningTheWindowKeepsItsSizeAndTheDriversRenderScale) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    RuntimeConfig config;
+    config.headless = false;
+    config.inMemorySettings = true;
+    std::string error;
+    std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
+    ASSERT_TRUE(runtime) << error;
+    ink::Window::Config window;
+    window.width = 800;
+    window.height = 600;
+    if (!runtime->OpenWindow(window, false, error)) {
+        GTEST_SKIP() << "no window here: " << error;
+    }
+    EXPECT_EQ(runtime->GameWindow()->Size(), glm::ivec2(800, 600));
+    EXPECT_FLOAT_EQ(ink::RenderSettings::RenderScale(),
+                    runtime->Render().SoftwareDriver() ? 0.5f : 1.0f);
 }
 
 }  // namespace
