@@ -58,8 +58,9 @@ std::array<glm::vec2, TouchLayout::COUNT> TouchLayoutView::BaseSizes() const {
 
 std::vector<TouchLayout::Box> TouchLayoutView::Reserved() const {
     std::vector<TouchLayout::Box> reserved;
-    for (const char* name : {"HealthBar", "AmmoBar", "Toolbar"}) {
-        if (const ink::Entity* e = GetEntity().Find(name)) {
+    for (const char* name :
+         {"HealthBar", "AmmoBar", "TimePanel", "KillsPanel", "ObjectivesPanel", "Toolbar"}) {
+        if (const ink::Entity* e = GetEntity().Find(name); e && e->ActiveInHierarchy()) {
             TouchLayout::Box box = ToBox(ink::UIRect::RectOf(*e));
             Cover(*e, box);
             reserved.push_back(box);

@@ -16,7 +16,8 @@ class TypeRegistry;
 // the entity whose children they are: the HUD, or the TOUCH LAYOUT screen's preview. Each frame
 // it places them for the screen of that frame, so a change of shape or of button size is taken
 // at once; with no layout stored they stand as the content put them. The children "HealthBar",
-// "AmmoBar" and "Toolbar" (the editor's), with everything under them, are kept clear; the
+// "AmmoBar", "TimePanel", "KillsPanel", "ObjectivesPanel" and "Toolbar" (the editor's), while
+// shown and with everything under them, are kept clear; the
 // "TurnArea" (drag to turn) covers the half of the screen the stick is on.
 class TouchLayoutView : public ink::Component {
 public:

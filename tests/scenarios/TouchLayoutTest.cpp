@@ -103,6 +103,18 @@ TEST_F(TouchLayoutTest, AMatchPlaysByTouchOnAMirroredLayout) {
     GameModel::Ammo = 1000.0f;
     GameModel::CollectWeaponInvoke(WeaponTypes::MachineGun);
 
+    // Nothing of the HUD's own is covered: the mirrored pause button would sit on the
+    // objectives.
+    for (const char* control : {"Joystick", "Fire", "Grenade", "TurnAround", "Pause"}) {
+        const ink::ScreenRect c = ink::UIRect::RectOf(*Hud(std::string("InGame/") + control));
+        for (const char* panel : {"HealthBar", "TimePanel", "KillsPanel", "ObjectivesPanel"}) {
+            const ink::ScreenRect p = ink::UIRect::RectOf(*Hud(std::string("InGame/") + panel));
+            const ink::ScreenRect both = c.Intersect(p);
+            EXPECT_FALSE(both.min.x < both.max.x && both.min.y < both.max.y)
+                << control << " covers " << panel;
+        }
+    }
+
     const glm::vec2 stick = CentreOf("InGame/Joystick");
     EXPECT_GT(stick.x, Screen().x * 0.5f);
     const glm::vec3 before = player->GetTransform().Position();
