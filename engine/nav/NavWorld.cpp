@@ -200,6 +200,27 @@ bool TileIsWhole(const unsigned char* data, size_t size) {
         header.offMeshBase + header.offMeshConCount != header.polyCount) {
         return false;
     }
+    // Queries keep the nearest of distances between points: a coordinate that is not a number,
+    // or so large its square overflows, leaves them with none.
+    constexpr float FARTHEST = 1e6f;
+    const auto near = [](float x) { return std::isfinite(x) && std::abs(x) <= FARTHEST; };
+    const auto allNear = [&near](const unsigned char* at, int floats) {
+        for (int i = 0; i < floats; ++i) {
+            float x = 0.0f;
+            std::memcpy(&x, at + sizeof(float) * size_t(i), sizeof(x));
+            if (!near(x)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!allNear(data + start[1], 3 * header.vertCount) ||
+        !allNear(data + start[5], 3 * header.detailVertCount) ||
+        !std::all_of(std::begin(header.bmin), std::end(header.bmin), near) ||
+        !std::all_of(std::begin(header.bmax), std::end(header.bmax), near) ||
+        !(header.bvQuantFactor > 0.0f && near(header.bvQuantFactor))) {
+        return false;
+    }
     for (int i = 0; i < header.polyCount; ++i) {
         dtPoly poly;
         std::memcpy(&poly, data + start[2] + sizeof(dtPoly) * size_t(i), sizeof(poly));
