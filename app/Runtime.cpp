@@ -199,6 +199,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
         rt->Input().AddSource(rt->_bot.get());
     }
     PlayerOptions::Changed.Subscribe(rt.get(), &Runtime::ApplyOptions);
+    GameModel::OnGetDamage.Subscribe(rt.get(), &Runtime::OnPlayerHit);
     // Until a window shows what the graphics driver is.
     PlayerOptions::SetMachineDefault(PlayerOptions::Option::RenderScale, std::nullopt);
     rt->ApplyOptions();
@@ -262,6 +263,13 @@ ink::SdlInputSource& Runtime::AttachDevices(ink::InputBindings bindings) {
     return *_devices;
 }
 
+void Runtime::OnPlayerHit() {
+    // The pad in the player's hands feels each hit; a replay being watched shakes nothing.
+    if (_devices && !ink::Application::IsReplaying()) {
+        _devices->Rumble(HIT_RUMBLE_STRENGTH, HIT_RUMBLE_MILLISECONDS);
+    }
+}
+
 void Runtime::OnControllerLost() {
     // A player whose pad went flat would otherwise watch their stickman die; the match waits.
     // A replay being watched pauses only where its run did.
@@ -319,6 +327,7 @@ long Runtime::RunWindowed(const ink::MainLoop::Limits& limits) {
 
 Runtime::~Runtime() {
     PlayerOptions::Changed.Unsubscribe(this, &Runtime::ApplyOptions);
+    GameModel::OnGetDamage.Unsubscribe(this, &Runtime::OnPlayerHit);
     if (_window) {
         // Graphics objects go while their context is still there.
         UI().ShutdownGraphics();

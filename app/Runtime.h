@@ -56,6 +56,9 @@ class Runtime {
 public:
     // The game's identifier in the app stores (Application::Identifier), set by Create.
     static constexpr const char* IDENTIFIER = "com.inkfire.stickman";
+    // A hit on the player shakes the pad this hard (0..1), this long.
+    static constexpr float HIT_RUMBLE_STRENGTH = 0.6f;
+    static constexpr uint32_t HIT_RUMBLE_MILLISECONDS = 180;
 
     // Null, with a one-line `error`, when something the run needs is missing or broken.
     static std::unique_ptr<Runtime> Create(const RuntimeConfig& config, std::string& error);
@@ -112,6 +115,7 @@ public:
 private:
     Runtime() = default;
     void OnControllerLost();
+    void OnPlayerHit();
 
     ink::InputBindings _bindings;
     std::unique_ptr<ink::Window> _window;  // outlives the world: the context goes last

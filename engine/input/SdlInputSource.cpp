@@ -210,6 +210,19 @@ void SdlInputSource::ReleaseAll() {
     _fingers.clear();
 }
 
+int SdlInputSource::Rumble(float strength, uint32_t milliseconds) {
+    const Uint16 level = Uint16(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    int shaken = 0;
+    for (const Pad& pad : _pads) {
+        if (pad.controller &&
+            SDL_GameControllerRumble(static_cast<SDL_GameController*>(pad.controller), level, level,
+                                     milliseconds) == 0) {
+            ++shaken;
+        }
+    }
+    return shaken;
+}
+
 void SdlInputSource::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:

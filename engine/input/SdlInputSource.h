@@ -45,6 +45,10 @@ public:
     // Lets go of every key, button, stick and touch, as when the window loses focus: the
     // releases would otherwise never arrive.
     void ReleaseAll();
+    // Shakes every controller this source opened that can, at `strength` (0..1) for
+    // `milliseconds`; a pad without rumble, or a platform without it (the web), stays still.
+    // Returns how many pads took it.
+    int Rumble(float strength, uint32_t milliseconds);
 
     const InputBindings& Bindings() const { return _controls.Bindings(); }
     // Raised when a game controller this source opened is unplugged.

@@ -83,6 +83,11 @@ protected:
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
         desc.name = "Inkfire test pad";
+        desc.userdata = &rumbles;
+        desc.Rumble = [](void* userdata, Uint16 low, Uint16 high) {
+            static_cast<std::vector<std::pair<Uint16, Uint16>>*>(userdata)->emplace_back(low, high);
+            return 0;
+        };
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         ASSERT_GE(index, 0) << SDL_GetError();
         padIndex = index;
@@ -282,7 +287,20 @@ protected:
     ink::SdlInputSource* devices = nullptr;
     SDL_Joystick* pad = nullptr;
     int padIndex = -1;
+    std::vector<std::pair<Uint16, Uint16>> rumbles;  // what the pad was asked to shake
 };
+
+// A hit on the player shakes the pad in their hands; nothing else does.
+TEST_F(GamepadTest, AHitOnThePlayerRumblesThePad) {
+    StartMatch();
+    Run(0.5f);
+    EXPECT_TRUE(rumbles.empty());
+    GameModel::OnGetDamageInvoke();
+    Frame();
+    ASSERT_FALSE(rumbles.empty());
+    EXPECT_GT(rumbles.front().first, 0);
+    EXPECT_GT(rumbles.front().second, 0);
+}
 
 TEST_F(GamepadTest, TheLeftStickWalksAndTheRightStickTurns) {
     StartMatch();
