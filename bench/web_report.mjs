@@ -56,7 +56,7 @@ async function firstFrame(browser, url) {
     contextOptions: { viewport: { width: 1280, height: 720 } }, args: ['--trace', '/dev/stdout'],
   });
   try {
-    const start = await game.page.evaluate(() => performance.timeOrigin);
+    const start = Math.round(await game.page.evaluate(() => performance.timeOrigin));
     await tapToPlay(game);
     const tapped = Date.now();
     for (;;) {

@@ -31,6 +31,11 @@
     cover.classList.remove('gone');
   }
 
+  // The game's links (promotions, the shop) open in a new tab that cannot reach back into
+  // this one.
+  const openWindow = window.open.bind(window);
+  window.open = (address) => openWindow(address, '_blank', 'noopener,noreferrer');
+
   const nativeRatio = window.devicePixelRatio || 1;
   Object.defineProperty(window, 'devicePixelRatio', {
     configurable: true,

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  assertNoErrors, openGame, pixelCounts, sharedBrowser, tapToPlay, waitForTrace,
+  assertNoErrors, openGame, pixelCounts, sharedBrowser, tapToPlay, traceLines, waitForTrace,
 } from './fixture.mjs';
 
 const web = sharedBrowser();
@@ -76,6 +76,33 @@ test('a run that ends (here after 30 frames) leaves a message, not a frozen pict
     await game.page.waitForFunction(() => /game has ended/.test(
       document.getElementById('status').textContent), null, { timeout: 60_000 });
     assert.equal(await game.page.isVisible('#cover'), true);
+    assertNoErrors(game);
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('a tab sent to the background pauses the match, as a minimised window does', async () => {
+  const game = await openGame(web.browser, web.url, {
+    contextOptions: DESKTOP, args: ['--trace', '/dev/stdout', '--survival', '0', '--seed', '7'],
+  });
+  try {
+    await tapToPlay(game);
+    const playing = await waitForTrace(game, (l) => l.mode === 'survival' && l.survived >= 2, 'a match under way');
+    // What the browser does when the tab goes to the background and comes back.
+    const visibility = (hidden) => game.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await visibility(true);
+    await game.page.waitForTimeout(300);
+    await visibility(false);
+    await game.page.waitForTimeout(4000);
+    // The match waits in its pause menu.
+    const after = traceLines(game).filter((l) => l.mode === 'survival').at(-1);
+    assert.ok(after.survived - playing.survived < 2,
+              `paused (survived ${playing.survived} s, then ${after.survived} s)`);
     assertNoErrors(game);
   } finally {
     await game.context.close();
