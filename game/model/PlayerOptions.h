@@ -30,8 +30,9 @@ public:
         WindowWidth,
         WindowHeight,
         StickDeadZone,  // of a pad's sticks; read when the pads are first opened
+        TapToFire,      // a press of fire starts an automatic weapon and the next stops it
     };
-    static constexpr int COUNT = int(Option::StickDeadZone) + 1;
+    static constexpr int COUNT = int(Option::TapToFire) + 1;
 
     // Where an option is kept and what it may hold: the store key, the range its value is
     // clamped to and the value it reads as before it is first set.

@@ -121,10 +121,10 @@ void StickmanController::LateUpdate() {
     }
 
     if (ink::Input::GetButtonDown("Fire1")) {
-        ShootShart();
+        FirePressed();
     }
     if (ink::Input::GetButtonUp("Fire1")) {
-        ShootStop();
+        FireReleased();
     }
     if (ink::Input::GetButtonDown("Fire2") && ink::Time::TimeScale() != 0.0f) {
         OnRotate180();
@@ -309,6 +309,20 @@ void StickmanController::ShootShart() {
     }
 }
 
+void StickmanController::FirePressed() {
+    if (_shooting && PlayerOptions::IsOn(PlayerOptions::Option::TapToFire)) {
+        ShootStop();
+    } else {
+        ShootShart();
+    }
+}
+
+void StickmanController::FireReleased() {
+    if (!PlayerOptions::IsOn(PlayerOptions::Option::TapToFire)) {
+        ShootStop();
+    }
+}
+
 void StickmanController::ShootStop() {
     _shooting = false;
     if (_weaponsView) {
@@ -390,6 +404,8 @@ void StickmanController::RegisterType(ink::TypeRegistry& registry) {
         .Field("_gameViewLevels", &StickmanController::_gameViewLevels)
         .Method("ShootShart", &StickmanController::ShootShart)
         .Method("ShootStop", &StickmanController::ShootStop)
+        .Method("FirePressed", &StickmanController::FirePressed)
+        .Method("FireReleased", &StickmanController::FireReleased)
         .Method("OnBeginPressLR", &StickmanController::OnBeginPressLR)
         .Method("OnEndPressLR", &StickmanController::OnEndPressLR)
         .Method("OnRotate180", &StickmanController::OnRotate180)

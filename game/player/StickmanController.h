@@ -34,6 +34,10 @@ public:
     // Bound to the HUD's controls.
     void ShootShart();
     void ShootStop();
+    // What the fire button and "Fire1" do: hold to fire, or with the TapToFire option a press
+    // starts an automatic weapon and the next press stops it (a release then does nothing).
+    void FirePressed();
+    void FireReleased();
     void OnBeginPressLR();
     void OnEndPressLR();
     void OnRotate180();

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Settings.h"
 #include "engine/ui/UIRect.h"
+#include "game/model/PlayerOptions.h"
 #include "game/model/TouchLayout.h"
 #include "game/player/StickmanController.h"
 #include "tests/scenarios/GameFixture.h"
@@ -140,6 +141,37 @@ TEST_F(TouchLayoutTest, AMatchPlaysByTouchOnAMirroredLayout) {
     source.next.TouchEnd(2);
     Frame();
     EXPECT_FALSE(GameModel::Player->IsShooting());
+}
+
+// Hold to fire, or (TAP FIRE TO TOGGLE) a tap starts the machine gun and the next tap stops it.
+TEST_F(TouchLayoutTest, TheFireButtonHoldsOrToggles) {
+    struct Case {
+        bool toggle;
+        bool afterFirstRelease;
+        bool afterSecondTap;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(c.toggle ? "tap to toggle" : "hold");
+        PlayerOptions::Set(PlayerOptions::Option::TapToFire, c.toggle ? 1.0f : 0.0f);
+        ASSERT_TRUE(runtime->StartSurvival(0));
+        Run(SET_UP);
+        GameModel::ActiveWeapon = WeaponTypes::MachineGun;
+        GameModel::Ammo = 1000.0f;
+        GameModel::CollectWeaponInvoke(WeaponTypes::MachineGun);
+        Frame();
+        const glm::vec2 fire = CentreOf("InGame/Fire") / Screen();
+        source.next.TouchBegin(3, fire);
+        Frame();
+        EXPECT_TRUE(GameModel::Player->IsShooting());
+        source.next.TouchEnd(3);
+        Run(0.3f);
+        EXPECT_EQ(GameModel::Player->IsShooting(), c.afterFirstRelease);
+        source.next.TouchBegin(4, fire);
+        Frame();
+        source.next.TouchEnd(4);
+        Frame();
+        EXPECT_EQ(GameModel::Player->IsShooting(), c.afterSecondTap);
+    }
 }
 
 }  // namespace
