@@ -49,16 +49,23 @@ int RunSize(int width, int height, int k, double seconds, const std::string& scr
     config.bot = true;
     std::string error;
     std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
-    ink::Window::Config window;
-    window.width = width;
-    window.height = height;
-    if (!runtime || !runtime->OpenWindow(window, false, error)) {
+    if (!runtime) {
         std::fprintf(stderr, "bench_match_render: %s\n", error.c_str());
         return 1;
     }
+    // As a player sets them in the settings: the window's size, and the render scale if given.
+    using Option = PlayerOptions::Option;
+    PlayerOptions::Set(Option::WindowWidth, float(width));
+    PlayerOptions::Set(Option::WindowHeight, float(height));
     if (renderScale > 0.0f) {
-        // As a player sets it in the settings.
-        PlayerOptions::Set(PlayerOptions::Option::RenderScale, renderScale);
+        PlayerOptions::Set(Option::RenderScale, renderScale);
+    }
+    ink::Window::Config window;
+    window.width = width;
+    window.height = height;
+    if (!runtime->OpenWindow(window, false, error)) {
+        std::fprintf(stderr, "bench_match_render: %s\n", error.c_str());
+        return 1;
     }
     if (!runtime->StartSurvival(LOCATION)) {
         return 1;
