@@ -82,13 +82,24 @@ test('a run that ends (here after 30 frames) leaves a message, not a frozen pict
   }
 });
 
-test('a tab sent to the background pauses the match, as a minimised window does', async () => {
+// A survival match at location 0, started from the command line, under way: `body(game, line)`
+// runs with the trace line of its second second, then the page must have reported no error.
+async function inAMatch(body) {
   const game = await openGame(web.browser, web.url, {
     contextOptions: DESKTOP, args: ['--trace', '/dev/stdout', '--survival', '0', '--seed', '7'],
   });
   try {
     await tapToPlay(game);
-    const playing = await waitForTrace(game, (l) => l.mode === 'survival' && l.survived >= 2, 'a match under way');
+    await body(game, await waitForTrace(game, (l) => l.mode === 'survival' && l.survived >= 1.5,
+                                        'a match under way'));
+    assertNoErrors(game);
+  } finally {
+    await game.context.close();
+  }
+}
+
+test('a tab sent to the background pauses the match, as a minimised window does', async () => {
+  await inAMatch(async (game, playing) => {
     // What the browser does when the tab goes to the background and comes back.
     const visibility = (hidden) => game.page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -103,8 +114,16 @@ test('a tab sent to the background pauses the match, as a minimised window does'
     const after = traceLines(game).filter((l) => l.mode === 'survival').at(-1);
     assert.ok(after.survived - playing.survived < 2,
               `paused (survived ${playing.survived} s, then ${after.survived} s)`);
-    assertNoErrors(game);
-  } finally {
-    await game.context.close();
-  }
+  });
+});
+
+test('keys walk the player in a match, as on the desktop', async () => {
+  await inAMatch(async (game, start) => {
+    await game.page.keyboard.down('w');
+    await game.page.waitForTimeout(2500);
+    await game.page.keyboard.up('w');
+    const walked = await waitForTrace(game, (l) => l.mode === 'survival' &&
+      Math.hypot(l.player[0] - start.player[0], l.player[2] - start.player[2]) > 2, 'the player walked');
+    assert.ok(walked.survived > start.survived);
+  });
 });
