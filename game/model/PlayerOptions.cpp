@@ -29,6 +29,7 @@ constexpr std::array<PlayerOptions::Range, PlayerOptions::COUNT> RANGES{{
     {Option::WindowHeight, "OptionWindowHeight", 240.0f, 16384.0f, 720.0f, true},
     {Option::StickDeadZone, "OptionStickDeadZone", 0.0f, 0.9f, 0.2f, false},
     {Option::TapToFire, "OptionTapToFire", 0.0f, 1.0f, 0.0f, true},
+    {Option::AutoFire, "OptionAutoFire", 0.0f, 1.0f, 0.0f, true},
 }};
 
 std::array<std::optional<float>, PlayerOptions::COUNT>& MachineDefaults() {

@@ -120,6 +120,7 @@ void StickmanController::LateUpdate() {
         _mouseOldLRPosX = x;
     }
 
+    AutoFire();
     if (ink::Input::GetButtonDown("Fire1")) {
         FirePressed();
     }
@@ -310,10 +311,28 @@ void StickmanController::ShootShart() {
 }
 
 void StickmanController::FirePressed() {
+    _autoFiring = false;
     if (_shooting && PlayerOptions::IsOn(PlayerOptions::Option::TapToFire)) {
         ShootStop();
     } else {
         ShootShart();
+    }
+}
+
+void StickmanController::AutoFire() {
+    if (!PlayerOptions::IsOn(PlayerOptions::Option::AutoFire) ||
+        GameModel::ActiveWeapon == WeaponTypes::None || ink::Time::TimeScale() == 0.0f) {
+        return;
+    }
+    const bool aimed = EnemyInFront() != nullptr;
+    if (aimed && !_shooting) {
+        ShootShart();
+        _autoFiring = true;
+    } else if (!aimed && _autoFiring) {
+        _autoFiring = false;
+        if (_shooting) {
+            ShootStop();
+        }
     }
 }
 

@@ -38,6 +38,9 @@ public:
     // starts an automatic weapon and the next press stops it (a release then does nothing).
     void FirePressed();
     void FireReleased();
+    // With the AutoFire option: fires while an enemy is in front, stops when none is (unless the
+    // player is firing themselves).
+    void AutoFire();
     void OnBeginPressLR();
     void OnEndPressLR();
     void OnRotate180();
@@ -87,6 +90,7 @@ private:
     // The levels HUD; empty in survival scenes.
     ink::Handle<GameUIViewLevels> _gameViewLevels;
     bool _shooting = false;
+    bool _autoFiring = false;  // the shooting was started by AutoFire, which stops it too
     bool _jumping = false;
     bool _running = false;
     bool _dead = false;

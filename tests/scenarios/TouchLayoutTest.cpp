@@ -143,7 +143,7 @@ TEST_F(TouchLayoutTest, AMatchPlaysByTouchOnAMirroredLayout) {
     EXPECT_FALSE(GameModel::Player->IsShooting());
 }
 
-// Hold to fire, or (TAP FIRE TO TOGGLE) a tap starts the machine gun and the next tap stops it.
+// Hold to fire, or (TAP FIRE) a tap starts the machine gun and the next tap stops it.
 TEST_F(TouchLayoutTest, TheFireButtonHoldsOrToggles) {
     struct Case {
         bool toggle;

@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/JoystickMover.h"
+#include "game/model/PlayerOptions.h"
 #include "game/stickman/StickmanWeaponsView.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -55,6 +56,35 @@ TEST_F(StickmanControllerTest, FireTicksAtMostEvery30MsAndDamageIsRateTimesFrame
         world.Frame(frame);
         ClearAllButTheFloor(frame);
     }
+}
+
+// AUTO-FIRE (off by default): the gun fires by itself while an enemy is in front and stops when
+// none is; a player's own press is theirs to release.
+TEST_F(StickmanControllerTest, AutoFireShootsOnlyWhileAnEnemyIsInFront) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        const float frame = 1.0f / 60.0f;
+        PlayerOptions::Set(PlayerOptions::Option::AutoFire, on ? 1.0f : 0.0f);
+        MakePlayer();
+        CountingEnemy* enemy = MakeEnemy(6.0f);
+        Arm(WeaponTypes::Ak47);
+        world.Frame(frame);
+        world.Frame(frame);
+        EXPECT_EQ(player->IsShooting(), on);
+        EXPECT_EQ(enemy->Count("damage") > 0, on);
+        enemy->SetEnabled(false);  // out of the aim
+        world.Frame(frame);
+        EXPECT_FALSE(player->IsShooting());
+
+        Press("Fire1");  // the player's own fire holds with nobody in front
+        world.Frame(frame);
+        EXPECT_TRUE(player->IsShooting());
+        Release("Fire1");
+        world.Frame(frame);
+        EXPECT_FALSE(player->IsShooting());
+        ClearAllButTheFloor(frame);
+    }
+    PlayerOptions::Set(PlayerOptions::Option::AutoFire, 0.0f);
 }
 
 TEST_F(StickmanControllerTest, AKillingTickCallsOnGetDamageThenOnDie) {
