@@ -77,8 +77,15 @@ void Slider::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
     }
     if (_showHandle && _interactable) {
         const glm::vec2 at(rect.min.x + t * rect.Size().x, rect.Centre().y);
-        painter.Circle(at, rect.Size().y * (IsPressed() ? 0.8f : 0.7f), _handleColor * fade);
+        painter.Circle(at, rect.Size().y * (IsPressed() ? PRESSED_HANDLE_RADIUS : HANDLE_RADIUS),
+                       _handleColor * fade);
     }
+}
+
+ScreenRect Slider::HandleReach(const ScreenRect& rect) const {
+    const float radius = rect.Size().y * PRESSED_HANDLE_RADIUS;
+    const glm::vec2 centre = rect.Centre();
+    return {{rect.min.x - radius, centre.y - radius}, {rect.max.x + radius, centre.y + radius}};
 }
 
 void Slider::RegisterType(TypeRegistry& registry) {

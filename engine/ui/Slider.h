@@ -26,6 +26,9 @@ public:
     // 0..1 along the bar.
     float NormalizedValue() const;
     Event<float>& OnValueChanged() { return _changed; }
+    // Where the handle can be drawn: it is centred on the bar's ends at the ends of the range
+    // and grows while pressed, so it reaches past the bar on every side.
+    ScreenRect HandleReach(const ScreenRect& rect) const;
 
     bool OnNavigateSideways(int direction) override;
     void OnPointerDown(const glm::vec2& position, const ScreenRect& rect) override;
@@ -35,6 +38,9 @@ public:
     static void RegisterType(TypeRegistry& registry);
 
 private:
+    static constexpr float HANDLE_RADIUS = 0.7f;  // of the bar's height
+    static constexpr float PRESSED_HANDLE_RADIUS = 0.8f;
+
     float Clamp(float value) const;
     void SetFromPointer(const glm::vec2& position, const ScreenRect& rect);
 

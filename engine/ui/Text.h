@@ -23,6 +23,7 @@ public:
     void SetFontSize(float size) { _fontSize = size; }
     bool Bold() const { return _bold; }
     bool Wraps() const { return _wrap; }
+    TextAnchor Alignment() const { return _alignment; }
 
     void Draw(UIPainter& painter, const ScreenRect& rect, float opacity) override;
     static void RegisterType(TypeRegistry& registry);

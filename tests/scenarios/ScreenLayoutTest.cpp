@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIPainter.h"
 #include "engine/ui/UISystem.h"
@@ -129,6 +130,9 @@ protected:
                     << " to " << a.rect.max.x << "," << a.rect.max.y;
             }
             CheckTextFits(*a.widget, a.rect, name);
+            if (const auto* slider = dynamic_cast<const ink::Slider*>(a.widget)) {
+                CheckHandleClearsItsRow(*slider, a.rect, name);
+            }
             if (isArea(a)) {
                 continue;
             }
@@ -149,6 +153,61 @@ protected:
                     << overlap.y;
             }
         }
+    }
+
+    // Where a text's letters fall inside its rectangle.
+    ink::ScreenRect DrawnText(const ink::Text& text, float scale) {
+        const ink::ScreenRect rect = ink::UIRect::RectOf(text.GetEntity());
+        const float wrapWidth = text.Wraps() ? rect.Size().x : 0.0f;
+        const glm::vec2 size =
+            painter->MeasureText(text.GetText(), text.FontSize() * scale, text.Bold(), wrapWidth);
+        const int anchor = int(text.Alignment());
+        ink::ScreenRect drawn = rect;
+        switch (anchor % 3) {
+            case 0:
+                drawn.max.x = rect.min.x + size.x;
+                break;
+            case 1:
+                drawn.min.x = rect.Centre().x - 0.5f * size.x;
+                drawn.max.x = rect.Centre().x + 0.5f * size.x;
+                break;
+            default:
+                drawn.min.x = rect.max.x - size.x;
+                break;
+        }
+        if (anchor / 3 == 1) {
+            drawn.min.y = rect.Centre().y - 0.5f * size.y;
+            drawn.max.y = rect.Centre().y + 0.5f * size.y;
+        }
+        return drawn;
+    }
+
+    // A slider's handle, wherever along the bar it stands, stays off the words of its row
+    // (the setting's name and its value).
+    void CheckHandleClearsItsRow(const ink::Slider& slider, const ink::ScreenRect& rect,
+                                 const std::string& name) {
+        const ink::Entity* row = slider.GetEntity().Parent();
+        if (!row) {
+            return;
+        }
+        const ink::ScreenRect reach = slider.HandleReach(rect);
+        const float scale = ink::UIRect::ScaleOf(slider.GetEntity());
+        std::function<void(const ink::Entity&)> walk = [&](const ink::Entity& e) {
+            if (!e.ActiveInHierarchy() || &e == &slider.GetEntity()) {
+                return;
+            }
+            if (const auto* text = e.GetComponent<ink::Text>();
+                text && text->Enabled() && !text->GetText().empty()) {
+                const glm::vec2 overlap = DrawnText(*text, scale).Intersect(reach).Size();
+                EXPECT_FALSE(overlap.x > 1.0f && overlap.y > 1.0f)
+                    << "the handle of " << name << " runs over \"" << text->GetText() << "\" by "
+                    << overlap.x << " px";
+            }
+            for (const ink::Entity* child : e.Children()) {
+                walk(*child);
+            }
+        };
+        walk(*row);
     }
 
     // Every text shown inside the widget (and not inside a widget of its own below it).
