@@ -7,12 +7,22 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UIPainter.h"
+#include "engine/ui/UIRect.h"
 
 namespace ink {
 
+glm::vec2 TouchJoystick::Centre(const ScreenRect& rect) const {
+    return _floating ? _origin : rect.Centre();
+}
+
+float TouchJoystick::Radius(const ScreenRect& rect) const {
+    return _floating ? 0.5f * _floatingSize * UIRect::ScaleOf(GetEntity())
+                     : 0.5f * std::min(rect.Size().x, rect.Size().y);
+}
+
 void TouchJoystick::Follow(const glm::vec2& position, const ScreenRect& rect) {
-    const float radius = 0.5f * std::min(rect.Size().x, rect.Size().y);
-    glm::vec2 v = (position - rect.Centre()) / std::max(radius, 1.0f);
+    const float radius = Radius(rect);
+    glm::vec2 v = (position - Centre(rect)) / std::max(radius, 1.0f);
     const float length = glm::length(v);
     if (length > 1.0f) {
         v /= length;
@@ -29,6 +39,7 @@ void TouchJoystick::Follow(const glm::vec2& position, const ScreenRect& rect) {
 
 void TouchJoystick::OnPointerDown(const glm::vec2& position, const ScreenRect& rect) {
     _held = true;
+    _origin = position;
     Follow(position, rect);
 }
 
@@ -53,9 +64,12 @@ void TouchJoystick::Publish(InputSystem& input) const {
 }
 
 void TouchJoystick::Draw(UIPainter& painter, const ScreenRect& rect, float opacity) {
+    if (_floating && !_held) {
+        return;
+    }
     const glm::vec4 fade(1, 1, 1, opacity);
-    const float radius = 0.5f * std::min(rect.Size().x, rect.Size().y);
-    const glm::vec2 centre = rect.Centre();
+    const float radius = Radius(rect);
+    const glm::vec2 centre = Centre(rect);
     painter.Circle(centre, radius, _ringColor * glm::vec4(1, 1, 1, 0.35f * opacity));
     painter.CircleOutline(centre, radius - 2.0f, _ringColor * fade, std::max(2.0f, radius * 0.05f));
     const float knob = radius * _knobSize;
@@ -70,7 +84,9 @@ void TouchJoystick::RegisterType(TypeRegistry& registry) {
         .Field("deadZone", &TouchJoystick::_deadZone)
         .Field("knobSize", &TouchJoystick::_knobSize)
         .Field("ringColor", &TouchJoystick::_ringColor)
-        .Field("knobColor", &TouchJoystick::_knobColor);
+        .Field("knobColor", &TouchJoystick::_knobColor)
+        .Field("floating", &TouchJoystick::_floating)
+        .Field("floatingSize", &TouchJoystick::_floatingSize);
 }
 
 }  // namespace ink

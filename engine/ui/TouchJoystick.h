@@ -15,7 +15,10 @@ class TypeRegistry;
 // frame, so it steers whatever reads "Horizontal" and "Vertical", as the keys and the gamepad
 // stick do. Disabling the component hides it and lets go. Content fields: `horizontalAxis`,
 // `verticalAxis`, `deadZone` (0..1), `ringColor`, `knobColor`, `knobSize` (of the ring's
-// diameter).
+// diameter), `floating`, `floatingSize`.
+//
+// A floating stick takes any touch that begins in its (large) rectangle and appears where the
+// thumb landed, a ring `floatingSize` canvas units across; it shows only while held.
 class TouchJoystick : public PointerTarget {
 public:
     // The knob's place now, each axis -1..1 (up and right positive).
@@ -36,6 +39,9 @@ protected:
 
 private:
     void Follow(const glm::vec2& position, const ScreenRect& rect);
+    // The ring's centre and radius in pixels for a touch in `rect`.
+    glm::vec2 Centre(const ScreenRect& rect) const;
+    float Radius(const ScreenRect& rect) const;
 
     std::string _horizontalAxis = "Horizontal";
     std::string _verticalAxis = "Vertical";
@@ -45,6 +51,9 @@ private:
     glm::vec4 _knobColor{1.0f, 1.0f, 1.0f, 0.8f};
     glm::vec2 _value{0.0f};
     bool _held = false;
+    bool _floating = false;
+    float _floatingSize = 360.0f;
+    glm::vec2 _origin{0.0f};  // a floating stick's centre: where the thumb landed
 };
 
 }  // namespace ink

@@ -30,6 +30,7 @@ constexpr std::array<PlayerOptions::Range, PlayerOptions::COUNT> RANGES{{
     {Option::StickDeadZone, "OptionStickDeadZone", 0.0f, 0.9f, 0.2f, false},
     {Option::TapToFire, "OptionTapToFire", 0.0f, 1.0f, 0.0f, true},
     {Option::AutoFire, "OptionAutoFire", 0.0f, 1.0f, 0.0f, true},
+    {Option::FloatingStick, "OptionFloatingStick", 0.0f, 1.0f, 0.0f, true},
 }};
 
 std::array<std::optional<float>, PlayerOptions::COUNT>& MachineDefaults() {

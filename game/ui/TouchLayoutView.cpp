@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/model/PlayerOptions.h"
 
 namespace {
 
@@ -76,6 +77,17 @@ void TouchLayoutView::Place() {
     const std::array<glm::vec2, TouchLayout::COUNT> sizes = BaseSizes();
     if (custom && screen.x > 0.0f && screen.y > 0.0f) {
         _boxes = TouchLayout::Place(layout, sizes, screen, Reserved());
+    }
+    // The floating stick takes the stick's third of the screen, when the player wants it.
+    if (ink::Entity* floating = GetEntity().Find("FloatingStick")) {
+        const bool right = TouchLayout::LeftHanded();
+        floating->GetComponent<ink::UIRect>()->SetAnchors(
+            glm::vec2(right ? 2.0f / 3.0f : 0.0f, 0.0f),
+            glm::vec2(right ? 1.0f : 1.0f / 3.0f, 1.0f));
+        const bool wanted = PlayerOptions::IsOn(PlayerOptions::Option::FloatingStick);
+        if (floating->ActiveSelf() != wanted) {
+            floating->SetActive(wanted);
+        }
     }
     // Dragging to turn works on the stick's half of the screen: a left-handed layout moves it.
     if (ink::Entity* turnArea = GetEntity().Find("TurnArea")) {

@@ -143,6 +143,27 @@ TEST_F(TouchLayoutTest, AMatchPlaysByTouchOnAMirroredLayout) {
     EXPECT_FALSE(GameModel::Player->IsShooting());
 }
 
+// FLOATING STICK: a thumb landing anywhere on the left third, away from the fixed stick, walks.
+TEST_F(TouchLayoutTest, TheFloatingStickWalksWhereTheThumbLands) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "floating stick" : "fixed stick only");
+        PlayerOptions::Set(PlayerOptions::Option::FloatingStick, on ? 1.0f : 0.0f);
+        ASSERT_TRUE(runtime->StartSurvival(0));
+        Run(SET_UP);
+        ink::Entity* player = World().Find("Player");
+        ASSERT_TRUE(player);
+        const glm::vec3 before = player->GetTransform().Position();
+        const glm::vec2 land(0.15f, 0.65f);
+        source.next.TouchBegin(1, land);
+        Frame();
+        source.next.TouchMove(1, land + glm::vec2(0.0f, 0.12f));
+        Run(1.0f);
+        source.next.TouchEnd(1);
+        Frame();
+        EXPECT_EQ(glm::length(player->GetTransform().Position() - before) > 1.0f, on);
+    }
+}
+
 // Hold to fire, or (TAP FIRE) a tap starts the machine gun and the next tap stops it.
 TEST_F(TouchLayoutTest, TheFireButtonHoldsOrToggles) {
     struct Case {

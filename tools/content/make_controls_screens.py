@@ -140,7 +140,7 @@ def slider_row(name, caption, y, lo, hi, method):
 def touch_layout():
     grey = [0.55, 0.57, 0.65, 0.5]
     # Below the health and ammo bars and above where the thumbs' controls stand at any shape.
-    toolbar = entity("Toolbar", [rect((0.5, 1), (900, 240), (0, -170), (0.5, 1)),
+    toolbar = entity("Toolbar", [rect((0.5, 1), (900, 300), (0, -170), (0.5, 1)),
                                  {"type": "Panel", "color": [0.09, 0.1, 0.16, 0.96],
                                   "cornerRadius": 32}], [
         label("Title", "TOUCH LAYOUT", 36, rect((0.5, 1), (420, 56), (-225, -8), (0.5, 1)),
@@ -155,6 +155,13 @@ def touch_layout():
             entity("Control", [rect((1, 0.5), (100, 56), (0, 0), (1, 0.5)),
                                {"type": "Toggle", "isOn": True,
                                 "onValueChanged": on_click("@.", "TouchLayoutEditor.SetSnap")}]),
+        ]),
+        entity("Floating", [rect((0.5, 1), (460, 60), (-205, -226), (0.5, 1))], [
+            label("Label", "FLOATING STICK", 30, rect((0, 0.5), (320, 60), (0, 0), (0, 0.5)),
+                  align="MiddleLeft"),
+            entity("Control", [rect((1, 0.5), (100, 56), (-20, 0), (1, 0.5)),
+                               {"type": "Toggle"},
+                               {"type": "OptionControl", "option": "FloatingStick"}]),
         ]),
         text_button("Mirror", "MIRROR", rect((0.5, 1), (190, 64), (340, -72), (0.5, 1)),
                     GREY, on_click("@.", "TouchLayoutEditor.Mirror"), size=28),
