@@ -339,4 +339,29 @@ TEST_F(ScreenLayoutTest, EveryMatchPanelHoldsAtEveryShapeAndButtonSize) {
     Check("level game over");
 }
 
+// Both match HUDs come from one template: each touch button names what it does, in a level as
+// in survival (a level once showed the turn button as a bare arrow).
+TEST_F(ScreenLayoutTest, EveryMatchHudNamesItsTouchButtons) {
+    ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+    const struct {
+        const char* what;
+        std::function<bool()> start;
+    } matches[] = {{"survival", [&] { return runtime->StartSurvival(3); }},
+                   {"level", [&] { return runtime->StartLevel(2); }}};
+    for (const auto& match : matches) {
+        SCOPED_TRACE(match.what);
+        ASSERT_TRUE(match.start());
+        Run(1.0f);
+        GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);  // FIRE shows with a gun in hand
+        Run(0.1f);
+        for (const auto& [path, word] : {std::pair{"InGame/TurnAround/Label", "TURN"},
+                                         std::pair{"InGame/Fire/Label", "FIRE"}}) {
+            ink::Entity* label = Hud(path);
+            ASSERT_TRUE(label) << path;
+            EXPECT_TRUE(label->ActiveInHierarchy()) << path;
+            EXPECT_EQ(label->GetComponent<ink::Text>()->GetText(), word);
+        }
+    }
+}
+
 }  // namespace
