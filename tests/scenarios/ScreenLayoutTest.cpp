@@ -8,7 +8,9 @@
 
 #include "engine/core/Entity.h"
 #include "engine/prefs/Settings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -361,6 +363,61 @@ TEST_F(ScreenLayoutTest, EveryMatchHudNamesItsTouchButtons) {
             EXPECT_TRUE(label->ActiveInHierarchy()) << path;
             EXPECT_EQ(label->GetComponent<ink::Text>()->GetText(), word);
         }
+    }
+}
+
+// A word of the match HUD stands over the moving scene, which may be any colour (sky, sand, lava):
+// each needs a plate of its own under it, or a button or bar around it, to stay readable.
+TEST_F(ScreenLayoutTest, EveryWordOfTheMatchHudSitsOnAPlate) {
+    ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+    ASSERT_TRUE(runtime->StartLevel(2));
+    Run(1.0f);
+    GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);  // the ammunition bar shows
+    Run(0.1f);
+    ink::Entity* hud = Hud("InGame");
+    ASSERT_TRUE(hud);
+    // Something drawn mostly opaque (a touch area is drawn clear, and backs nothing).
+    auto backs = [](const ink::Entity& e) {
+        const auto* image = e.GetComponent<ink::Image>();
+        const auto* button = e.GetComponent<ink::Button>();
+        return (image && image->Enabled() && image->Color().a >= 0.5f) ||
+               (button && button->Enabled() && button->Color().a >= 0.5f);
+    };
+    auto contains = [](const ink::ScreenRect& outer, const ink::ScreenRect& inner) {
+        return inner.min.x >= outer.min.x - 1.0f && inner.min.y >= outer.min.y - 1.0f &&
+               inner.max.x <= outer.max.x + 1.0f && inner.max.y <= outer.max.y + 1.0f;
+    };
+    auto under = [&](const ink::Entity& e) {
+        for (const ink::Entity* at = &e; at; at = at->Parent()) {
+            if (at == hud) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (ink::Text* text : World().FindObjectsOfType<ink::Text>()) {
+        const ink::Entity& e = text->GetEntity();
+        if (!e.ActiveInHierarchy() || text->GetText().empty() || !under(e)) {
+            continue;
+        }
+        const ink::ScreenRect drawn = DrawnText(*text, ink::UIRect::ScaleOf(e));
+        bool onPlate = false;
+        // The entity itself or one above it, or a sibling drawn before it, backs the word.
+        for (const ink::Entity* at = &e; at && at != hud && !onPlate; at = at->Parent()) {
+            onPlate = backs(*at) && contains(ink::UIRect::RectOf(*at), drawn);
+            if (!at->Parent()) {
+                break;
+            }
+            for (const ink::Entity* sibling : at->Parent()->Children()) {
+                if (sibling == at) {
+                    break;
+                }
+                onPlate = onPlate || (sibling->ActiveInHierarchy() && backs(*sibling) &&
+                                      contains(ink::UIRect::RectOf(*sibling), drawn));
+            }
+        }
+        EXPECT_TRUE(onPlate) << "\"" << text->GetText() << "\" in " << PathOf(text)
+                             << " stands on the bare scene";
     }
 }
 
