@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app/Runtime.h"
 #include "engine/render/RenderSettings.h"
 
@@ -125,6 +129,12 @@ TEST_F(SettingsTest, ThePausePanelOfEitherModeOpensTheSettingsAndEscReturnsToIt)
 // The window keeps the size it was opened at, whatever the options say, and on a software
 // driver the lighter render scale is in force as soon as it opens (SDL's offscreen window).
 TEST(RuntimeWindowTest, OpeningTheWindowKeepsItsSizeAndTheDriversRenderScale) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver that the window loads leaves allocations behind when it is unloaded, which
+    // the leak checker cannot pin on anyone (the windowed tests turn it off for the same reason);
+    // memory errors are still caught, and our own leaks by the headless tests of the same code.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     RuntimeConfig config;
     config.headless = false;
