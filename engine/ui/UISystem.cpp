@@ -29,6 +29,23 @@ constexpr glm::vec4 FOCUS_RING_EDGE{0.02f, 0.02f, 0.05f, 0.9f};
 constexpr float FOCUS_RING_PIXELS = 6.0f;  // gap and stroke at a canvas scale of 1
 constexpr float FOCUS_RING_MIN_PIXELS = 3.0f;
 
+// The ring's stroke centred a gap out from the widget, and its dark edge just outside it.
+struct FocusRing {
+    float stroke, edge;
+    ScreenRect ring, outer;
+};
+FocusRing FocusRingAround(const ScreenRect& rect, float canvasScale) {
+    FocusRing f;
+    f.stroke = std::max(FOCUS_RING_MIN_PIXELS, FOCUS_RING_PIXELS * canvasScale);
+    const float pad = 0.5f * f.stroke;
+    f.ring = {rect.min - glm::vec2(pad + 0.5f * f.stroke),
+              rect.max + glm::vec2(pad + 0.5f * f.stroke)};
+    f.edge = 0.6f * f.stroke;
+    f.outer = {f.ring.min - glm::vec2(0.5f * (f.stroke + f.edge)),
+               f.ring.max + glm::vec2(0.5f * (f.stroke + f.edge))};
+    return f;
+}
+
 ScreenRect Screen() {
     return {glm::vec2(0.0f), glm::vec2(float(Input::ScreenWidth()), float(Input::ScreenHeight()))};
 }
@@ -191,6 +208,12 @@ PointerTarget* UISystem::HitTest(World& world, const glm::vec2& position) {
         }
     }
     return nullptr;
+}
+
+ScreenRect UISystem::FocusRingBounds(const ScreenRect& rect, float canvasScale) {
+    const FocusRing ring = FocusRingAround(rect, canvasScale);
+    const float half = 0.5f * ring.edge;
+    return {ring.outer.min - glm::vec2(half), ring.outer.max + glm::vec2(half)};
 }
 
 std::vector<UISystem::Reachable> UISystem::ReachableNow(World& world) {
@@ -492,15 +515,9 @@ void UISystem::Render(World& world) {
         }
     }
     if (_focusDrawn && _focusVisible) {
-        const float stroke = std::max(FOCUS_RING_MIN_PIXELS, FOCUS_RING_PIXELS * focusScale);
-        const float pad = 0.5f * stroke;
-        const ScreenRect ring{_focusRect.min - glm::vec2(pad + 0.5f * stroke),
-                              _focusRect.max + glm::vec2(pad + 0.5f * stroke)};
-        const float edge = 0.6f * stroke;
-        const ScreenRect outer{ring.min - glm::vec2(0.5f * (stroke + edge)),
-                               ring.max + glm::vec2(0.5f * (stroke + edge))};
-        _painter->RectOutline(outer, FOCUS_RING_EDGE, 3.0f * stroke, edge);
-        _painter->RectOutline(ring, FOCUS_RING_COLOR, 2.5f * stroke, stroke);
+        const FocusRing ring = FocusRingAround(_focusRect, focusScale);
+        _painter->RectOutline(ring.outer, FOCUS_RING_EDGE, 3.0f * ring.stroke, ring.edge);
+        _painter->RectOutline(ring.ring, FOCUS_RING_COLOR, 2.5f * ring.stroke, ring.stroke);
     }
     if (_showFrameRate) {
         const float dt = world.Time().unscaledDeltaTime;

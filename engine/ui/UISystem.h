@@ -90,6 +90,10 @@ public:
     };
     std::vector<Reachable> ReachableNow(World& world);
 
+    // Everything the focus ring covers (its dark edge included) around a widget drawn at
+    // `rect` on a canvas of `canvasScale`: what must keep clear of a focusable widget.
+    static ScreenRect FocusRingBounds(const ScreenRect& rect, float canvasScale);
+
 private:
     struct Target {
         Handle<Component> widget;

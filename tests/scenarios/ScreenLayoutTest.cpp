@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -82,8 +83,9 @@ protected:
         return e ? e->GetComponent<SettingsPanel>() : nullptr;
     }
 
-    // Measures the screen as it shows now at every shape and scale; `what` names it.
-    void Check(const std::string& what) {
+    // Measures the screen as it shows now at every shape and scale; `what` names it. With
+    // `panel` (a path under the canvas), also the words and badges that panel draws.
+    void Check(const std::string& what, const std::string& panel = "") {
         ink::UISystem& ui = runtime->UI();
         for (const Shape& shape : SHAPES) {
             for (float scale : SCALES) {
@@ -91,7 +93,13 @@ protected:
                 ink::Canvas::SetUserScale(scale);
                 std::ostringstream where;
                 where << what << " at " << shape.name << ", button size " << scale;
-                CheckLayout(ui.ReachableNow(World()), shape, where.str());
+                const auto widgets = ui.ReachableNow(World());
+                CheckLayout(widgets, shape, where.str());
+                if (!panel.empty()) {
+                    const ink::Entity* root = Hud(panel);
+                    ASSERT_TRUE(root && root->ActiveInHierarchy()) << panel << " is not shown";
+                    CheckPanelArt(*root, widgets, shape, where.str());
+                }
             }
         }
         runtime->Input().SetScreenSize(1280, 720);
@@ -153,6 +161,79 @@ protected:
                 EXPECT_FALSE(overlap.x > SLACK && overlap.y > SLACK)
                     << name << " overlaps " << PathOf(b.widget) << " by " << overlap.x << " x "
                     << overlap.y;
+            }
+        }
+    }
+
+    // What a panel draws outside its buttons, its words and its badges (a plate with words of
+    // its own), must lie on the screen, keep clear of every button's focus ring, of each other,
+    // and of the edge of the card it stands on: a badge sits wholly on its card or wholly off it.
+    void CheckPanelArt(const ink::Entity& panel,
+                       const std::vector<ink::UISystem::Reachable>& widgets, const Shape& shape,
+                       const std::string& where) {
+        SCOPED_TRACE(where);
+        struct Art {
+            const ink::Entity* entity;
+            ink::ScreenRect rect;
+            bool badge;
+        };
+        std::vector<Art> art;
+        std::function<void(const ink::Entity&)> walk = [&](const ink::Entity& e) {
+            if (!e.ActiveInHierarchy() || e.GetComponent<ink::Selectable>()) {
+                return;
+            }
+            if (const auto* text = e.GetComponent<ink::Text>();
+                text && text->Enabled() && !text->GetText().empty()) {
+                art.push_back({&e, DrawnText(*text, ink::UIRect::ScaleOf(e)), false});
+            }
+            if (&e != &panel && e.GetComponent<ink::Panel>() && !e.Children().empty() &&
+                e.Parent() != &panel) {
+                art.push_back({&e, ink::UIRect::RectOf(e), true});
+                return;  // a badge's own words stand on it
+            }
+            for (const ink::Entity* child : e.Children()) {
+                walk(*child);
+            }
+        };
+        walk(panel);
+        ASSERT_FALSE(art.empty());
+        auto overlaps = [](const ink::ScreenRect& a, const ink::ScreenRect& b) {
+            const glm::vec2 both = a.Intersect(b).Size();
+            return both.x > 1.0f && both.y > 1.0f;
+        };
+        for (size_t i = 0; i < art.size(); ++i) {
+            const Art& a = art[i];
+            const std::string name = PathOf(a.entity->GetComponent<ink::UIRect>());
+            EXPECT_TRUE(a.rect.min.x >= -1.0f && a.rect.min.y >= -1.0f &&
+                        a.rect.max.x <= float(shape.width) + 1.0f &&
+                        a.rect.max.y <= float(shape.height) + 1.0f)
+                << name << " leaves the screen";
+            for (const auto& w : widgets) {
+                const auto* selectable = dynamic_cast<const ink::Selectable*>(w.widget);
+                if (!selectable || !selectable->Navigable()) {
+                    continue;
+                }
+                // A word that touches the ring reads as part of the button: a little air.
+                constexpr float AIR = 4.0f;
+                ink::ScreenRect ring = ink::UISystem::FocusRingBounds(
+                    w.rect, ink::UIRect::ScaleOf(w.widget->GetEntity()));
+                ring.min -= glm::vec2(AIR);
+                ring.max += glm::vec2(AIR);
+                EXPECT_FALSE(overlaps(a.rect, ring))
+                    << name << " runs into the focus ring of " << PathOf(w.widget);
+            }
+            for (size_t j = i + 1; j < art.size(); ++j) {
+                EXPECT_FALSE(overlaps(a.rect, art[j].rect))
+                    << name << " overlaps " << PathOf(art[j].entity->GetComponent<ink::UIRect>());
+            }
+            if (a.badge) {
+                const ink::Entity* card = a.entity->Parent();
+                const ink::ScreenRect on = ink::UIRect::RectOf(*card);
+                const ink::ScreenRect both = a.rect.Intersect(on);
+                const bool inside = both.Size().x >= a.rect.Size().x - 1.0f &&
+                                    both.Size().y >= a.rect.Size().y - 1.0f;
+                EXPECT_TRUE(inside || !overlaps(a.rect, on))
+                    << name << " sits over the edge of " << card->Name();
             }
         }
     }
@@ -317,7 +398,7 @@ TEST_F(ScreenLayoutTest, EveryMatchPanelHoldsAtEveryShapeAndButtonSize) {
     Settings()->Close();
     hud->SetGameOverUI();
     Run(0.1f);
-    Check("survival game over");
+    Check("survival game over", "GameOver");
 
     ASSERT_TRUE(runtime->StartLevel(2));
     Run(1.0f);
@@ -334,11 +415,11 @@ TEST_F(ScreenLayoutTest, EveryMatchPanelHoldsAtEveryShapeAndButtonSize) {
     Check("settings over the level pause");
     Settings()->Close();
     levels->SetGameWinUI();
-    Check("level complete");
+    Check("level complete", "Win");
     levels->SetGameCompleteUI();
-    Check("campaign complete");
+    Check("campaign complete", "Complete");
     levels->SetGameOverUI();
-    Check("level game over");
+    Check("level game over", "GameOver");
 }
 
 // Both match HUDs come from one template: each touch button names what it does, in a level as
