@@ -54,6 +54,10 @@ std::optional<float> Enter(const glm::vec3& origin, const glm::vec3& direction,
     return enter;
 }
 
+bool Inside(const glm::vec3& point, const glm::vec3& min, const glm::vec3& max) {
+    return glm::all(glm::greaterThanEqual(point, min)) && glm::all(glm::lessThanEqual(point, max));
+}
+
 }  // namespace
 
 bool SceneryProbe::IsScenery(const Entity& entity) {
@@ -126,7 +130,13 @@ std::optional<float> SceneryProbe::Cast(const World& world, const Entity& subjec
         for (int axis = 0; axis < 3; ++axis) {
             grow[axis] = box.scale[axis] > 1e-6f ? radius / box.scale[axis] : 0.0f;
         }
-        const std::optional<float> at = Enter(origin, way, box.min - grow, box.max + grow);
+        std::optional<float> at = Enter(origin, way, box.min - grow, box.max + grow);
+        if (!at && Inside(origin, box.min - grow, box.max + grow) &&
+            !Inside(origin, box.min, box.max)) {
+            // Starting within `radius` of it but outside: a slab the figure stands right behind
+            // (a gate's mouth) is still between wherever the ray goes through it.
+            at = Enter(origin, way, box.min, box.max);
+        }
         if (at && *at <= maxDistance && (!nearest || *at < *nearest)) {
             nearest = at;
         }

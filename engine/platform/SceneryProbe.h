@@ -21,7 +21,8 @@ public:
     SceneryProbe() = delete;
 
     // The distance along the ray (`direction` of unit length) to the first scenery box, grown by
-    // `radius`, within `maxDistance`; `subject`'s own tree is never scenery.
+    // `radius`, within `maxDistance` (from within `radius` of a box, where the ray goes through
+    // the box itself); `subject`'s own tree is never scenery.
     static std::optional<float> Cast(const World& world, const Entity& subject,
                                      const glm::vec3& from, const glm::vec3& direction,
                                      float maxDistance, float radius);

@@ -130,4 +130,22 @@ TEST_F(CameraViewTest, ThePlayerStaysInSightAlongEveryWallOfEveryPlace) {
     }
 }
 
+TEST_F(CameraViewTest, ThePlayerStaysInSightInTightSpots) {
+    GameModel::GodMode = true;
+    struct Spot {
+        const char* what;
+        Place place;
+        glm::vec3 at, facing;
+    };
+    const Spot spots[] = {
+        // Walked through the gate's glowing mouth, a hand's width behind it, facing the cliff.
+        {"behind the hell gate's mouth", {true, 3}, {34.63f, 0.02f, -3.96f}, {1, 0, 0}},
+    };
+    for (const Spot& spot : spots) {
+        Start(spot.place);
+        Stand(spot.at, spot.facing);
+        CheckView(spot.what);
+    }
+}
+
 }  // namespace
