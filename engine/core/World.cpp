@@ -261,6 +261,12 @@ void World::Activate(Entity& root) {
             woken.push_back(c.get());
         }
     }
+    if (_batchDepth > 0) {
+        // Switched on while a load builds: it wakes with the rest of the batch, once every field
+        // is read, or never if the batch is discarded.
+        _batchComponents.insert(_batchComponents.end(), woken.begin(), woken.end());
+        return;
+    }
     for (Component* c : woken) {
         if (!c->_awoken && !c->_destroyed && c->_entity->ActiveInHierarchy()) {
             c->_awoken = true;

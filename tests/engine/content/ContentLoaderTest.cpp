@@ -117,8 +117,12 @@ TEST_F(ContentLoaderTest, EveryAwakeOfOneLoadComesBeforeAnyOnEnable) {
       {"name": "A", "components": [{"type": "Part", "label": "a"}],
        "children": [{"name": "B", "components": [{"type": "Part", "label": "b"}]}]},
       {"template": "Game/Enemy"},
-      {"name": "C", "components": [{"type": "Part", "label": "c1"}, {"type": "Part", "label": "c2"}]}
+      {"name": "C", "components": [{"type": "Part", "label": "c1"}, {"type": "Part", "label": "c2"}]},
+      {"name": "D", "children": [{"template": "Game/Hidden", "active": true,
+        "components": [{"type": "Part", "label": "shown"}]}]}
     ]})");
+    Write("Game/Hidden.json", R"({"name": "Hidden", "active": false,
+      "components": [{"type": "Part", "label": "hidden"}]})");
     std::vector<std::string> journal;
     Part::journal = &journal;
     struct Load {
@@ -127,7 +131,7 @@ TEST_F(ContentLoaderTest, EveryAwakeOfOneLoadComesBeforeAnyOnEnable) {
         size_t parts;
     };
     for (const Load& load :
-         {Load{"scene", [&] { return world.LoadSceneNow("Main"); }, 6},
+         {Load{"scene", [&] { return world.LoadSceneNow("Main"); }, 7},
           Load{"template", [&] { return world.Instantiate("Game/Enemy"); }, 2}}) {
         SCOPED_TRACE(load.what);
         journal.clear();
@@ -391,10 +395,25 @@ TEST_F(ContentLoaderTest, ATemplateThatContainsItselfIsAnError) {
     EXPECT_EQ(world.EntityCount(), 0u);
 }
 
+// A check builds and discards: no Awake or OnEnable may run, or a component would join a
+// process-wide list (the live canvases, say) and leave a freed object behind in it.
 TEST_F(ContentLoaderTest, CheckBuildsWithoutRunningComponentCode) {
-    Write("Game/Good.json", R"({"name": "Good", "components": [{"type": "Part"}]})");
-    EXPECT_TRUE(loader.Check(world, "Game/Good.json"));
-    EXPECT_EQ(world.EntityCount(), 0u);
+    Write("Game/Good.json",
+          R"({"name": "Good", "components": [{"type": "Part", "label": "good"}]})");
+    Write("Game/Hidden.json", R"({"name": "Hidden", "active": false,
+      "components": [{"type": "Part", "label": "hidden"}]})");
+    Write("scenes/Shown.json", R"({"entities": [{"name": "Root", "children": [
+      {"template": "Game/Hidden", "active": true}]}]})");
+    std::vector<std::string> journal;
+    Part::journal = &journal;
+    for (const char* file : {"Game/Good.json", "scenes/Shown.json"}) {
+        SCOPED_TRACE(file);
+        journal.clear();
+        EXPECT_TRUE(loader.Check(world, file)) << loader.LastError()->Text();
+        EXPECT_EQ(journal, std::vector<std::string>{});
+        EXPECT_EQ(world.EntityCount(), 0u);
+    }
+    Part::journal = nullptr;
 }
 
 }  // namespace
