@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -273,6 +274,10 @@ int main(int argc, char** argv) {
             limits.trace = trace;
             if (player) {
                 limits.frameTime = ReplayClock(*player, runtime->Input());
+                // The replay's last frame ends the run as a frame limit does, so that frame is
+                // the one a screenshot saves.
+                const long replayFrames = long(replay->frames.size());
+                limits.frames = std::min(limits.frames.value_or(replayFrames), replayFrames);
             }
             runtime->RunWindowed(limits);
             result = 0;

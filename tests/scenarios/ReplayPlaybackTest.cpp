@@ -299,18 +299,25 @@ TEST(ReplayPlaybackTest, AWindowedRunReplaysHeadlessAndWindowedToTheSameTrace) {
     ASSERT_GE(window.size(), 6u);
     EXPECT_GT(window.back()["kills"].get<int>() + window.back()["enemies"].get<int>(), 0)
         << "the match should have had something going on";
+    // A windowed playback draws: the replay's own end saves the last frame, as a limit does.
     const struct {
         const char* how;
         Display display;
-    } playbacks[] = {{"--headless", {}}, {"--windowed", display}};
+        bool draws;
+    } playbacks[] = {{"--headless", {}, false}, {"--windowed", display, true}};
     for (const auto& playback : playbacks) {
         SCOPED_TRACE(playback.how);
         const fs::path trace = dir / "replayed.jsonl";
-        const RunResult replayed =
-            RunInkfire(std::string(playback.how) + " --replay " + file->string() + data +
-                           " --trace " + trace.string(),
-                       playback.display.environment, playback.display.launcher);
+        const fs::path screenshot = dir / "replayed.png";
+        const RunResult replayed = RunInkfire(
+            std::string(playback.how) + " --replay " + file->string() + data + " --trace " +
+                trace.string() + (playback.draws ? " --screenshot " + screenshot.string() : ""),
+            playback.display.environment, playback.display.launcher);
         ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+        if (playback.draws) {
+            EXPECT_TRUE(fs::exists(screenshot) && fs::file_size(screenshot) > 0)
+                << "no screenshot of the replay's last frame: " << replayed.output;
+        }
         const std::vector<nlohmann::json> lines = ReadTrace(trace);
         ASSERT_EQ(lines.size(), window.size());
         for (size_t i = 0; i < lines.size(); ++i) {
