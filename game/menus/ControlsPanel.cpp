@@ -223,9 +223,15 @@ void ControlsPanel::Update() {
 }
 
 void ControlsPanel::LateUpdate() {
-    // Back closes the screen, unless a capture or a clash is under way (Esc may be the key).
-    if (!_pending && ink::UISystem::BackPressed()) {
+    // Back closes the top window only: a clash's question, else the screen. A capture under
+    // way hears nothing (Esc may be the key); the press it takes is used up for the frame.
+    if (!ink::UISystem::BackPressed()) {
+        return;
+    }
+    if (!_pending) {
         Close();
+    } else if (_pending->control) {
+        CancelClash();
     }
 }
 

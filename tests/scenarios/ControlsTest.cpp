@@ -125,4 +125,35 @@ TEST_F(ControlsTest, AKeyReboundInAPausedMatchWorksOnResuming) {
     EXPECT_FALSE(Presses(SDL_SCANCODE_SPACE, "Jump"));
 }
 
+// Over either pause panel, Esc answers the clash's question with CANCEL and closes nothing else;
+// the next Esc closes CONTROLS and the one after the settings, and the match stays throughout.
+// Esc taken as the new key raises the question rather than answering it.
+TEST_F(ControlsTest, EscOverThePausePanelClosesTheTopWindowOnly) {
+    for (const bool survival : {true, false}) {
+        SCOPED_TRACE(survival ? "survival" : "level");
+        ASSERT_TRUE(survival ? runtime->StartSurvival(0) : runtime->StartLevel(1));
+        Run(1.0f);
+        const std::string scene = World().ActiveSceneName();
+        Tap("InGame/Pause");
+        OpenControls("Pause/Card/Settings");
+        Tap(std::string(ROWS) + "Jump/Key1");
+        Presses(SDL_SCANCODE_ESCAPE, "Cancel");
+        EXPECT_NE(Status().find("Escape is already BACK's"), std::string::npos) << Status();
+        ASSERT_TRUE(IsShown(std::string(CONTROLS) + "Card/Swap"));
+
+        Presses(SDL_SCANCODE_ESCAPE, "Cancel");
+        EXPECT_FALSE(IsShown(std::string(CONTROLS) + "Card/Swap"));
+        EXPECT_EQ(Status(), "Nothing changed.");
+        EXPECT_TRUE(IsShown(CONTROLS));
+        EXPECT_FALSE(Presses(SDL_SCANCODE_ESCAPE, "Jump"));
+
+        EXPECT_FALSE(IsShown(CONTROLS));
+        EXPECT_TRUE(IsShown("Settings"));
+        Presses(SDL_SCANCODE_ESCAPE, "Cancel");
+        EXPECT_FALSE(IsShown("Settings"));
+        EXPECT_TRUE(IsShown("Pause"));
+        EXPECT_EQ(World().ActiveSceneName(), scene);
+    }
+}
+
 }  // namespace

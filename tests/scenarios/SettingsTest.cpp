@@ -26,6 +26,14 @@ const std::string CARD = "Settings/Card/";
 
 class SettingsTest : public GameFixture {
 protected:
+    // Starts a match of either mode, pauses it and opens the settings from the pause panel.
+    void OpenSettingsOverThePausePanel(bool survival) {
+        ASSERT_TRUE(survival ? runtime->StartSurvival(0) : runtime->StartLevel(1));
+        Run(1.0f);
+        Tap("InGame/Pause");
+        ASSERT_TRUE(IsShown("Pause"));
+        Tap("Pause/Card/Settings");
+    }
     void OpenSettingsFromTheMenu() {
         ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
         ink::Settings::Current().SetInt("OptionHowToPlaySeen", 1);
@@ -109,11 +117,7 @@ TEST_F(SettingsTest, ThePausePanelOfEitherModeOpensTheSettingsAndEscReturnsToIt)
     ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
     for (const PauseCase& c : {PauseCase{"survival", true}, PauseCase{"level", false}}) {
         SCOPED_TRACE(c.mode);
-        ASSERT_TRUE(c.survival ? runtime->StartSurvival(0) : runtime->StartLevel(1));
-        Run(1.0f);
-        Tap("InGame/Pause");
-        ASSERT_TRUE(IsShown("Pause"));
-        Tap("Pause/Card/Settings");
+        ASSERT_NO_FATAL_FAILURE(OpenSettingsOverThePausePanel(c.survival));
         ASSERT_TRUE(IsShown("Settings"));
         PressKey(ink::Key::Escape);
         EXPECT_FALSE(IsShown("Settings"));
@@ -121,6 +125,42 @@ TEST_F(SettingsTest, ThePausePanelOfEitherModeOpensTheSettingsAndEscReturnsToIt)
         EXPECT_EQ(World().ActiveSceneName(), c.survival ? "Survival" : "GameLevels");
         Tap("Pause/Card/Settings");
         Tap(CARD + "Back");
+        EXPECT_FALSE(IsShown("Settings"));
+        EXPECT_TRUE(IsShown("Pause"));
+    }
+}
+
+// A window opened from the settings over either pause panel closes on Esc or the pad's Back,
+// and only that window: the settings below it and the match stay.
+TEST_F(SettingsTest, EscOnAWindowOverThePausePanelClosesOnlyThatWindow) {
+    ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+    struct WindowCase {
+        const char* button;  // opens the window from the settings
+        const char* window;
+    };
+    const WindowCase windows[] = {{"Controls", "Settings/Controls"},
+                                  {"TouchLayout", "Settings/TouchLayout"},
+                                  {"HowToPlay", "Settings/HowToPlay"}};
+    for (const PauseCase& c : {PauseCase{"survival", true}, PauseCase{"level", false}}) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_NO_FATAL_FAILURE(OpenSettingsOverThePausePanel(c.survival));
+        for (const WindowCase& w : windows) {
+            for (const bool key : {true, false}) {
+                SCOPED_TRACE(std::string(w.window) + (key ? " Esc" : " Cancel"));
+                Tap(CARD + w.button);
+                ASSERT_TRUE(IsShown(w.window));
+                if (key) {
+                    PressKey(ink::Key::Escape);
+                } else {
+                    PressButton("Cancel");
+                }
+                EXPECT_FALSE(IsShown(w.window));
+                EXPECT_TRUE(IsShown("Settings"));
+                EXPECT_TRUE(IsShown("Pause"));
+                ASSERT_EQ(World().ActiveSceneName(), c.survival ? "Survival" : "GameLevels");
+            }
+        }
+        PressKey(ink::Key::Escape);
         EXPECT_FALSE(IsShown("Settings"));
         EXPECT_TRUE(IsShown("Pause"));
     }
