@@ -87,26 +87,25 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
             line += std::string(line.empty() ? "" : " · ") + what + ": " + Either(with);
         }
     };
+    // The actions both lines list after moving, in the order a player meets them.
+    static constexpr std::pair<const char*, const char*> ACTIONS[] = {
+        {"fire", "Fire1"},    {"jump", "Jump"},   {"turn around", "Fire2"},
+        {"grenade", "Fire3"}, {"pause", "Pause"}, {"back", "Cancel"},
+    };
     std::string keyboard;
     add(keyboard, "Keys — move", named);
-    add(keyboard, "fire", KeyNames(bindings, "Fire1"));
-    add(keyboard, "jump", KeyNames(bindings, "Jump"));
-    add(keyboard, "turn around", KeyNames(bindings, "Fire2"));
-    add(keyboard, "grenade", KeyNames(bindings, "Fire3"));
-    add(keyboard, "pause", KeyNames(bindings, "Pause"));
-    add(keyboard, "back", KeyNames(bindings, "Cancel"));
+    for (const auto& [what, button] : ACTIONS) {
+        add(keyboard, what, KeyNames(bindings, button));
+    }
 
     std::string pad;
     const bool stick = (horizontal && horizontal->stick != ink::GamepadStick::None) ||
                        (vertical && vertical->stick != ink::GamepadStick::None);
     add(pad, "Gamepad — move",
         stick ? std::vector<std::string>{"left stick"} : std::vector<std::string>{});
-    add(pad, "fire", PadNames(bindings, "Fire1"));
-    add(pad, "jump", PadNames(bindings, "Jump"));
-    add(pad, "turn around", PadNames(bindings, "Fire2"));
-    add(pad, "grenade", PadNames(bindings, "Fire3"));
-    add(pad, "pause", PadNames(bindings, "Pause"));
-    add(pad, "back", PadNames(bindings, "Cancel"));
+    for (const auto& [what, button] : ACTIONS) {
+        add(pad, what, PadNames(bindings, button));
+    }
 
     // The screens between matches read a pad's buttons their own way (B goes back there, where
     // it throws a grenade in a match), so they have a line of their own rather than one button
