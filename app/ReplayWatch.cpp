@@ -24,6 +24,7 @@ public:
     void ButtonDown(const std::string& button) override {
         leave = leave || button == "Cancel" || button == "Decline";
     }
+    void ButtonDownAlso(const std::string& button) override { ButtonDown(button); }
     void KeyUp(ink::Key) override {}
     void ButtonUp(const std::string&) override {}
     void SetAxis(const std::string&, float) override {}

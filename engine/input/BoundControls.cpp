@@ -61,13 +61,13 @@ void BoundControls::RebindAll(const InputBindings& bindings) {
 void BoundControls::HoldAll(bool down, InputEvents& out) {
     for (size_t k = 0; k < _keys.size(); ++k) {
         if (_keys[k]) {
-            HoldButtons(_bindings.ButtonsFor(Key(k)), down, out);
+            HoldButtons(_bindings.ButtonsFor(Key(k)), down, false, out);
         }
     }
     for (const Pad& pad : _pads) {
         for (size_t b = 0; b < pad.buttons.size(); ++b) {
             if (pad.buttons[b]) {
-                HoldButtons(_bindings.ButtonsFor(GamepadButton(b)), down, out);
+                HoldButtons(_bindings.ButtonsFor(GamepadButton(b)), down, false, out);
             }
         }
     }
@@ -126,13 +126,20 @@ BoundControls::Pad& BoundControls::PadFor(int32_t id) {
     return _pads.back();
 }
 
-void BoundControls::HoldButtons(const std::vector<std::string>& names, bool down,
+void BoundControls::HoldButtons(const std::vector<std::string>& names, bool down, bool ofKey,
                                 InputEvents& out) {
+    // One press: every button it sends down after the first (or after its key) goes down with it.
+    bool linked = ofKey;
     for (const std::string& name : names) {
         int& holds = _buttonHolds[name];
         if (down) {
             if (holds++ == 0) {
-                out.ButtonDown(name);
+                if (linked) {
+                    out.ButtonDownAlso(name);
+                } else {
+                    out.ButtonDown(name);
+                }
+                linked = true;
             }
         } else if (holds > 0 && --holds == 0) {
             out.ButtonUp(name);
@@ -153,7 +160,7 @@ void BoundControls::SetKey(Key key, bool down, InputEvents& out) {
     } else {
         out.KeyUp(key);
     }
-    HoldButtons(_bindings.ButtonsFor(key), down, out);
+    HoldButtons(_bindings.ButtonsFor(key), down, true, out);
     UpdateAxes(out);
 }
 
@@ -166,7 +173,7 @@ void BoundControls::SetPadButton(int32_t pad, GamepadButton button, bool down, I
         return;
     }
     p.buttons[size_t(button)] = down;
-    HoldButtons(_bindings.ButtonsFor(button), down, out);
+    HoldButtons(_bindings.ButtonsFor(button), down, false, out);
     UpdateAxes(out);
 }
 
@@ -182,7 +189,7 @@ void BoundControls::ReleasePad(Pad& pad, InputEvents& out) {
     for (size_t b = 0; b < pad.buttons.size(); ++b) {
         if (pad.buttons[b]) {
             pad.buttons[b] = false;
-            HoldButtons(_bindings.ButtonsFor(GamepadButton(b)), false, out);
+            HoldButtons(_bindings.ButtonsFor(GamepadButton(b)), false, false, out);
         }
     }
     std::fill(std::begin(pad.sticks), std::end(pad.sticks), 0.0f);

@@ -73,7 +73,9 @@ private:
 
     Pad& PadFor(int32_t id);
     void ReleasePad(Pad& pad, InputEvents& out);
-    void HoldButtons(const std::vector<std::string>& names, bool down, InputEvents& out);
+    // `ofKey`: the names are a key's, which was reported down just before them.
+    void HoldButtons(const std::vector<std::string>& names, bool down, bool ofKey,
+                     InputEvents& out);
     void UpdateAxes(InputEvents& out);
     float AxisValue(const AxisBinding& binding) const;
 

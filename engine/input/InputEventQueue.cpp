@@ -43,6 +43,9 @@ void InputEvent::DeliverTo(InputEvents& events) const {
         case Type::ButtonDown:
             events.ButtonDown(name);
             break;
+        case Type::ButtonDownAlso:
+            events.ButtonDownAlso(name);
+            break;
         case Type::ButtonUp:
             events.ButtonUp(name);
             break;
@@ -74,6 +77,10 @@ void InputEventQueue::KeyUp(Key key) {
 
 void InputEventQueue::ButtonDown(const std::string& button) {
     Push(InputEvent::Named(InputEvent::Type::ButtonDown, button));
+}
+
+void InputEventQueue::ButtonDownAlso(const std::string& button) {
+    Push(InputEvent::Named(InputEvent::Type::ButtonDownAlso, button));
 }
 
 void InputEventQueue::ButtonUp(const std::string& button) {

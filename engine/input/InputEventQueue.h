@@ -15,6 +15,7 @@ struct InputEvent {
         KeyDown,
         KeyUp,
         ButtonDown,
+        ButtonDownAlso,
         ButtonUp,
         SetAxis,
         TouchBegin,
@@ -46,6 +47,7 @@ public:
     void KeyDown(Key key) override;
     void KeyUp(Key key) override;
     void ButtonDown(const std::string& button) override;
+    void ButtonDownAlso(const std::string& button) override;
     void ButtonUp(const std::string& button) override;
     void SetAxis(const std::string& axis, float value) override;
     void TouchBegin(int finger, glm::vec2 normalized) override;

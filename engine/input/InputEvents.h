@@ -15,6 +15,9 @@ public:
     virtual void KeyDown(Key key) = 0;
     virtual void KeyUp(Key key) = 0;
     virtual void ButtonDown(const std::string& button) = 0;
+    // Goes down by the same physical press as the key or button this source reported down just
+    // before it (one pad button bound to two actions): whoever takes one takes them all.
+    virtual void ButtonDownAlso(const std::string& button) = 0;
     virtual void ButtonUp(const std::string& button) = 0;
     // A source-held axis value in -1..1 (a stick, a script); it stays until changed.
     virtual void SetAxis(const std::string& axis, float value) = 0;

@@ -89,6 +89,7 @@ void InputSystem::NextFrame(ButtonState& state) const {
         state.heldOverUp = state.heldOverUp || state.up;
     }
     state.down = state.up = state.used = false;
+    state.press = 0;
 }
 
 bool InputSystem::InFirstFixedStep() const {
@@ -110,6 +111,7 @@ void InputSystem::BeginFrame(World& world) {
     for (auto& [name, b] : _buttons) {
         NextFrame(b);
     }
+    _presses = 0;  // a press's id lasts its frame
     _world = &world;
     _lastFrameRan = world.Time().deltaTime > 0.0f;
     _fixedStepRan = false;
@@ -144,6 +146,7 @@ void InputSystem::BeginFrame(World& world) {
     // By index: a source may add another while it is polled; the newcomer is polled too.
     for (size_t i = 0; i < _sources.size(); ++i) {
         _polling = i;
+        _lastPress = 0;
         if (!_recorder) {
             _sources[i].source->Poll(time, *this);
             continue;
@@ -191,6 +194,15 @@ bool InputSystem::Use(ButtonState& state) {
         return false;
     }
     state.used = true;
+    if (state.press == 0) {
+        return true;
+    }
+    for (ButtonState& k : _keys) {
+        k.used = k.used || k.press == state.press;
+    }
+    for (auto& [name, b] : _buttons) {
+        b.used = b.used || b.press == state.press;
+    }
     return true;
 }
 
@@ -228,9 +240,10 @@ InputSystem::SourceState& InputSystem::Polling() {
     return _sources[_polling];
 }
 
-void InputSystem::Press(ButtonState& state) {
+void InputSystem::Press(ButtonState& state, uint32_t press) {
     if (state.holders++ == 0) {
         state.down = true;
+        state.press = press;
     }
 }
 
@@ -248,7 +261,8 @@ void InputSystem::KeyDown(Key key) {
     SourceState& s = Polling();
     if (!s.keys[size_t(key)]) {
         s.keys[size_t(key)] = true;
-        Press(_keys[size_t(key)]);
+        _lastPress = ++_presses;
+        Press(_keys[size_t(key)], _lastPress);
     }
 }
 
@@ -264,9 +278,17 @@ void InputSystem::KeyUp(Key key) {
 }
 
 void InputSystem::ButtonDown(const std::string& button) {
+    _lastPress = 0;
+    ButtonDownAlso(button);
+}
+
+void InputSystem::ButtonDownAlso(const std::string& button) {
     SourceState& s = Polling();
     if (s.buttons.insert(button).second) {
-        Press(_buttons[button]);
+        if (_lastPress == 0) {
+            _lastPress = ++_presses;
+        }
+        Press(_buttons[button], _lastPress);
     }
 }
 

@@ -36,7 +36,10 @@ namespace ink {
 // One press, one action: whoever acts on a press takes it with UseKeyDown / UseButtonDown, and
 // from then on this frame it no longer reads as down, for anyone (fixed steps included). The
 // widgets go first (they run as the frame's input is sampled), so a button pressed through the
-// focus is not pressed a second time by a screen's own confirm.
+// focus is not pressed a second time by a screen's own confirm. A press is the physical one:
+// the key and every button a source reports going down with it (ButtonDownAlso) are taken
+// together, so a pad's Start bound to "Submit" and "Pause" that resumes a match through the
+// pause panel does not also pause it again.
 // Sees every frame's input as the sources reported it (replays are written from it).
 class InputRecorder {
 public:
@@ -101,6 +104,7 @@ private:
     void KeyDown(Key key) override;
     void KeyUp(Key key) override;
     void ButtonDown(const std::string& button) override;
+    void ButtonDownAlso(const std::string& button) override;
     void ButtonUp(const std::string& button) override;
     void SetAxis(const std::string& axis, float value) override;
     void TouchBegin(int finger, glm::vec2 normalized) override;
@@ -112,7 +116,8 @@ private:
         int holders = 0;  // sources holding it
         bool down = false;
         bool up = false;
-        bool used = false;  // this frame's press was acted on
+        bool used = false;   // this frame's press was acted on
+        uint32_t press = 0;  // the physical press that sent it down this frame; 0 for none
         // Edges of earlier frames that no fixed step has seen yet.
         bool heldOverDown = false;
         bool heldOverUp = false;
@@ -130,9 +135,11 @@ private:
 
     SourceState& Polling();
     void ReleaseRemoved();
-    static void Press(ButtonState& state);
+    // Holds it for one more source; `press` names the physical press, kept on a down edge.
+    static void Press(ButtonState& state, uint32_t press);
     static void Release(ButtonState& state);
-    static bool Use(ButtonState& state);
+    // Takes this frame's press of `state`, and so of everything that went down with it.
+    bool Use(ButtonState& state);
     // Starts a frame for one key or button: the last frame's edges are held over for the fixed
     // steps when none ran, then cleared.
     void NextFrame(ButtonState& state) const;
@@ -148,6 +155,8 @@ private:
     std::vector<SourceState> _sources;
     std::vector<SourceState> _removed;  // released at the next BeginFrame
     size_t _polling = SIZE_MAX;         // index into _sources while that source is polled
+    uint32_t _presses = 0;              // physical presses this frame (ButtonState::press)
+    uint32_t _lastPress = 0;            // the polling source's last down, for ButtonDownAlso
     ButtonState _keys[size_t(Key::Count)];
     std::map<std::string, ButtonState, std::less<>> _buttons;
     std::map<std::string, float, std::less<>> _frameAxes;

@@ -118,6 +118,15 @@ public:
         return glm::vec2(float(*x), float(*y));
     }
 
+    // True, and past it, when the next word is `word`.
+    bool OptionalWord(std::string_view word) {
+        if (_at >= _words.size() || _words[_at] != word) {
+            return false;
+        }
+        ++_at;
+        return true;
+    }
+
     // An optional trailing number: nothing there is fine.
     std::optional<double> OptionalDuration(double fallback) {
         if (_at >= _words.size()) {
@@ -197,7 +206,11 @@ bool ReadLine(LineReader& r, const InputNames* names, Parsed& out) {
             add(*duration, InputEvent::Named(Type::ButtonUp, name));
             return true;
         }
-        add(0.0, InputEvent::Named(*verb == "down" ? Type::ButtonDown : Type::ButtonUp, name));
+        Type type = *verb == "down" ? Type::ButtonDown : Type::ButtonUp;
+        if (type == Type::ButtonDown && r.OptionalWord("same")) {
+            type = Type::ButtonDownAlso;
+        }
+        add(0.0, InputEvent::Named(type, name));
         return r.AtEnd();
     }
     if (*verb == "axis") {
@@ -315,6 +328,9 @@ std::string ScriptedInputSource::FormatLine(double time, const InputEvent& e) {
             break;
         case Type::ButtonDown:
             out << "down " << e.name;
+            break;
+        case Type::ButtonDownAlso:
+            out << "down " << e.name << " same";
             break;
         case Type::ButtonUp:
             out << "up " << e.name;

@@ -28,6 +28,8 @@ order, exactly once. Blank lines and lines whose first non-blank character is `#
 Words are separated by spaces or tabs.
 
   <t> down <Button>              a named button goes down ("Fire1", "Jump", ...)
+  <t> down <Button> same         ... by the same press as the down before it (one pad button
+                                   bound to two): taking one press takes both
   <t> up <Button>                ... and up again
   <t> press <Button> [<s>]       down at <t>, up <s> seconds later (default 0.1)
   <t> axis <Axis> <value>        holds a named axis at <value> (-1..1) until changed

@@ -79,16 +79,14 @@ void GameController::Update() {
         OnLoadLevels();
     }
     // A pad's Start pauses through its own binding, as the HUD's pause button does. The next
-    // one works the pause panel's Resume, being "Submit" as well, so a match paused when the
-    // frame began is not paused again.
+    // one works the pause panel's Resume, being "Submit" as well, which takes the press.
     if (_action == &GameController::GameAction && ink::Time::TimeScale() != 0.0f &&
-        !_pausedLastFrame && ink::Input::UseButtonDown("Pause")) {
+        ink::Input::UseButtonDown("Pause")) {
         OnPauseGame();
     }
     if (_action) {
         (this->*_action)();
     }
-    _pausedLastFrame = ink::Time::TimeScale() == 0.0f;
 }
 
 void GameController::Init() {

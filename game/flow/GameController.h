@@ -68,8 +68,6 @@ private:
     void SetGameOverUI();
 
     void (GameController::*_action)() = nullptr;
-    // Whether the match stood paused at the end of the last frame.
-    bool _pausedLastFrame = false;
     ink::Handle<GameUIView> _gameView;
     ink::Handle<EnemySpawner> _enemySpawner;
     std::string _musicPrefab;

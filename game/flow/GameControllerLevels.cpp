@@ -86,10 +86,9 @@ void GameControllerLevels::Update() {
     }
     // In play, the pad's Start pauses through its own binding; on a panel it confirms, being
     // "Submit" as well, as Enter and fire do. The press may already have worked the panel's
-    // focused button, which used it up; a match that was paused when the frame began has just
-    // been resumed by it and is not paused again.
+    // focused button (resuming the match), which took it.
     if (_action == &GameControllerLevels::GameAction && ink::Time::TimeScale() != 0.0f) {
-        if (!_pausedLastFrame && ink::Input::UseButtonDown("Pause")) {
+        if (ink::Input::UseButtonDown("Pause")) {
             OnPauseGame();
         }
     } else if (void(GameControllerLevels::*confirm)() = ConfirmAction();
@@ -101,7 +100,6 @@ void GameControllerLevels::Update() {
     if (_action) {
         (this->*_action)();
     }
-    _pausedLastFrame = ink::Time::TimeScale() == 0.0f;
 }
 
 void (GameControllerLevels::*GameControllerLevels::ConfirmAction() const)() {

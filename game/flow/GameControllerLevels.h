@@ -65,8 +65,6 @@ private:
     void (GameControllerLevels::*ConfirmAction() const)();
 
     void (GameControllerLevels::*_action)() = nullptr;
-    // Whether the match stood paused at the end of the last frame.
-    bool _pausedLastFrame = false;
     ink::Handle<GameUIViewLevels> _gameView;
     std::string _musicPrefab;
     ink::Handle<ApplyLevelSettings> _applyLevelSettings;

@@ -8,6 +8,7 @@
 
 #include "app/Runtime.h"
 #include "engine/core/Entity.h"
+#include "engine/input/BoundControls.h"
 #include "engine/input/InputEventQueue.h"
 #include "engine/input/InputSource.h"
 #include "engine/ui/UIRect.h"
@@ -89,6 +90,14 @@ protected:
         source.next.ButtonDown(button);
         Frame();
         source.next.ButtonUp(button);
+        Frame();
+    }
+    // A pad button, with everything the game's bindings give it (Start is Submit and Pause).
+    void PressPad(ink::GamepadButton button) {
+        ink::BoundControls pad(runtime->Bindings());
+        pad.SetPadButton(0, button, true, source.next);
+        Frame();
+        pad.SetPadButton(0, button, false, source.next);
         Frame();
     }
 

@@ -33,7 +33,7 @@ private:
 struct PressCase {
     const char* what;
     std::function<void()> reach;     // brings the match to the panel
-    const char* button;              // pressed once
+    const char* button;              // pressed once: a named button, or "pad Start"
     std::vector<std::string> loads;  // the scene loads that follow
     std::function<void()> check;     // and where the game then stands
 };
@@ -124,9 +124,10 @@ TEST_F(OnePressTest, OnePressOnAPanelDoesOneThing) {
              PressCase{
                  "Enter after the last level", lastWon, "Submit", {"Survival"}, survivalAt(0)},
              PressCase{"Enter on a lost level", levelLost, "Submit", {"GameLevels"}, level(3, 1)},
-             PressCase{"Start on a paused level", levelPaused, "Submit", {}, playing},
+             PressCase{"Start on a paused level", levelPaused, "pad Start", {}, playing},
              PressCase{"fire on a paused level", levelPaused, "Fire1", {}, playing},
-             PressCase{"Start on a paused survival match", survivalPaused, "Submit", {}, playing},
+             PressCase{
+                 "Start on a paused survival match", survivalPaused, "pad Start", {}, playing},
              PressCase{"Enter on a lost survival match",
                        survivalLost,
                        "Submit",
@@ -143,7 +144,11 @@ TEST_F(OnePressTest, OnePressOnAPanelDoesOneThing) {
         }
         const Loads loads(World());
         ink::Log::SetQuiet(true);
-        PressButton(c.button);
+        if (std::string(c.button) == "pad Start") {
+            PressPad(ink::GamepadButton::Start);
+        } else {
+            PressButton(c.button);
+        }
         Run(0.5f);
         ink::Log::SetQuiet(false);
         EXPECT_EQ(loads.scenes, c.loads);

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/input/BoundControls.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "tests/engine/input/InputTestSupport.h"
 
@@ -197,6 +201,77 @@ TEST(InputSystemUse, APressTakenOnceReadsAsNotPressedForEveryoneElse) {
     w.Frame();
     EXPECT_TRUE(w.Input().GetButtonDown("Fire1"));
     EXPECT_TRUE(w.Input().UseButtonDown("Fire1"));
+}
+
+// One physical press, taken by whichever of its bindings acts first, is taken for all of them:
+// the pad's Start that resumes through the pause panel's Submit must not also pause again.
+TEST(InputSystemUse, TakingAPressTakesEveryBindingOfTheSamePhysicalInput) {
+    InputBindings bindings;
+    std::string error;
+    ASSERT_TRUE(bindings.Parse(nlohmann::json::parse(R"({"buttons": {
+        "Submit": {"keys": ["Return"], "gamepad": ["Start"]},
+        "Pause": {"gamepad": ["Start"]},
+        "Jump": {"keys": ["Space"], "gamepad": ["A"]}}})"),
+                               "test", error))
+        << error;
+    using Control = BoundControls::Control;
+    const Control start{false, Key::Unknown, GamepadButton::Start};
+    const Control padA{false, Key::Unknown, GamepadButton::A};
+    const Control enter{true, Key::Return, GamepadButton::A};
+    const Control space{true, Key::Space, GamepadButton::A};
+    struct Case {
+        const char* name;
+        std::vector<Control> pressed;  // in one frame
+        std::string taken;             // a button, or "key" for the Return key
+        std::set<std::string> stillDown;
+        bool returnStillDown;
+    };
+    const Case cases[] = {
+        {"Start taken as Submit", {start}, "Submit", {}, false},
+        {"Start taken as Pause", {start}, "Pause", {}, false},
+        {"Return taken as Submit", {enter}, "Submit", {}, false},
+        {"Return taken as its key", {enter}, "key", {}, false},
+        {"Start and A at once, Start taken", {start, padA}, "Pause", {"Jump"}, false},
+        {"Return and Space at once, Return taken", {enter, space}, "key", {"Jump"}, false},
+        {"Start and Return at once, Start taken", {start, enter}, "Pause", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::InputWorld w;
+        BoundControls controls(bindings);
+        for (const Control& control : c.pressed) {
+            if (control.isKey) {
+                controls.SetKey(control.key, true, w.source.next);
+            } else {
+                controls.SetPadButton(0, control.pad, true, w.source.next);
+            }
+        }
+        w.Frame();
+        if (c.taken == "key") {
+            EXPECT_TRUE(w.Input().UseKeyDown(Key::Return));
+        } else {
+            EXPECT_TRUE(w.Input().UseButtonDown(c.taken));
+        }
+        for (const char* button : {"Submit", "Pause", "Jump"}) {
+            EXPECT_EQ(w.Input().GetButtonDown(button), c.stillDown.contains(button)) << button;
+        }
+        EXPECT_EQ(w.Input().GetKeyDown(Key::Return), c.returnStillDown);
+    }
+}
+
+// A script or a replay says which downs are one press; without the word they are two.
+TEST(InputSystemUse, ButtonsSentDownTogetherAreOnePressOnlyWhenTheSourceSaysSo) {
+    test::InputWorld w;
+    w.source.next.ButtonDown("Submit");
+    w.source.next.ButtonDown("Pause");
+    w.source.next.ButtonDown("Jump");
+    w.source.next.ButtonDownAlso("Fire1");
+    w.Frame();
+    EXPECT_TRUE(w.Input().UseButtonDown("Submit"));
+    EXPECT_TRUE(w.Input().GetButtonDown("Pause")) << "a press of its own";
+    EXPECT_TRUE(w.Input().UseButtonDown("Fire1"));
+    EXPECT_FALSE(w.Input().GetButtonDown("Jump")) << "went down with Fire1";
+    EXPECT_TRUE(w.Input().GetButton("Jump"));
 }
 
 // Real time: a slowed or paused game must not hold back the script that will resume it.

@@ -32,6 +32,7 @@ Replay Sample() {
                         true,
                         {{0, InputEvent::OfKey(Type::KeyDown, ink::Key::Escape)},
                          {0, InputEvent::Named(Type::ButtonDown, "Fire1")},
+                         {0, InputEvent::Named(Type::ButtonDownAlso, "Jump")},
                          {1, InputEvent::Named(Type::SetAxis, "Vertical", -0.123456789f)},
                          {1, InputEvent::OfFinger(Type::TouchBegin, 2, {0.1f / 3.0f, 0.75f})}}});
     r.frames.push_back({0.0071f,

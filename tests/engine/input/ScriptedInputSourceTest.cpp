@@ -30,6 +30,9 @@ std::vector<std::string> PollAt(ScriptedInputSource& source, double time) {
             case Type::ButtonDown:
                 out.push_back("down " + e.name);
                 break;
+            case Type::ButtonDownAlso:
+                out.push_back("down " + e.name + " same");
+                break;
             case Type::ButtonUp:
                 out.push_back("up " + e.name);
                 break;
@@ -77,17 +80,19 @@ TEST(ScriptedInputSource, DeliversEachEventOnceAtTheFirstPollAtOrAfterItsTime) {
         "   \t\n"
         "1.50 down Fire1\r\n"
         "1.50 key down Escape\n"
+        "1.50 down Jump same\n"
         "1.60 up Fire1\n"
         "1.70 key up Escape\n"
         "4.00 touch 2 begin 0.25 0.50\n"
         "4.10\ttouch 2 move 0.30 0.50\n"
         "4.20 touch 2 end\n"
         "5.00 pointer 0.5 0.75\n");
-    EXPECT_EQ(s.EventCount(), 9u);
+    EXPECT_EQ(s.EventCount(), 10u);
     EXPECT_EQ(PollAt(s, 0.0), Lines{"axis Vertical 1.000000"});
     EXPECT_EQ(PollAt(s, 0.0), Lines{});
     EXPECT_EQ(PollAt(s, 1.4999), Lines{});
-    EXPECT_EQ(PollAt(s, 1.5), (Lines{"down Fire1", "key down Escape"})) << "exactly on time";
+    EXPECT_EQ(PollAt(s, 1.5), (Lines{"down Fire1", "key down Escape", "down Jump same"}))
+        << "exactly on time";
     EXPECT_EQ(PollAt(s, 1.5), Lines{}) << "never twice";
     EXPECT_EQ(PollAt(s, 3.0), (Lines{"up Fire1", "key up Escape"})) << "late polls catch up";
     EXPECT_EQ(PollAt(s, 4.25), (Lines{"touch begin 2 0.250000 0.500000",
@@ -184,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"1.0 down Fire1\n\n# ok\n0.5 up Fire1", 4, "time 0.5 goes backwards"},
                       BadLine{"1.0 down", 1, "missing button name"},
                       BadLine{"1.0 down Fire1 now", 1, "unexpected 'now'"},
+                      BadLine{"1.0 up Fire1 same", 1, "unexpected 'same'"},
                       BadLine{"1.0 press Fire1 long", 1, "'long' is not a number (press duration)"},
                       BadLine{"\n\n1.0 key down Ctrl", 3, "unknown key name 'Ctrl'"},
                       BadLine{"1.0 key down", 1, "missing key name"},

@@ -159,8 +159,8 @@ TEST_F(SdlInputSourceTest, AScriptsKeysDoWhatTheKeyboardsDo) {
     };
     EXPECT_EQ(lines(fromScript), lines(fromKeyboard));
     const std::vector<std::string> seen = lines(fromScript);
-    for (const char* pressed :
-         {"0 down Jump", "0 down Fire1", "0 down Submit", "0 down Cancel", "0 axis Vertical 1"}) {
+    for (const char* pressed : {"0 down Jump same", "0 down Fire1 same", "0 down Submit same",
+                                "0 down Cancel same", "0 axis Vertical 1"}) {
         EXPECT_NE(std::find(seen.begin(), seen.end(), pressed), seen.end()) << pressed;
     }
 }
