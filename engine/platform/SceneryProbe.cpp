@@ -60,33 +60,24 @@ bool Inside(const glm::vec3& point, const glm::vec3& min, const glm::vec3& max) 
 
 }  // namespace
 
-bool SceneryProbe::IsScenery(const Entity& entity) {
-    for (const Entity* e = &entity; e; e = e->Parent()) {
-        if (e->GetComponent<ClipAnimation>() || e->GetComponent<Animator>() ||
-            e->GetComponent<NavAgent>() || e->GetComponent<CharacterMover>()) {
-            return false;
-        }
-        if (const Rigidbody* body = e->GetComponent<Rigidbody>(); body && !body->IsKinematic()) {
-            return false;
-        }
+bool SceneryProbe::Moves(const Entity& entity) {
+    if (entity.GetComponent<ClipAnimation>() || entity.GetComponent<Animator>() ||
+        entity.GetComponent<NavAgent>() || entity.GetComponent<CharacterMover>()) {
+        return true;
     }
-    return true;
+    const Rigidbody* body = entity.GetComponent<Rigidbody>();
+    return body && !body->IsKinematic();
 }
 
-const std::vector<SceneryProbe::Box>& SceneryProbe::BoxesOf(const World& world) {
-    // Made once a frame, the same whatever came before (a replay's camera must see what the
-    // recorded one saw); a camera tries several ways each frame.
-    const int frame = world.Time().frameCount;
-    if (_boxesWorld == &world && frame == _boxesFrame) {
-        return _boxes;
+void SceneryProbe::AddBoxes(const Entity& entity) {
+    // Nothing below an inactive entity is drawn, and nothing below one that moves is scenery:
+    // a crowd's figures are passed over at their roots, limbs and all.
+    if (!entity.ActiveSelf() || Moves(entity)) {
+        return;
     }
-    _boxesWorld = &world;
-    _boxesFrame = frame;
-    _boxes.clear();
-    for (const MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
-        const Entity& entity = renderer->GetEntity();
+    for (const MeshRenderer* renderer : entity.GetComponents<MeshRenderer>()) {
         const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
-        if (!mesh || renderer->DrawMaterial(0).IsTransparent() || !IsScenery(entity)) {
+        if (!renderer->IsActiveAndEnabled() || !mesh || renderer->DrawMaterial(0).IsTransparent()) {
             continue;
         }
         Box box;
@@ -101,6 +92,24 @@ const std::vector<SceneryProbe::Box>& SceneryProbe::BoxesOf(const World& world) 
         box.centre = glm::vec3(toWorld * glm::vec4(0.5f * (box.min + box.max), 1.0f));
         box.reach = 0.5f * glm::length((box.max - box.min) * box.scale);
         _boxes.push_back(box);
+    }
+    for (const Entity* child : entity.Children()) {
+        AddBoxes(*child);
+    }
+}
+
+const std::vector<SceneryProbe::Box>& SceneryProbe::BoxesOf(const World& world) {
+    // Made once a frame, the same whatever came before (a replay's camera must see what the
+    // recorded one saw); a camera tries several ways each frame.
+    const int frame = world.Time().frameCount;
+    if (_boxesWorld == &world && frame == _boxesFrame) {
+        return _boxes;
+    }
+    _boxesWorld = &world;
+    _boxesFrame = frame;
+    _boxes.clear();
+    for (const Entity* root : world.Roots()) {
+        AddBoxes(*root);
     }
     return _boxes;
 }

@@ -26,8 +26,6 @@ public:
     static std::optional<float> Cast(const World& world, const Entity& subject,
                                      const glm::vec3& from, const glm::vec3& direction,
                                      float maxDistance, float radius);
-    // Whether `entity` is drawn scenery in the sense above (its renderer aside).
-    static bool IsScenery(const Entity& entity);
     // Drops what it keeps of a world that is going away.
     static void Forget();
 
@@ -41,6 +39,10 @@ private:
         float reach = 0.0f;              // from the centre to a corner, in the world
     };
     static const std::vector<Box>& BoxesOf(const World& world);
+    // Whether `entity` itself is one of the things that move (animated, walked, thrown about).
+    static bool Moves(const Entity& entity);
+    // The boxes of the scenery at and below `entity`, none of whose ancestors moves.
+    static void AddBoxes(const Entity& entity);
 
     inline static std::vector<Box> _boxes;
     inline static const World* _boxesWorld = nullptr;
