@@ -1,54 +1,54 @@
 #include "app/MatchPlay.h"
 
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
+#include <vector>
 
+#include "app/BurstLedger.h"
 #include "app/Runtime.h"
 #include "engine/core/Resources.h"
 #include "game/GameTrace.h"
 #include "game/enemies/EnemySpider.h"
 #include "game/enemies/EnemyStickmanMelee.h"
+#include "game/enemies/EnemyTargeting.h"
 #include "game/model/GameModel.h"
 #include "game/world/SurvivalObjectives.h"
 
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
-// Who is in reach to have dealt a hit: a brawler's arm, a gunman's shoot radius with its margin,
-// a spider's throw.
-constexpr float BRAWLER_REACH = 3.0f;
-constexpr float GUNMAN_REACH = 17.0f;
+// Health lost in a frame beyond what the hits account for, less than rounding can leave.
+constexpr float UNEXPLAINED_SLACK = 1e-6f;
+// A spider within throwing range, when health went that no enemy's hit accounts for: its lava
+// balls and their blasts burn like the ground does.
 constexpr float SPIDER_REACH = 25.0f;
 
-struct Hurt {
-    float time = 0.0f;
-    float lost = 0.0f;
+// The hits enemies landed during one frame, as they were told.
+struct FrameHits {
+    struct Hit {
+        uint64_t by = 0;
+        std::string kind;
+        float lost = 0.0f;
+    };
+    std::vector<Hit> hits;
+
+    void Hurt(const ink::Entity& by, float lost) {
+        hits.push_back(
+            {by.Id().serial, by.GetComponent<EnemyStickmanMelee>() ? "brawler" : "gunman", lost});
+    }
 };
 
-// The enemy that most likely took the health lost this frame: a brawler in arm's reach first,
-// then the nearest gunman, then a spider; none when only the ground can have done it.
-const EnemyBase* Culprit(ink::World& world, const glm::vec3& at, std::string& kind) {
-    const EnemyBase* best = nullptr;
-    int bestRank = 4;
-    float bestDistance = 0.0f;
-    for (const EnemyBase* enemy : world.FindObjectsOfType<EnemyBase>()) {
-        const float d = glm::distance(enemy->GetTransform().Position(), at);
-        const bool brawler = enemy->GetEntity().GetComponent<EnemyStickmanMelee>() != nullptr;
-        const bool spider = enemy->GetEntity().GetComponent<EnemySpider>() != nullptr;
-        const int rank = brawler  ? (d <= BRAWLER_REACH ? 0 : 4)
-                         : spider ? (d <= SPIDER_REACH ? 2 : 4)
-                                  : (d <= GUNMAN_REACH ? 1 : 4);
-        if (rank < bestRank || (rank == bestRank && rank < 4 && d < bestDistance)) {
-            best = enemy;
-            bestRank = rank;
+// The nearest spider in reach of `at`, the likely source of burning that no hit accounts for;
+// null when only the ground can have done it.
+const EnemySpider* NearestSpider(ink::World& world, const glm::vec3& at) {
+    const EnemySpider* best = nullptr;
+    float bestDistance = SPIDER_REACH;
+    for (const EnemySpider* spider : world.FindObjectsOfType<EnemySpider>()) {
+        const float d = glm::distance(spider->GetTransform().Position(), at);
+        if (d <= bestDistance) {
+            best = spider;
             bestDistance = d;
-            kind = brawler ? "brawler" : spider ? "spider" : "gunman";
         }
-    }
-    if (!best) {
-        kind = "ground";
     }
     return best;
 }
@@ -79,36 +79,32 @@ MatchPlay Play(unsigned seed, float seconds, const std::optional<BotSkill>& bot,
     // The match clock stops with the match; the simulated time goes on.
     float simulated = 0.0f;
     float health = GameModel::Health();
-    std::map<const EnemyBase*, std::deque<Hurt>> hurts;
+    FrameHits frame;
+    EnemyTargeting::OnPlayerHurt.Subscribe(&frame, &FrameHits::Hurt);
+    BurstLedger bursts(MatchPlay::BURST_SECONDS);
     std::string lastBy;
     int sampled = 0;
     int empty = 0;
     int alive = 0;
     float nextSample = 1.0f;
     while (simulated < seconds) {
+        frame.hits.clear();
         world.Frame(FRAME);
         simulated += FRAME;
         const float now = GameModel::Health();
+        float unexplained = health - now;
+        for (const FrameHits::Hit& hit : frame.hits) {
+            bursts.Add(hit.by, hit.kind, simulated, hit.lost);
+            unexplained -= hit.lost;
+            lastBy = hit.kind;
+        }
         const ink::Entity* player = GameModel::PlayerEntity();
-        if (now < health && player) {
-            std::string kind;
-            const EnemyBase* by = Culprit(world, player->GetTransform().Position(), kind);
-            lastBy = kind;
-            if (by) {
-                std::deque<Hurt>& list = hurts[by];
-                list.push_back({simulated, health - now});
-                while (simulated - list.front().time > MatchPlay::BURST_SECONDS) {
-                    list.pop_front();
-                }
-                float sum = 0.0f;
-                for (const Hurt& h : list) {
-                    sum += h.lost;
-                }
-                if (sum > play.worstBurst) {
-                    play.worstBurst = sum;
-                    play.worstBurstBy = kind;
-                }
+        if (unexplained > UNEXPLAINED_SLACK && player) {
+            const EnemySpider* spider = NearestSpider(world, player->GetTransform().Position());
+            if (spider) {
+                bursts.Add(spider->Id().serial, "spider", simulated, unexplained);
             }
+            lastBy = spider ? "spider" : "ground";
         }
         health = now;
         if (const SurvivalObjectives* goals = world.FindObjectOfType<SurvivalObjectives>()) {
@@ -131,6 +127,9 @@ MatchPlay Play(unsigned seed, float seconds, const std::optional<BotSkill>& bot,
             ++sampled;
         }
     }
+    EnemyTargeting::OnPlayerHurt.Unsubscribe(&frame, &FrameHits::Hurt);
+    play.worstBurst = bursts.Worst();
+    play.worstBurstBy = bursts.WorstBy();
     if (play.outcome == MatchPlay::Outcome::Lost) {
         play.killedBy = lastBy.empty() ? "ground" : lastBy;
     }

@@ -16,11 +16,12 @@ struct MatchPlay {
     float health = 0.0f;                 // the player's health then
     int kills = 0;
     // What took the last health of a lost play: "gunman", "brawler", "spider" (lava balls) or
-    // "ground" (burning ground, blasts, falls); empty unless lost. Judged by what stood near
-    // when the health fell: an enemy in reach, else the ground.
+    // "ground" (burning ground, blasts, falls); empty unless lost. A gunman's or brawler's hit
+    // names its enemy; health lost otherwise goes to a spider within throwing range, else to
+    // the ground.
     std::string killedBy;
     // The most health one enemy took within any three seconds, and what kind it was: the
-    // measure of a spike no player sees coming.
+    // measure of a spike no player sees coming. Each hit counts for the enemy that landed it.
     float worstBurst = 0.0f;
     std::string worstBurstBy;
     // Sampled once a simulated second while the match is undecided: live enemies on average,

@@ -45,7 +45,8 @@ float EnemyTargeting::AmountForPlayerSpeed(float amount) {
     return speed > FAST_PLAYER_SPEED ? amount * FAST_PLAYER_DAMAGE_FACTOR : amount;
 }
 
-void EnemyTargeting::DamagePlayer(float healthLost) {
+void EnemyTargeting::DamagePlayer(const ink::Entity& by, float healthLost) {
     GameModel::SetHealth(GameModel::Health() - healthLost);
     GameModel::OnHealthChangedInvoke();
+    OnPlayerHurt.Raise(by, healthLost);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Entity.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 
 // What every enemy kind does the same way to find and hurt the player.
@@ -22,6 +23,11 @@ public:
     // A player running faster than two units per second is harder to hit: 30 % of `amount`.
     static float AmountForPlayerSpeed(float amount);
 
-    // Takes `healthLost` off the player and tells the health bar once more.
-    static void DamagePlayer(float healthLost);
+    // Raised for every hit an enemy lands on the player, with that enemy and the health the hit
+    // took: several enemies often hit in one frame, and a report must tell them apart.
+    inline static ink::Event<const ink::Entity&, float> OnPlayerHurt;
+
+    // Takes `healthLost` off the player for `by`, tells the health bar once more, then raises
+    // OnPlayerHurt.
+    static void DamagePlayer(const ink::Entity& by, float healthLost);
 };

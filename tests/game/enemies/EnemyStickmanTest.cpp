@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
 #include "game/enemies/EnemyStickman.h"
+#include "game/enemies/EnemyTargeting.h"
 #include "tests/game/enemies/CombatFixture.h"
 #include "tests/game/enemies/EnemyTemplates.h"
 #include "tests/support/TestNames.h"
@@ -147,6 +149,28 @@ TEST_F(EnemyStickmanTest, TheDamageFactorOfTheMatchScalesItsShots) {
     ASSERT_TRUE(MakeGunman());
     ASSERT_TRUE(RunUntil(3.0f, [&] { return GameModel::Health() < 1.0f; }));
     EXPECT_NEAR(1.0f - GameModel::Health(), 1.1f * 0.5f * FRAME, 1e-5f);
+}
+
+// Two gunmen firing at the same player: each hit is told with the gunman that landed it, and the
+// hits told add up to the health lost, so a report can say what each one took.
+TEST_F(EnemyStickmanTest, EachHitIsToldWithTheGunmanThatLandedIt) {
+    struct Told {
+        std::map<const ink::Entity*, float> lost;
+        void Hurt(const ink::Entity& by, float amount) { lost[&by] += amount; }
+    } told;
+    EnemyTargeting::OnPlayerHurt.Subscribe(&told, &Told::Hurt);
+    MakePlayer(glm::vec3(0, 0, 5));
+    EnemyStickman* left = MakeGunman();
+    ink::Entity* right = Make("Test/Gunman", glm::vec3(3, 0, 0));
+    ASSERT_TRUE(left && right);
+    Run(4.0f);
+    EnemyTargeting::OnPlayerHurt.Unsubscribe(&told, &Told::Hurt);
+
+    ASSERT_EQ(told.lost.size(), 2u);
+    EXPECT_GT(told.lost[&left->GetEntity()], 0.0f);
+    EXPECT_GT(told.lost[right], 0.0f);
+    EXPECT_NEAR(told.lost[&left->GetEntity()] + told.lost[right], 1.0f - GameModel::Health(),
+                1e-5f);
 }
 
 TEST_F(EnemyStickmanTest, ARandomWeaponIsNeverNoneSniperOrWatergun) {
