@@ -294,9 +294,15 @@ void Autopilot::Dodge(Controls& c) const {
 bool Autopilot::Advance(double time, float dt, Controls& c) {
     const ink::NavWorld* nav = _world.GetSystem<ink::NavWorld>();
     const glm::vec3* goal = nullptr;
-    for (const glm::vec3& finish : _senses.Finishes()) {
-        if (!goal || _senses.DistanceTo(finish) < _senses.DistanceTo(*goal)) {
-            goal = &finish;
+    // A button still up opens a gate somewhere on the way: press it before anything else.
+    for (const std::vector<glm::vec3>* goals : {&_senses.Buttons(), &_senses.Finishes()}) {
+        for (const glm::vec3& spot : *goals) {
+            if (!goal || _senses.DistanceTo(spot) < _senses.DistanceTo(*goal)) {
+                goal = &spot;
+            }
+        }
+        if (goal) {
+            break;
         }
     }
     if (!goal && !_senses.SpawnPoints().empty()) {

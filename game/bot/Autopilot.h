@@ -33,11 +33,11 @@ class World;
 // Hurt or outnumbered, it ducks behind cover and lets the enemies come round one by one.
 // In a level it plays for the win: it runs for the finish zone (fighting only what comes
 // close), or clears the level by hunting the remaining enemies and walking onto the spawn
-// points; wherever it walks it keeps off burning ground.
-// Without a live stickman (game over, the menu) it lets go of everything and sends nothing.
-// Its choices draw from its own generator, so a seed repeats a run and the game's own draws
-// are left alone. Its skill (BotSkill) slows its eyes and thumbs the way a person's are: the
-// expert profile is the autopilot at its sharpest, the proof that a level can be won.
+// points, pressing any floor button on the way first (it opens a gate); wherever it walks it keeps
+// off burning ground. Without a live stickman (game over, the menu) it lets go of everything and
+// sends nothing. Its choices draw from its own generator, so a seed repeats a run and the game's
+// own draws are left alone. Its skill (BotSkill) slows its eyes and thumbs the way a person's are:
+// the expert profile is the autopilot at its sharpest, the proof that a level can be won.
 //
 // Add it to the world's InputSystem like any source, and remove it before it is destroyed.
 class Autopilot : public ink::InputSource {
@@ -75,8 +75,9 @@ private:
     bool Fetch(const BotSenses::Item& item, double time, float dt, Controls& c);
     void Hunt(const BotSenses::Enemy& enemy, double time, float dt, Controls& c);
     void Roam(double time, float dt, Controls& c);
-    // Heads for what the level asks: the nearest finish zone, else the nearest spawn point.
-    // False when the level asks for neither (or neither can be reached).
+    // Heads for what the level asks: the nearest floor button still up, else the nearest finish
+    // zone, else the nearest spawn point. False when the level asks for none (or none can be
+    // reached).
     bool Advance(double time, float dt, Controls& c);
     // The point to walk for instead of `point` so the way keeps off burning ground: out of it
     // first, then around the corner of the first hazard in the way.

@@ -19,6 +19,7 @@
 #include "game/world/HealthPickup.h"
 #include "game/world/LevelSpawnPoint.h"
 #include "game/world/Pickup.h"
+#include "game/world/SceneButton.h"
 #include "game/world/WeaponPickup.h"
 #include "game/world/WeaponPickupGrenade.h"
 
@@ -224,6 +225,13 @@ void BotSenses::SearchLevel(ink::World& world) {
     _finishes.clear();
     for (const GameFinishTrigger* finish : world.FindObjectsOfType<GameFinishTrigger>()) {
         _finishes.push_back(finish->GetTransform().Position());
+    }
+    // A pressed button drops its component, so only those still up are found.
+    _buttons.clear();
+    for (const SceneButton* button : world.FindObjectsOfType<SceneButton>()) {
+        if (button->GetEntity().ActiveInHierarchy()) {
+            _buttons.push_back(button->GetTransform().Position());
+        }
     }
     _spawnPoints.clear();
     for (LevelSpawnPoint* point : world.FindObjectsOfType<LevelSpawnPoint>()) {

@@ -69,8 +69,10 @@ public:
 
     const std::vector<Enemy>& Enemies() const { return _enemies; }
     const std::vector<Item>& Items() const { return _items; }
-    // What a level asks of the player: finish zones to reach, spawn points still to be reached.
+    // What a level asks of the player: finish zones to reach, spawn points still to be reached,
+    // and floor buttons still up (they open the way to the others, so they come first).
     const std::vector<glm::vec3>& Finishes() const { return _finishes; }
+    const std::vector<glm::vec3>& Buttons() const { return _buttons; }
     const std::vector<Item>& SpawnPoints() const { return _spawnPoints; }
     const std::vector<Hazard>& Hazards() const { return _hazards; }
     // Burning things that move or pass (lava balls, blasts): where they are and how far they
@@ -103,6 +105,7 @@ private:
     std::vector<Enemy> _enemies;
     std::vector<Item> _items;
     std::vector<glm::vec3> _finishes;
+    std::vector<glm::vec3> _buttons;
     std::vector<Item> _spawnPoints;
     std::vector<Hazard> _hazards;
     std::vector<Burn> _burns;

@@ -17,6 +17,10 @@ void Show(const ink::Handle<ink::MeshRenderer>& renderer, bool shown) {
 
 }  // namespace
 
+void SceneButton::SetActivator(SceneButtonActivator* activator) {
+    _activator = activator;
+}
+
 void SceneButton::Start() {
     Show(_rendererRed, true);
     Show(_rendererGreen, false);

@@ -15,6 +15,8 @@ class SceneButtonActivator;
 // green) and sets off its activator. It works once: the component removes itself.
 class SceneButton : public ink::Component {
 public:
+    // What it sets off, for a button put together in code; content names it in `_activator`.
+    void SetActivator(SceneButtonActivator* activator);
     void OnTriggerEnter(ink::Collider& other) override;
 
     static void RegisterType(ink::TypeRegistry& registry);

@@ -18,7 +18,9 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/model/GameModel.h"
 #include "game/player/StickmanController.h"
+#include "game/world/GateActivator.h"
 #include "game/world/HealthPickup.h"
+#include "game/world/SceneButton.h"
 
 namespace {
 
@@ -325,6 +327,31 @@ TEST_F(AutopilotTest, KeepsOutOfABrawlersReach) {
     ASSERT_FALSE(gone) << "kills " << GameModel::Kills;
     // Its blows reach two units.
     EXPECT_GT(closest, 2.5f);
+}
+
+// A finish behind a shut gate: the way in is through the gate, which its floor button off to
+// the side opens. The gate is no obstacle to the navmesh, so walking straight for the finish
+// would end against the door.
+TEST_F(AutopilotTest, PressesTheFloorButtonThatOpensTheWayToTheFinish) {
+    Arena a;
+    a.Box("YardFrontL", {-6, 1.5f, 10}, {8, 3, 1});
+    a.Box("YardFrontR", {6, 1.5f, 10}, {8, 3, 1});
+    a.Box("YardSideL", {-10, 1.5f, 15}, {1, 3, 10});
+    a.Box("YardSideR", {10, 1.5f, 15}, {1, 3, 10});
+    a.Box("YardBack", {0, 1.5f, 20}, {20, 3, 1});
+    a.Make("Game/Level/Gate", {0, 0, 10});
+    ink::Entity* button = a.Make("Game/Level/FloorButton", {8, 0, 3});
+    ASSERT_TRUE(button);
+    button->GetComponent<SceneButton>()->SetActivator(
+        a.world.Find("Gate")->GetComponent<GateActivator>());
+    a.Make("Game/Level/Finish", {0, 0, 15});
+    ASSERT_TRUE(a.BuildNavMesh());
+    ink::Entity* player = a.MakePlayer();
+    a.Arm(WeaponTypes::Ak47);
+    a.Drive();
+    EXPECT_TRUE(a.RunUntil(20.0f, [&] { return player->GetTransform().Position().z > 13.0f; }))
+        << "stopped at " << player->GetTransform().Position().x << " "
+        << player->GetTransform().Position().z;
 }
 
 TEST_F(AutopilotTest, SendsNothingWithoutAPlayer) {
