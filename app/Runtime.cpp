@@ -22,6 +22,7 @@
 #include "engine/services/AdvertService.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/GameTrace.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameController.h"
@@ -211,6 +212,7 @@ void Runtime::ApplyOptions() {
     ink::Audio::SetGroupVolume(true, PlayerOptions::Get(Option::MusicVolume));
     ink::Audio::SetGroupVolume(false, PlayerOptions::Get(Option::EffectsVolume));
     ink::Canvas::SetUserScale(PlayerOptions::Get(Option::UiScale));
+    ink::Text::SetUserScale(PlayerOptions::Get(Option::TextSize));
     ink::RenderSettings::SetShadows(PlayerOptions::IsOn(Option::Shadows));
     ink::RenderSettings::SetParticles(PlayerOptions::IsOn(Option::Particles));
     ink::RenderSettings::SetRenderScale(PlayerOptions::Get(Option::RenderScale));

@@ -30,7 +30,8 @@ std::string OptionControl::Describe(Option option, float value) {
     char text[32];
     switch (option) {
         case Option::LookSensitivity:
-        case Option::UiScale: {
+        case Option::UiScale:
+        case Option::TextSize: {
             // Two decimals where the second says something: ×1.25, ×1.2, ×1.0.
             const float hundredths = std::round(value * 100.0f);
             const bool tenths = std::fmod(hundredths, 10.0f) == 0.0f;

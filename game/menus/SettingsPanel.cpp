@@ -41,12 +41,19 @@ void SettingsPanel::ShowTouchLayout() {
     }
 }
 
+void SettingsPanel::ShowAccessibility() {
+    if (SettingsPanel* page = _accessibility.Get()) {
+        page->Open();
+    }
+}
+
 void SettingsPanel::LateUpdate() {
     // Late, so a screen below that also listens for Esc sees this panel still open this frame.
     // A screen opened from here closes first, on its own Esc.
     const bool childOpen = (_howToPlay && _howToPlay->GetEntity().ActiveInHierarchy()) ||
                            (_controls && _controls->GetEntity().ActiveInHierarchy()) ||
-                           (_touchLayout && _touchLayout->GetEntity().ActiveInHierarchy());
+                           (_touchLayout && _touchLayout->GetEntity().ActiveInHierarchy()) ||
+                           (_accessibility && _accessibility->GetEntity().ActiveInHierarchy());
     if (!childOpen && ink::UISystem::BackPressed()) {
         Close();
     }
@@ -57,10 +64,12 @@ void SettingsPanel::RegisterType(ink::TypeRegistry& registry) {
         .Field("_howToPlay", &SettingsPanel::_howToPlay)
         .Field("_controls", &SettingsPanel::_controls)
         .Field("_touchLayout", &SettingsPanel::_touchLayout)
+        .Field("_accessibility", &SettingsPanel::_accessibility)
         .Method("Open", &SettingsPanel::Open)
         .Method("Close", &SettingsPanel::Close)
         .Method("ShowHowToPlay", &SettingsPanel::ShowHowToPlay)
         .Method("RestoreDefaults", &SettingsPanel::RestoreDefaults)
         .Method("ShowControls", &SettingsPanel::ShowControls)
-        .Method("ShowTouchLayout", &SettingsPanel::ShowTouchLayout);
+        .Method("ShowTouchLayout", &SettingsPanel::ShowTouchLayout)
+        .Method("ShowAccessibility", &SettingsPanel::ShowAccessibility);
 }

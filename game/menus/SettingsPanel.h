@@ -14,7 +14,9 @@ class TouchLayoutEditor;
 // control tied to a player option that says what it is set to. It opens over whatever screen
 // asked for it and closes back to it with BACK or Esc; HOW TO PLAY shows the help again and
 // RESTORE DEFAULTS puts every option back as a new player has it; CONTROLS opens the rebinding
-// screen and TOUCH LAYOUT the editor of the match's on-screen controls.
+// screen, TOUCH LAYOUT the editor of the match's on-screen controls and ACCESSIBILITY a page
+// of more settings (template "UI/AccessibilityPanel", a settings page of its own that opens
+// nothing further).
 class SettingsPanel : public ink::Component {
 public:
     void Open();
@@ -23,6 +25,7 @@ public:
     void RestoreDefaults();
     void ShowControls();
     void ShowTouchLayout();
+    void ShowAccessibility();
 
     static void RegisterType(ink::TypeRegistry& registry);
 
@@ -33,4 +36,5 @@ private:
     ink::Handle<HowToPlay> _howToPlay;
     ink::Handle<ControlsPanel> _controls;
     ink::Handle<TouchLayoutEditor> _touchLayout;
+    ink::Handle<SettingsPanel> _accessibility;
 };

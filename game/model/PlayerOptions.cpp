@@ -31,6 +31,9 @@ constexpr std::array<PlayerOptions::Range, PlayerOptions::COUNT> RANGES{{
     {Option::TapToFire, "OptionTapToFire", 0.0f, 1.0f, 0.0f, true},
     {Option::AutoFire, "OptionAutoFire", 0.0f, 1.0f, 0.0f, true},
     {Option::FloatingStick, "OptionFloatingStick", 0.0f, 1.0f, 0.0f, true},
+    {Option::ColourBlindSafe, "OptionColourBlindSafe", 0.0f, 1.0f, 0.0f, true},
+    {Option::Captions, "OptionCaptions", 0.0f, 1.0f, 0.0f, true},
+    {Option::TextSize, "OptionTextSize", 0.85f, 1.4f, 1.0f, false},
 }};
 
 std::array<std::optional<float>, PlayerOptions::COUNT>& MachineDefaults() {

@@ -29,12 +29,15 @@ public:
         HowToPlaySeen,
         WindowWidth,
         WindowHeight,
-        StickDeadZone,  // of a pad's sticks; read when the pads are first opened
-        TapToFire,      // a press of fire starts an automatic weapon and the next stops it
-        AutoFire,       // the weapon fires by itself while the aim is on an enemy
-        FloatingStick,  // a stick also appears wherever the thumb lands on the stick's third
+        StickDeadZone,    // of a pad's sticks; read when the pads are first opened
+        TapToFire,        // a press of fire starts an automatic weapon and the next stops it
+        AutoFire,         // the weapon fires by itself while the aim is on an enemy
+        FloatingStick,    // a stick also appears wherever the thumb lands on the stick's third
+        ColourBlindSafe,  // highlights and the damage tint in colours told apart without red-green
+        Captions,         // words on screen for the sounds a player must not miss
+        TextSize,         // every text's size, apart from the buttons' (UiScale)
     };
-    static constexpr int COUNT = int(Option::FloatingStick) + 1;
+    static constexpr int COUNT = int(Option::TextSize) + 1;
 
     // Where an option is kept and what it may hold: the store key, the range its value is
     // clamped to and the value it reads as before it is first set.

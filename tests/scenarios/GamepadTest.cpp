@@ -446,6 +446,13 @@ TEST_F(GamepadTest, TheDPadWalksEveryPanelAPressesAndBGoesBack) {
          },
          {"/Canvas/Settings/HowToPlay"},
          {"/Canvas/Settings"}},
+        {"accessibility",
+         [this] {
+             Choose(MAIN + "/Settings");
+             Choose("/Canvas/Settings/Card/Accessibility");
+         },
+         {"/Canvas/Settings/Accessibility"},
+         {"/Canvas/Settings"}},
         {"privacy settings",
          [this] { Choose("/PrivacyPolicy/Back/Banner"); },
          {"/PrivacyPolicy/Front/Window"},

@@ -39,15 +39,16 @@ const Shape SHAPES[] = {{"4:3", 1024, 768},
                         {"16:9", 1280, 720},
                         {"20:9", 1600, 720},
                         {"21:9", 1680, 720}};
-// The ends and the middle of the button size setting.
+// The ends and the middle of the button size setting, and of the text size.
 const float SCALES[] = {0.75f, 1.0f, 1.25f};
+const float TEXT_SIZES[] = {0.85f, 1.0f, 1.4f};
 // The smallest text a widget may show, in screen heights: 13 pixels on a 720-line screen, about
 // 2 mm on a 6-inch phone.
 constexpr float MIN_TEXT_FRACTION = 0.018f;
 
-// Every screen a player can reach, measured as laid out at every shape and button size: what a
-// touch can reach must lie on the screen, no two such widgets may overlap, and every text
-// inside a widget must fit in it and stay large enough to read.
+// Every screen a player can reach, measured as laid out at every shape, button size and text
+// size: what a touch can reach must lie on the screen, no two such widgets may overlap, and
+// every text inside a widget must fit in it and stay large enough to read.
 class ScreenLayoutTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -57,6 +58,7 @@ protected:
     }
     void TearDown() override {
         ink::Canvas::SetUserScale(1.0f);
+        ink::Text::SetUserScale(1.0f);
         GameFixture::TearDown();
     }
 
@@ -83,27 +85,33 @@ protected:
         return e ? e->GetComponent<SettingsPanel>() : nullptr;
     }
 
-    // Measures the screen as it shows now at every shape and scale; `what` names it. With
-    // `panel` (a path under the canvas), also the words and badges that panel draws.
+    // Measures the screen as it shows now at every shape, button size and text size; `what`
+    // names it. With `panel` (a path under the canvas), also the words and badges that panel
+    // draws.
     void Check(const std::string& what, const std::string& panel = "") {
         ink::UISystem& ui = runtime->UI();
         for (const Shape& shape : SHAPES) {
             for (float scale : SCALES) {
-                runtime->Input().SetScreenSize(shape.width, shape.height);
-                ink::Canvas::SetUserScale(scale);
-                std::ostringstream where;
-                where << what << " at " << shape.name << ", button size " << scale;
-                const auto widgets = ui.ReachableNow(World());
-                CheckLayout(widgets, shape, where.str());
-                if (!panel.empty()) {
-                    const ink::Entity* root = Hud(panel);
-                    ASSERT_TRUE(root && root->ActiveInHierarchy()) << panel << " is not shown";
-                    CheckPanelArt(*root, widgets, shape, where.str());
+                for (float textSize : TEXT_SIZES) {
+                    runtime->Input().SetScreenSize(shape.width, shape.height);
+                    ink::Canvas::SetUserScale(scale);
+                    ink::Text::SetUserScale(textSize);
+                    std::ostringstream where;
+                    where << what << " at " << shape.name << ", button size " << scale
+                          << ", text size " << textSize;
+                    const auto widgets = ui.ReachableNow(World());
+                    CheckLayout(widgets, shape, where.str());
+                    if (!panel.empty()) {
+                        const ink::Entity* root = Hud(panel);
+                        ASSERT_TRUE(root && root->ActiveInHierarchy()) << panel << " is not shown";
+                        CheckPanelArt(*root, widgets, shape, where.str());
+                    }
                 }
             }
         }
         runtime->Input().SetScreenSize(1280, 720);
         ink::Canvas::SetUserScale(1.0f);
+        ink::Text::SetUserScale(1.0f);
     }
 
     static std::string PathOf(const ink::Component* c) {
@@ -184,7 +192,7 @@ protected:
             }
             if (const auto* text = e.GetComponent<ink::Text>();
                 text && text->Enabled() && !text->GetText().empty()) {
-                art.push_back({&e, DrawnText(*text, ink::UIRect::ScaleOf(e)), false});
+                art.push_back({&e, DrawnText(*text), false});
             }
             if (&e != &panel && e.GetComponent<ink::Panel>() && !e.Children().empty() &&
                 e.Parent() != &panel) {
@@ -238,12 +246,12 @@ protected:
         }
     }
 
-    // Where a text's letters fall inside its rectangle.
-    ink::ScreenRect DrawnText(const ink::Text& text, float scale) {
+    // Where a text's letters fall inside its rectangle, at the size it is drawn.
+    ink::ScreenRect DrawnText(const ink::Text& text) {
         const ink::ScreenRect rect = ink::UIRect::RectOf(text.GetEntity());
         const float wrapWidth = text.Wraps() ? rect.Size().x : 0.0f;
-        const glm::vec2 size =
-            painter->MeasureText(text.GetText(), text.FontSize() * scale, text.Bold(), wrapWidth);
+        const glm::vec2 size = painter->MeasureText(text.GetText(), text.PixelSize(*painter, rect),
+                                                    text.Bold(), wrapWidth);
         const int anchor = int(text.Alignment());
         ink::ScreenRect drawn = rect;
         switch (anchor % 3) {
@@ -274,14 +282,13 @@ protected:
             return;
         }
         const ink::ScreenRect reach = slider.HandleReach(rect);
-        const float scale = ink::UIRect::ScaleOf(slider.GetEntity());
         std::function<void(const ink::Entity&)> walk = [&](const ink::Entity& e) {
             if (!e.ActiveInHierarchy() || &e == &slider.GetEntity()) {
                 return;
             }
             if (const auto* text = e.GetComponent<ink::Text>();
                 text && text->Enabled() && !text->GetText().empty()) {
-                const glm::vec2 overlap = DrawnText(*text, scale).Intersect(reach).Size();
+                const glm::vec2 overlap = DrawnText(*text).Intersect(reach).Size();
                 EXPECT_FALSE(overlap.x > 1.0f && overlap.y > 1.0f)
                     << "the handle of " << name << " runs over \"" << text->GetText() << "\" by "
                     << overlap.x << " px";
@@ -296,7 +303,6 @@ protected:
     // Every text shown inside the widget (and not inside a widget of its own below it).
     void CheckTextFits(const ink::PointerTarget& widget, const ink::ScreenRect& rect,
                        const std::string& name) {
-        const float scale = ink::UIRect::ScaleOf(widget.GetEntity());
         std::function<void(const ink::Entity&)> walk = [&](const ink::Entity& e) {
             if (!e.ActiveInHierarchy()) {
                 return;
@@ -306,8 +312,9 @@ protected:
             }
             if (const auto* text = e.GetComponent<ink::Text>();
                 text && text->Enabled() && !text->GetText().empty()) {
-                const float pixels = text->FontSize() * scale;
-                const float wrapWidth = text->Wraps() ? ink::UIRect::RectOf(e).Size().x : 0.0f;
+                const ink::ScreenRect own = ink::UIRect::RectOf(e);
+                const float pixels = text->PixelSize(*painter, own);
+                const float wrapWidth = text->Wraps() ? own.Size().x : 0.0f;
                 const glm::vec2 size =
                     painter->MeasureText(text->GetText(), pixels, text->Bold(), wrapWidth);
                 EXPECT_GE(pixels, MIN_TEXT_FRACTION * float(ink::Input::ScreenHeight()))
@@ -327,7 +334,7 @@ protected:
     std::unique_ptr<ink::UIPainter> painter;
 };
 
-TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEveryShapeAndButtonSize) {
+TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEveryShapeButtonAndTextSize) {
     for (bool progressed : {false, true}) {
         SCOPED_TRACE(progressed ? "with progress" : "fresh");
         OpenMenu(progressed);
@@ -368,6 +375,10 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEveryShapeAndButtonSize) {
         Run(0.1f);
         Check("how to play");
         Find<HowToPlay>()->Close();
+        Settings()->ShowAccessibility();
+        Run(0.1f);
+        Check("accessibility");
+        Hud("Settings/Accessibility")->GetComponent<SettingsPanel>()->Close();
         Settings()->Close();
         Run(0.1f);
 
@@ -379,7 +390,7 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEveryShapeAndButtonSize) {
     }
 }
 
-TEST_F(ScreenLayoutTest, EveryMatchPanelHoldsAtEveryShapeAndButtonSize) {
+TEST_F(ScreenLayoutTest, EveryMatchPanelHoldsAtEveryShapeButtonAndTextSize) {
     ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
     ASSERT_TRUE(runtime->StartSurvival(3));
     Run(1.0f);
@@ -448,7 +459,8 @@ TEST_F(ScreenLayoutTest, EveryMatchHudNamesItsTouchButtons) {
 }
 
 // A word of the match HUD stands over the moving scene, which may be any colour (sky, sand, lava):
-// each needs a plate of its own under it, or a button or bar around it, to stay readable.
+// each needs a plate of its own under it, or a button or bar around it, to stay readable, at
+// every text size.
 TEST_F(ScreenLayoutTest, EveryWordOfTheMatchHudSitsOnAPlate) {
     ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
     ASSERT_TRUE(runtime->StartLevel(2));
@@ -476,29 +488,33 @@ TEST_F(ScreenLayoutTest, EveryWordOfTheMatchHudSitsOnAPlate) {
         }
         return false;
     };
-    for (ink::Text* text : World().FindObjectsOfType<ink::Text>()) {
-        const ink::Entity& e = text->GetEntity();
-        if (!e.ActiveInHierarchy() || text->GetText().empty() || !under(e)) {
-            continue;
-        }
-        const ink::ScreenRect drawn = DrawnText(*text, ink::UIRect::ScaleOf(e));
-        bool onPlate = false;
-        // The entity itself or one above it, or a sibling drawn before it, backs the word.
-        for (const ink::Entity* at = &e; at && at != hud && !onPlate; at = at->Parent()) {
-            onPlate = backs(*at) && contains(ink::UIRect::RectOf(*at), drawn);
-            if (!at->Parent()) {
-                break;
+    for (float textSize : TEXT_SIZES) {
+        ink::Text::SetUserScale(textSize);
+        SCOPED_TRACE(textSize);
+        for (ink::Text* text : World().FindObjectsOfType<ink::Text>()) {
+            const ink::Entity& e = text->GetEntity();
+            if (!e.ActiveInHierarchy() || text->GetText().empty() || !under(e)) {
+                continue;
             }
-            for (const ink::Entity* sibling : at->Parent()->Children()) {
-                if (sibling == at) {
+            const ink::ScreenRect drawn = DrawnText(*text);
+            bool onPlate = false;
+            // The entity itself or one above it, or a sibling drawn before it, backs the word.
+            for (const ink::Entity* at = &e; at && at != hud && !onPlate; at = at->Parent()) {
+                onPlate = backs(*at) && contains(ink::UIRect::RectOf(*at), drawn);
+                if (!at->Parent()) {
                     break;
                 }
-                onPlate = onPlate || (sibling->ActiveInHierarchy() && backs(*sibling) &&
-                                      contains(ink::UIRect::RectOf(*sibling), drawn));
+                for (const ink::Entity* sibling : at->Parent()->Children()) {
+                    if (sibling == at) {
+                        break;
+                    }
+                    onPlate = onPlate || (sibling->ActiveInHierarchy() && backs(*sibling) &&
+                                          contains(ink::UIRect::RectOf(*sibling), drawn));
+                }
             }
+            EXPECT_TRUE(onPlate) << "\"" << text->GetText() << "\" in " << PathOf(text)
+                                 << " stands on the bare scene";
         }
-        EXPECT_TRUE(onPlate) << "\"" << text->GetText() << "\" in " << PathOf(text)
-                             << " stands on the bare scene";
     }
 }
 

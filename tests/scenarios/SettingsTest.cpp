@@ -13,6 +13,7 @@
 #include "engine/core/Entity.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Settings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menus/OptionControl.h"
@@ -106,6 +107,28 @@ TEST_F(SettingsTest, EverySliderSaysWhatItIsSetToAndRestoreDefaultsPutsAllBack) 
     EXPECT_TRUE(IsShown("Settings")) << "the screen stays open on its new values";
 }
 
+// ACCESSIBILITY, reached from the settings, sets its options: each holds at once and after a
+// restart (the pad's and keys' walk over the page is GamepadTest's).
+TEST_F(SettingsTest, TheAccessibilityPageSetsItsOptionsAtOnceAndKeepsThem) {
+    const std::string page = "Settings/Accessibility/Card/";
+    OpenSettingsFromTheMenu();
+    Tap(CARD + "Accessibility");
+    ASSERT_TRUE(IsShown("Settings/Accessibility"));
+    EXPECT_EQ(Text(page + "TextSize/Value"), "×1.0");
+    Hud(page + "TextSize/Control")->GetComponent<ink::Slider>()->SetValue(1.3f);
+    EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::TextSize), 1.3f);
+    EXPECT_EQ(Text(page + "TextSize/Value"), "×1.3");
+    EXPECT_FLOAT_EQ(ink::Text::UserScale(), 1.3f) << "applied at once";
+    EXPECT_FLOAT_EQ(ink::Canvas::UserScale(), 1.0f) << "the buttons keep their size";
+
+    Close();
+    Open();
+    EXPECT_FLOAT_EQ(ink::Text::UserScale(), 1.3f) << "the next start applies it too";
+    OpenSettingsFromTheMenu();
+    Tap(CARD + "Defaults");
+    EXPECT_FLOAT_EQ(ink::Text::UserScale(), 1.0f);
+}
+
 struct PauseCase {
     const char* mode;
     bool survival;
@@ -140,7 +163,8 @@ TEST_F(SettingsTest, EscOnAWindowOverThePausePanelClosesOnlyThatWindow) {
     };
     const WindowCase windows[] = {{"Controls", "Settings/Controls"},
                                   {"TouchLayout", "Settings/TouchLayout"},
-                                  {"HowToPlay", "Settings/HowToPlay"}};
+                                  {"HowToPlay", "Settings/HowToPlay"},
+                                  {"Accessibility", "Settings/Accessibility"}};
     for (const PauseCase& c : {PauseCase{"survival", true}, PauseCase{"level", false}}) {
         SCOPED_TRACE(c.mode);
         ASSERT_NO_FATAL_FAILURE(OpenSettingsOverThePausePanel(c.survival));

@@ -3,6 +3,7 @@
 folder this rewrites every generated file (then run tools/jsonfmt); the generated-content test
 runs it into an empty folder and compares what it wrote with content/."""
 
+import make_accessibility_screen
 import make_clips
 import make_controls_screens
 import make_menu_scene
@@ -11,7 +12,7 @@ import make_services_content
 import output
 
 GENERATORS = [make_meshes, make_clips, make_services_content, make_menu_scene,
-              make_controls_screens]
+              make_controls_screens, make_accessibility_screen]
 
 
 def generate(folder):

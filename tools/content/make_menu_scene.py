@@ -9,7 +9,6 @@ the middle just opens up on wider screens. Full-screen panels (levels, loading) 
 cards no wider than 1380 units.
 """
 
-import json
 import os
 
 import output
@@ -756,9 +755,7 @@ def scene():
 
 
 def generate(folder):
-    with output.create(folder, os.path.join("scenes", "Menu.json")) as f:
-        json.dump(scene(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    output.write_json(folder, os.path.join("scenes", "Menu.json"), scene())
 
 
 if __name__ == "__main__":

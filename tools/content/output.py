@@ -2,6 +2,7 @@
 content/ is), and nothing written anywhere else. Run a generator with the content folder to
 change the game's files, or with an empty folder to see what it would write."""
 
+import json
 import os
 import sys
 
@@ -18,3 +19,10 @@ def create(folder, relative):
     path = os.path.join(folder, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     return open(path, "w", encoding="utf-8")
+
+
+def write_json(folder, relative, root):
+    """Writes one entity tree to folder/relative as the generators do (jsonfmt styles it)."""
+    with create(folder, relative) as f:
+        json.dump(root, f, indent=1, ensure_ascii=False)
+        f.write("\n")

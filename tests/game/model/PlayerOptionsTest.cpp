@@ -53,6 +53,7 @@ TEST(PlayerOptions, EveryOptionSurvivesReopeningTheStoreWithinItsRange) {
         {Option::MusicVolume, 7.0f, 1.0f},
         {Option::UiScale, 0.0f, PlayerOptions::RangeOf(Option::UiScale).min},
         {Option::WindowWidth, 5.0f, PlayerOptions::RangeOf(Option::WindowWidth).min},
+        {Option::TextSize, 3.0f, PlayerOptions::RangeOf(Option::TextSize).max},
     };
     for (const Bad& b : bad) {
         const PlayerOptions::Range& range = PlayerOptions::RangeOf(b.option);
