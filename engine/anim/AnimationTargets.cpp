@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/anim/RigBone.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -54,6 +55,7 @@ Entity* FindByName(const Entity& parent, const std::string& name) {
 void AnimationTargets::Reset(Entity* root, std::vector<std::string> mask) {
     if (_root != root) {
         _targets.clear();
+        _onlyBones = true;
         _root = root;
     }
     _mask = std::move(mask);
@@ -77,6 +79,7 @@ bool AnimationTargets::FindOrAdd(const std::string& name, size_t& index) {
     if (!entity) {
         return false;
     }
+    _onlyBones = _onlyBones && entity->GetComponent<RigBone>();
     const Transform& t = entity->GetTransform();
     _targets.push_back({name, entity, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
     index = _targets.size() - 1;
@@ -111,6 +114,7 @@ std::vector<TrackBinding> AnimationTargets::Bind(const AnimationClip& clip,
                 continue;
             }
             binding.component = component;
+            _onlyBones = false;
         }
         out.push_back(binding);
     }

@@ -39,6 +39,10 @@ public:
     // targets and fields are logged once per clip, naming the clip file.
     std::vector<TrackBinding> Bind(const AnimationClip& clip, const TypeRegistry& registry);
 
+    // Whether everything bound so far moves rig bones alone (no other entity, no field): a
+    // figure, whose pose nothing but the picture reads.
+    bool OnlyBones() const { return _onlyBones; }
+
     // Poses every bound target at `time`. `blend` < 1 moves transforms only that far from where
     // they are towards the sampled pose (cross-fading into a newly started clip).
     void Apply(const std::vector<TrackBinding>& bindings, float time, float blend);
@@ -66,6 +70,7 @@ private:
     Handle<Entity> _root;
     std::vector<std::string> _mask;
     std::vector<Target> _targets;
+    bool _onlyBones = true;
 };
 
 }  // namespace ink

@@ -148,58 +148,76 @@ bool ClipAnimation::IsPlaying(const std::string& name) const {
     return state && state->playing;
 }
 
-void ClipAnimation::Sample(Slot& slot, float time, float blend) {
-    if (!slot.bound) {
-        slot.bindings = _targets.Bind(*slot.state.clip, GetWorld().Types());
-        slot.bound = true;
+void ClipAnimation::Step(Slot& slot, float dt, std::vector<PendingAnimationEvent>& events) {
+    ClipState& s = slot.state;
+    const AnimationClipRef& clip = s.clip;
+    const float length = clip->Length();
+    const float from = s.time;
+    float to = from + dt * s.speed;
+    slot.ended = false;
+    switch (s.wrapMode) {
+        case WrapMode::Loop:
+            if (to >= length || to < 0.0f) {
+                AnimationTargets::CollectEvents(clip, from, length, false, GetEntity(), events);
+                to = std::fmod(to, length);
+                to = to < 0.0f ? to + length : to;
+                AnimationTargets::CollectEvents(clip, 0.0f, to, false, GetEntity(), events);
+            } else {
+                AnimationTargets::CollectEvents(clip, from, to, false, GetEntity(), events);
+            }
+            s.time = to;
+            break;
+        case WrapMode::Once:
+        case WrapMode::ClampForever: {
+            const float clamped = std::clamp(to, 0.0f, length);
+            const bool atEnd = to >= length || to < 0.0f;
+            if (from < length) {
+                AnimationTargets::CollectEvents(clip, from, clamped, atEnd, GetEntity(), events);
+            }
+            slot.ended = atEnd && s.wrapMode == WrapMode::Once;
+            s.time = to;
+            to = clamped;
+            break;
+        }
     }
-    _targets.Apply(slot.bindings, time, blend);
+    slot.sampleAt = to;
 }
 
-void ClipAnimation::Advance(float dt, std::vector<PendingAnimationEvent>& events) {
-    const float blend = _fadeLeft > dt ? dt / _fadeLeft : 1.0f;
-    _fadeLeft = std::max(0.0f, _fadeLeft - dt);
-    for (auto& slotPtr : _slots) {
-        Slot& slot = *slotPtr;
-        ClipState& s = slot.state;
-        if (!s.playing) {
+void ClipAnimation::Advance(float dt, const AnimationSystem& system,
+                            std::vector<PendingAnimationEvent>& events) {
+    _unposed += dt;
+    bool anyEnded = false;
+    for (auto& slot : _slots) {
+        if (!slot->state.playing) {
             continue;
         }
-        const AnimationClipRef& clip = s.clip;
-        const float length = clip->Length();
-        const float from = s.time;
-        float to = from + dt * s.speed;
-        bool ended = false;
-        switch (s.wrapMode) {
-            case WrapMode::Loop:
-                if (to >= length || to < 0.0f) {
-                    AnimationTargets::CollectEvents(clip, from, length, false, GetEntity(), events);
-                    to = std::fmod(to, length);
-                    to = to < 0.0f ? to + length : to;
-                    AnimationTargets::CollectEvents(clip, 0.0f, to, false, GetEntity(), events);
-                } else {
-                    AnimationTargets::CollectEvents(clip, from, to, false, GetEntity(), events);
-                }
-                s.time = to;
-                break;
-            case WrapMode::Once:
-            case WrapMode::ClampForever: {
-                const float clamped = std::clamp(to, 0.0f, length);
-                const bool atEnd = to >= length || to < 0.0f;
-                if (from < length) {
-                    AnimationTargets::CollectEvents(clip, from, clamped, atEnd, GetEntity(),
-                                                    events);
-                }
-                ended = atEnd && s.wrapMode == WrapMode::Once;
-                s.time = to;
-                to = clamped;
-                break;
-            }
+        Step(*slot, dt, events);
+        anyEnded = anyEnded || slot->ended;
+        if (!slot->bound) {
+            slot->bindings = _targets.Bind(*slot->state.clip, GetWorld().Types());
+            slot->bound = true;
         }
-        Sample(slot, to, blend);
-        if (ended) {
-            s.playing = false;
-            s.time = 0.0f;
+    }
+    // A clip that runs out is posed at its end, whatever the figure's rate: nothing else would.
+    const int framesPerPose =
+        _targets.OnlyBones() ? system.FramesPerPose(GetTransform().Position()) : 1;
+    _poseWait = std::min(_poseWait, framesPerPose - 1);
+    if (_poseWait > 0 && !anyEnded) {
+        --_poseWait;
+        return;
+    }
+    _poseWait = framesPerPose - 1;
+    const float blend = _fadeLeft > _unposed ? _unposed / _fadeLeft : 1.0f;
+    _fadeLeft = std::max(0.0f, _fadeLeft - _unposed);
+    _unposed = 0.0f;
+    for (auto& slot : _slots) {
+        if (!slot->state.playing) {
+            continue;
+        }
+        _targets.Apply(slot->bindings, slot->sampleAt, blend);
+        if (slot->ended) {
+            slot->state.playing = false;
+            slot->state.time = 0.0f;
         }
     }
 }

@@ -10,6 +10,8 @@
 
 namespace ink {
 
+class AnimationSystem;
+
 // The playback of one clip inside a ClipAnimation. Game code reads and sets `time` and `speed`.
 struct ClipState {
     std::string name;
@@ -61,8 +63,13 @@ public:
     void SetBones(std::vector<std::string> bones);
     void SetFade(float seconds) { _fade = seconds; }
 
-    // Called by the AnimationSystem: advances the playing clips and poses the bones.
-    void Advance(float dt, std::vector<PendingAnimationEvent>& events);
+    // Called by the AnimationSystem: advances the playing clips and poses the bones, every frame
+    // or, for a figure far from `system`'s viewpoint, as often as the system says.
+    void Advance(float dt, const AnimationSystem& system,
+                 std::vector<PendingAnimationEvent>& events);
+    // Called by the AnimationSystem when it signs this in: while posed every few frames, the
+    // first pose waits this many frames, so figures that start together are posed apart.
+    void DelayPoses(int frames) { _poseWait = frames; }
 
     static void RegisterType(TypeRegistry& registry);
 
@@ -76,10 +83,14 @@ private:
         ClipState state;
         std::vector<TrackBinding> bindings;
         bool bound = false;
+        // This frame's: where the clip is sampled, and whether it ran out.
+        float sampleAt = 0.0f;
+        bool ended = false;
     };
 
     Slot* Find(const std::string& name) const;
-    void Sample(Slot& slot, float time, float blend);
+    // Moves the clip's time on by `dt`, queueing the events passed; sets sampleAt and ended.
+    void Step(Slot& slot, float dt, std::vector<PendingAnimationEvent>& events);
 
     std::vector<AnimationClipRef> _clips;
     std::string _clip;
@@ -92,6 +103,8 @@ private:
     AnimationTargets _targets;
     float _fadeLeft = 0.0f;
     const Slot* _lastPlayed = nullptr;
+    int _poseWait = 0;      // frames before the next pose
+    float _unposed = 0.0f;  // seconds the clips ran since the last pose
 };
 
 }  // namespace ink

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -59,6 +60,19 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
     ray.origin = GetTransform().Position();
     ray.direction = glm::normalize(glm::vec3(farPoint) - glm::vec3(nearPoint));
     return ray;
+}
+
+void Camera::OnEnable() {
+    AnimationSystem* animation = GetWorld().GetSystem<AnimationSystem>();
+    if (animation && GetEntity().CompareTag(MAIN_TAG)) {
+        animation->SetViewpoint(GetEntity());
+    }
+}
+
+void Camera::OnDisable() {
+    if (AnimationSystem* animation = GetWorld().GetSystem<AnimationSystem>()) {
+        animation->ClearViewpoint(GetEntity());
+    }
 }
 
 void Camera::SetViewportSize(int width, int height) {

@@ -14,7 +14,8 @@ struct Ray {
 };
 
 // A perspective view from the entity, looking along its forward (+Z) with +Y up. Only the main
-// camera draws. Content fields: `fieldOfView` (vertical, degrees), `nearClipPlane`,
+// camera draws; a camera tagged "MainCamera" is also where the animation system measures how far
+// figures are. Content fields: `fieldOfView` (vertical, degrees), `nearClipPlane`,
 // `farClipPlane`, `clearColor`.
 class Camera : public Component {
 public:
@@ -51,6 +52,10 @@ public:
     static float ViewportAspect();
 
     static void RegisterType(TypeRegistry& registry);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float _fieldOfView = 60.0f;

@@ -4,9 +4,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/ClipAnimation.h"
+#include "engine/anim/RigBone.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/StandardWorld.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/GameTypes.h"
@@ -120,6 +124,35 @@ TEST_F(GameFactoryTest, AMissingTemplateIsReportedWithItsPathAndGivesNothing) {
         << ink::Log::LastLine();
     ink::Log::SetQuiet(false);
     EXPECT_EQ(world.EntityCount(), before);
+}
+
+// Far figures are posed every few frames, so what the game reads of an animated figure (its hit
+// boxes, the bodies the physics moves) must not hang from its bones: they keep the exact pose by
+// sitting on the figure's root.
+TEST_F(GameFactoryTest, NoColliderOrBodyHangsFromAFiguresBones) {
+    std::vector<Creation> figures = Table();
+    figures.push_back(
+        {"Game/Player", [] { return GameFactory::CreateGameObject("Game/Player", AT); }, false});
+    int bones = 0;
+    for (const Creation& c : figures) {
+        ink::Entity* e = c.create();
+        ASSERT_TRUE(e) << c.path;
+        if (e->GetComponentsInChildren<ink::ClipAnimation>(true).empty()) {
+            world.Destroy(e);  // a rag doll: its bones are bodies, and nothing poses them
+            continue;
+        }
+        for (const ink::RigBone* bone : e->GetComponentsInChildren<ink::RigBone>(true)) {
+            ++bones;
+            const ink::Entity& at = bone->GetEntity();
+            EXPECT_TRUE(at.GetComponentsInChildren<ink::Collider>(true).empty())
+                << c.path << ": a collider under " << at.Name();
+            EXPECT_TRUE(at.GetComponentsInChildren<ink::Rigidbody>(true).empty())
+                << c.path << ": a body under " << at.Name();
+        }
+        world.Destroy(e);
+    }
+    EXPECT_GT(bones, 0);
+    world.Frame(1.0f / 60.0f);
 }
 
 // The factory puts what it creates upright, so an effect that should rise turns its emitters
