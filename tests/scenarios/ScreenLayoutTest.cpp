@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIPainter.h"
 #include "engine/ui/UISystem.h"
 #include "game/menus/HowToPlay.h"
@@ -456,6 +457,46 @@ TEST_F(ScreenLayoutTest, EveryMatchHudNamesItsTouchButtons) {
             EXPECT_EQ(label->GetComponent<ink::Text>()->GetText(), word);
         }
     }
+}
+
+// A switch belongs to the name on its own row: another row's name on the same line stands well
+// clear of it (TAP FIRE's switch once touched the word AUTO-FIRE beside it).
+TEST_F(ScreenLayoutTest, EverySwitchStandsClearOfTheNextRowsName) {
+    OpenMenu(false);
+    Settings()->Open();
+    Run(0.1f);
+    const ink::Entity& panel = Settings()->GetEntity();
+    const std::vector<ink::Toggle*> toggles = panel.GetComponentsInChildren<ink::Toggle>();
+    ASSERT_FALSE(toggles.empty());
+    const std::vector<ink::Text*> texts = panel.GetComponentsInChildren<ink::Text>();
+    for (const Shape& shape : SHAPES) {
+        for (float scale : SCALES) {
+            runtime->Input().SetScreenSize(shape.width, shape.height);
+            ink::Canvas::SetUserScale(scale);
+            SCOPED_TRACE(std::string(shape.name) + ", button size " + std::to_string(scale));
+            for (const ink::Toggle* toggle : toggles) {
+                const ink::Entity* row = toggle->GetEntity().Parent();
+                const ink::ScreenRect t = ink::UIRect::RectOf(toggle->GetEntity());
+                for (const ink::Text* text : texts) {
+                    const ink::Entity& e = text->GetEntity();
+                    // Its own row's name, and the words on buttons, which their plates frame.
+                    if (e.Parent() == row || e.GetComponentInParent<ink::Selectable>()) {
+                        continue;
+                    }
+                    const ink::ScreenRect w = ink::UIRect::RectOf(e);
+                    const float middle = w.Centre().y;
+                    if (middle <= t.min.y || t.max.y <= middle) {
+                        continue;  // another line
+                    }
+                    const float gap = std::max(w.min.x - t.max.x, t.min.x - w.max.x);
+                    EXPECT_GE(gap, 0.03f * float(shape.height))
+                        << PathOf(toggle) << " and \"" << text->GetText() << "\"";
+                }
+            }
+        }
+    }
+    runtime->Input().SetScreenSize(1280, 720);
+    ink::Canvas::SetUserScale(1.0f);
 }
 
 // A word of the match HUD stands over the moving scene, which may be any colour (sky, sand, lava):
