@@ -28,9 +28,9 @@ public:
 
     // The focused widget and "Submit": a press as a tap would make it.
     void Submit();
-    // Left or right (-1, +1) while focused. True when the widget used it (a slider steps);
-    // false lets the focus move.
-    virtual bool OnNavigateSideways(int direction) { return false; }
+    // An arrow or d-pad step while focused: one of (+-1, 0) and (0, +-1), +y up. True when the
+    // widget used it (a slider steps sideways, a held control moves); false lets the focus move.
+    virtual bool OnNavigate(glm::ivec2 direction) { return false; }
 
     bool AcceptsPointer() const override { return _interactable; }
     float MinimumTouchFraction() const override { return MIN_TOUCH_FRACTION; }

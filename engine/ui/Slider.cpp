@@ -39,12 +39,12 @@ float Slider::NormalizedValue() const {
     return std::abs(span) < 1e-9f ? 0.0f : std::clamp((_value - _minValue) / span, 0.0f, 1.0f);
 }
 
-bool Slider::OnNavigateSideways(int direction) {
-    if (!_interactable) {
+bool Slider::OnNavigate(glm::ivec2 direction) {
+    if (!_interactable || direction.x == 0) {
         return false;
     }
     const float step = _wholeNumbers ? 1.0f : (_maxValue - _minValue) / float(STEPS_PER_BAR);
-    SetValue(_value + step * float(direction));
+    SetValue(_value + step * float(direction.x));
     return true;
 }
 

@@ -30,7 +30,7 @@ public:
     // and grows while pressed, so it reaches past the bar on every side.
     ScreenRect HandleReach(const ScreenRect& rect) const;
 
-    bool OnNavigateSideways(int direction) override;
+    bool OnNavigate(glm::ivec2 direction) override;
     void OnPointerDown(const glm::vec2& position, const ScreenRect& rect) override;
     void OnPointerMove(const glm::vec2& position, const ScreenRect& rect, bool inside) override;
 

@@ -420,7 +420,7 @@ void UISystem::HandleKeys(float unscaledDeltaTime, bool joystickLive) {
     _heldMove = move;
     if (fire) {
         Selectable* f = Focused();
-        if (!(f && move.x != 0 && f->OnNavigateSideways(move.x))) {
+        if (!(f && f->OnNavigate(move))) {
             Move(glm::vec2(move));
         }
         if (Focused()) {

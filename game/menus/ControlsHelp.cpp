@@ -129,7 +129,8 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     }
 
     const std::string touch =
-        "Touch — move: the stick · turn: drag the left half · FIRE, TURN and the grenade button";
+        "Touch — move: the stick · turn: drag the left half · FIRE, TURN, JUMP and the grenade "
+        "button";
     std::string help = keyboard + separator + pad;
     if (!menus.empty()) {
         help += separator + menus;

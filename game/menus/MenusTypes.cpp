@@ -37,6 +37,7 @@ void RegisterMenusTypes(ink::TypeRegistry& registry) {
     ControlsPanel::RegisterType(registry);
     ControlsRow::RegisterType(registry);
     TouchLayoutEditor::RegisterType(registry);
+    TouchLayoutHandle::RegisterType(registry);
     QuitPrompt::RegisterType(registry);
     WatchBestRun::RegisterType(registry);
 }

@@ -11,8 +11,8 @@ namespace {
 // "touch.<Control>.x", ".y", ".scale", ".opacity"; "touch.custom" = 1 while one is stored.
 constexpr const char* CUSTOM_KEY = "touch.custom";
 constexpr const char* SNAP_KEY = "touch.snap";
-constexpr std::array<std::string_view, TouchLayout::COUNT> NAMES = {"Joystick", "Fire", "Grenade",
-                                                                    "TurnAround", "Pause"};
+constexpr std::array<std::string_view, TouchLayout::COUNT> NAMES = {"Joystick",   "Fire", "Grenade",
+                                                                    "TurnAround", "Jump", "Pause"};
 
 std::string Key(size_t control, const char* field) {
     return "touch." + std::string(NAMES[control]) + "." + field;
@@ -46,6 +46,7 @@ TouchLayout::Placements TouchLayout::Defaults() {
     p[size_t(Control::Fire)].centre = glm::vec2(1690.0f, 230.0f) / reference;
     p[size_t(Control::Grenade)].centre = glm::vec2(1690.0f, 505.0f) / reference;
     p[size_t(Control::Turn)].centre = glm::vec2(1422.0f, 268.0f) / reference;
+    p[size_t(Control::Jump)].centre = glm::vec2(1442.0f, 478.0f) / reference;
     p[size_t(Control::Pause)].centre = glm::vec2(1814.0f, 988.0f) / reference;
     return p;
 }
@@ -60,7 +61,13 @@ TouchLayout::Placements TouchLayout::Load() {
         return p;
     }
     const ink::Settings& store = ink::Settings::Current();
+    // A control the stored layout does not name yet (one added since it was made) takes the
+    // HUD's spot on the side the player's stick says.
+    const bool mirrored = store.GetFloat(Key(size_t(Control::Stick), "x"), 0.0f) > 0.5f;
     for (size_t i = 0; i < COUNT; ++i) {
+        if (mirrored && !store.HasKey(Key(i, "x"))) {
+            p[i].centre.x = 1.0f - p[i].centre.x;
+        }
         // A hand-edited or damaged value cannot put a control off the screen or out of range.
         auto read = [&](const char* field, float fallback, float lo, float hi) {
             const float v = store.GetFloat(Key(i, field), fallback);

@@ -16,7 +16,7 @@
 // its own placement.
 class TouchLayout {
 public:
-    enum class Control { Stick, Fire, Grenade, Turn, Pause, Count };
+    enum class Control { Stick, Fire, Grenade, Turn, Jump, Pause, Count };
     static constexpr size_t COUNT = size_t(Control::Count);
     static constexpr float MIN_SCALE = 0.6f;
     static constexpr float MAX_SCALE = 1.6f;

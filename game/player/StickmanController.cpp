@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/ClipAnimation.h"
 #include "engine/core/Entity.h"
@@ -130,7 +131,8 @@ void StickmanController::LateUpdate() {
     if (ink::Input::GetButtonDown("Fire2") && ink::Time::TimeScale() != 0.0f) {
         OnRotate180();
     }
-    if (ink::Input::GetButtonDown("Jump") && cc->IsGrounded() && !_jumping) {
+    const bool jump = std::exchange(_jumpPressed, false) || ink::Input::GetButtonDown("Jump");
+    if (jump && cc->IsGrounded() && !_jumping) {
         cc->Move(glm::vec3(0.0f, JUMP_LIFT_PER_SECOND * ink::Time::DeltaTime(), 0.0f));
     }
     if (ink::Input::GetButtonDown("Fire3") && ink::Time::TimeScale() != 0.0f) {
@@ -371,6 +373,10 @@ EnemyBase* StickmanController::EnemyInFront() const {
     return candidate && candidate->Enabled() ? candidate : nullptr;
 }
 
+void StickmanController::OnButtonJump() {
+    _jumpPressed = true;
+}
+
 void StickmanController::OnButtonThrowGrenade() {
     if (GameModel::GrenadeCount < 1) {
         return;
@@ -428,5 +434,6 @@ void StickmanController::RegisterType(ink::TypeRegistry& registry) {
         .Method("OnBeginPressLR", &StickmanController::OnBeginPressLR)
         .Method("OnEndPressLR", &StickmanController::OnEndPressLR)
         .Method("OnRotate180", &StickmanController::OnRotate180)
-        .Method("OnButtonThrowGrenade", &StickmanController::OnButtonThrowGrenade);
+        .Method("OnButtonThrowGrenade", &StickmanController::OnButtonThrowGrenade)
+        .Method("OnButtonJump", &StickmanController::OnButtonJump);
 }

@@ -45,6 +45,8 @@ public:
     void OnEndPressLR();
     void OnRotate180();
     void OnButtonThrowGrenade();
+    // The HUD's JUMP button: jumps in this frame's Update, as "Jump" does.
+    void OnButtonJump();
     // Handler of the game model's damage event.
     void OnGetDamage();
 
@@ -92,6 +94,7 @@ private:
     bool _shooting = false;
     bool _autoFiring = false;  // the shooting was started by AutoFire, which stops it too
     bool _jumping = false;
+    bool _jumpPressed = false;  // by the HUD's button, since the last Update
     bool _running = false;
     bool _dead = false;
     float _lastImpactTime = 0.0f;

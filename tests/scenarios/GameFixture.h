@@ -93,12 +93,18 @@ protected:
         Frame();
     }
     // A pad button, with everything the game's bindings give it (Start is Submit and Pause).
-    void PressPad(ink::GamepadButton button) {
-        ink::BoundControls pad(runtime->Bindings());
-        pad.SetPadButton(0, button, true, source.next);
-        Frame();
-        pad.SetPadButton(0, button, false, source.next);
-        Frame();
+    void PressPad(ink::GamepadButton button) { Press({false, ink::Key::Unknown, button}); }
+    // A key or pad button through the game's bindings, as the keyboard or a pad sends it.
+    void Press(const ink::BoundControls::Control& control) {
+        ink::BoundControls bound(runtime->Bindings());
+        for (const bool down : {true, false}) {
+            if (control.isKey) {
+                bound.SetKey(control.key, down, source.next);
+            } else {
+                bound.SetPadButton(0, control.pad, down, source.next);
+            }
+            Frame();
+        }
     }
 
     std::unique_ptr<Runtime> runtime;

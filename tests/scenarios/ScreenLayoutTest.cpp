@@ -449,8 +449,9 @@ TEST_F(ScreenLayoutTest, EveryMatchHudNamesItsTouchButtons) {
         Run(1.0f);
         GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);  // FIRE shows with a gun in hand
         Run(0.1f);
-        for (const auto& [path, word] : {std::pair{"InGame/TurnAround/Label", "TURN"},
-                                         std::pair{"InGame/Fire/Label", "FIRE"}}) {
+        for (const auto& [path, word] :
+             {std::pair{"InGame/TurnAround/Label", "TURN"}, std::pair{"InGame/Jump/Label", "JUMP"},
+              std::pair{"InGame/Fire/Label", "FIRE"}}) {
             ink::Entity* label = Hud(path);
             ASSERT_TRUE(label) << path;
             EXPECT_TRUE(label->ActiveInHierarchy()) << path;

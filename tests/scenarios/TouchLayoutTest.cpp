@@ -6,10 +6,14 @@
 
 #include "engine/input/Input.h"
 #include "engine/prefs/Settings.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
+#include "game/menus/TouchLayoutEditor.h"
 #include "game/model/PlayerOptions.h"
 #include "game/model/TouchLayout.h"
 #include "game/player/StickmanController.h"
+#include "game/ui/TouchLayoutView.h"
 #include "tests/scenarios/GameFixture.h"
 
 namespace {
@@ -92,6 +96,105 @@ TEST_F(TouchLayoutTest, DragResizeAndMirrorByTouchOutliveARestart) {
     EXPECT_NEAR(hudFire.y, back[size_t(Control::Fire)].centre.y, 0.01f);
 }
 
+// Without a touch screen: the focus reaches each control, Enter or A picks it up, the arrows or
+// the d-pad move it a grid cell at a time (past a control in the way, never onto it), Enter, A
+// or Esc puts it down, and SIZE and OPACITY set the control last focused.
+TEST_F(TouchLayoutTest, TheEditorWorksByKeyboardAndGamepad) {
+    using ink::GamepadButton;
+    using ink::Key;
+    auto key = [this](Key k) { Press({true, k, GamepadButton::A}); };
+    auto pad = [this](GamepadButton b) { Press({false, Key::Unknown, b}); };
+    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    Run(0.5f);
+    Tap("Screens/PanelMain/Settings");
+    Tap("Settings/Card/TouchLayout");
+    ASSERT_TRUE(IsShown(EDITOR));
+    auto* editor = Hud(EDITOR)->GetComponent<TouchLayoutEditor>();
+    const auto* view = Hud(EDITOR)->GetComponent<TouchLayoutView>();
+    const ink::UISystem& ui = runtime->UI();
+    auto focusedName = [&] { return ui.Focused() ? ui.Focused()->GetEntity().Name() : ""; };
+    // Tab walks the focus through the toolbar and the controls; the last control it passed.
+    auto tabTo = [&](const std::string& name) {
+        std::string passed;
+        for (int i = 0; i < 30 && focusedName() != name; ++i) {
+            PressKey(Key::Tab);
+            if (dynamic_cast<const TouchLayoutHandle*>(ui.Focused())) {
+                passed = focusedName();
+            }
+        }
+        EXPECT_EQ(focusedName(), name);
+        return passed;
+    };
+    const float cell = Screen().y / TouchLayout::GRID_CELLS;
+
+    tabTo("Grenade");
+    EXPECT_EQ(editor->Chosen(), Control::Grenade) << "the focus chooses";
+    const glm::vec2 start = view->Boxes()[size_t(Control::Grenade)].Centre();
+    key(Key::Return);
+    ASSERT_TRUE(editor->Held());
+    key(Key::Left);
+    key(Key::Left);
+    key(Key::Up);
+    EXPECT_EQ(focusedName(), "Grenade") << "a held control keeps the focus";
+    glm::vec2 now = view->Boxes()[size_t(Control::Grenade)].Centre();
+    EXPECT_NEAR(now.x, start.x - 2.0f * cell, 0.6f * cell);
+    EXPECT_NEAR(now.y, start.y + cell, 0.6f * cell);
+    EXPECT_NEAR(TouchLayout::Load()[size_t(Control::Grenade)].centre.x, now.x / Screen().x, 1e-3f)
+        << "stored at once";
+    key(Key::Escape);
+    EXPECT_FALSE(editor->Held());
+    EXPECT_TRUE(IsShown(EDITOR)) << "Esc put the control down and left the screen open";
+    now = view->Boxes()[size_t(Control::Grenade)].Centre();
+    key(Key::Right);
+    EXPECT_EQ(view->Boxes()[size_t(Control::Grenade)].Centre(), now) << "down, arrows steer focus";
+
+    // The pad: A picks the focused control up, the d-pad moves it, B puts it down. TURN stands
+    // below JUMP: moving down passes it to the first free spot beyond, and no further.
+    tabTo("Jump");
+    const glm::vec2 jump = view->Boxes()[size_t(Control::Jump)].Centre();
+    pad(GamepadButton::A);
+    ASSERT_TRUE(editor->Held());
+    pad(GamepadButton::DPadLeft);
+    EXPECT_NEAR(view->Boxes()[size_t(Control::Jump)].Centre().x, jump.x - cell, 0.6f * cell);
+    for (int i = 0; i < 12; ++i) {
+        pad(GamepadButton::DPadDown);
+    }
+    const TouchLayout::Boxes boxes = view->Boxes();
+    EXPECT_LE(boxes[size_t(Control::Jump)].max.y, boxes[size_t(Control::Turn)].min.y);
+    EXPECT_GE(boxes[size_t(Control::Jump)].min.y, 0.0f) << "still on the screen";
+    for (size_t i = 0; i < TouchLayout::COUNT; ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(boxes[i].Overlaps(boxes[j]))
+                << TouchLayout::EntityName(Control(i)) << " on "
+                << TouchLayout::EntityName(Control(j));
+        }
+    }
+    pad(GamepadButton::B);
+    EXPECT_FALSE(editor->Held());
+    EXPECT_TRUE(IsShown(EDITOR));
+
+    // SIZE and OPACITY by keys set the control chosen last.
+    const std::string last = tabTo("Control");  // the first slider of the toolbar: SIZE
+    ASSERT_EQ(ui.Focused()->GetEntity().Parent()->Name(), "Size");
+    ASSERT_FALSE(last.empty());
+    const Control chosen = editor->Chosen();
+    EXPECT_EQ(TouchLayout::EntityName(chosen), last) << "the slider sets the control last focused";
+    for (int i = 0; i < 30; ++i) {
+        key(Key::Right);
+    }
+    EXPECT_FLOAT_EQ(TouchLayout::Load()[size_t(chosen)].scale, TouchLayout::MAX_SCALE);
+
+    const TouchLayout::Placements made = TouchLayout::Load();
+    Close();
+    Open();
+    const TouchLayout::Placements back = TouchLayout::Load();
+    for (size_t i = 0; i < TouchLayout::COUNT; ++i) {
+        EXPECT_FLOAT_EQ(back[i].centre.x, made[i].centre.x) << TouchLayout::EntityName(Control(i));
+        EXPECT_FLOAT_EQ(back[i].centre.y, made[i].centre.y);
+        EXPECT_FLOAT_EQ(back[i].scale, made[i].scale);
+    }
+}
+
 // Left-handed: the stick on the right, fire on the left, dragging to turn on the right half.
 // Walking, turning and firing work by touching where the controls now are.
 TEST_F(TouchLayoutTest, AMatchPlaysByTouchOnAMirroredLayout) {
@@ -106,7 +209,7 @@ TEST_F(TouchLayoutTest, AMatchPlaysByTouchOnAMirroredLayout) {
 
     // Nothing of the HUD's own is covered: the mirrored pause button would sit on the
     // objectives.
-    for (const char* control : {"Joystick", "Fire", "Grenade", "TurnAround", "Pause"}) {
+    for (const char* control : {"Joystick", "Fire", "Grenade", "TurnAround", "Jump", "Pause"}) {
         const ink::ScreenRect c = ink::UIRect::RectOf(*Hud(std::string("InGame/") + control));
         for (const char* panel : {"HealthBar", "TimePanel", "KillsPanel", "ObjectivesPanel"}) {
             const ink::ScreenRect p = ink::UIRect::RectOf(*Hud(std::string("InGame/") + panel));
@@ -132,6 +235,19 @@ TEST_F(TouchLayoutTest, AMatchPlaysByTouchOnAMirroredLayout) {
     Drag(turnFrom, turnFrom + glm::vec2(200.0f, 0.0f));
     const glm::vec3 now = player->GetTransform().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
     EXPECT_LT(glm::dot(facing, now), std::cos(glm::radians(5.0f))) << "turned";
+
+    const glm::vec2 jump = CentreOf("InGame/Jump");
+    EXPECT_LT(jump.x, Screen().x * 0.5f);
+    const float feet = player->GetTransform().Position().y;
+    float highest = feet;
+    source.next.TouchBegin(3, jump / Screen());
+    Frame();
+    source.next.TouchEnd(3);
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+        highest = std::max(highest, player->GetTransform().Position().y);
+    }
+    EXPECT_GT(highest, feet + 0.2f) << "jumped";
 
     const glm::vec2 fire = CentreOf("InGame/Fire");
     EXPECT_LT(fire.x, Screen().x * 0.5f);

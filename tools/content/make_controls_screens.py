@@ -119,9 +119,9 @@ def image(shape, color, **fields):
 
 def touch_control(name, caption, size, anchor, pivot, offset, color, font):
     """A stand-in of a HUD control: its name, size and place as content/UI/Hud/InGame.json has
-    them, so the layout view places both alike."""
+    them, so the layout view places both alike; the focus reaches it as a handle."""
     return entity(name, [rect(anchor, (size, size), offset, pivot),
-                         image("Circle", color)],
+                         image("Circle", color), {"type": "TouchLayoutHandle"}],
                   [label("Caption", caption, font, fill())])
 
 
@@ -205,8 +205,10 @@ def touch_layout():
                           [0.3, 0.62, 0.3, 0.95], 32),
             touch_control("TurnAround", "TURN", 156, (1, 0), (1, 0), (-420, 190),
                           [0.2, 0.45, 0.9, 0.95], 32),
+            touch_control("Jump", "JUMP", 156, (1, 0), (1, 0), (-400, 400),
+                          [0.55, 0.35, 0.85, 0.95], 32),
             touch_control("Pause", "II", 124, (1, 1), (1, 1), (-44, -30),
-                          [0.05, 0.06, 0.1, 0.9], 44),
+                          [0.4, 0.43, 0.55, 0.95], 44),
             toolbar,
         ],
     }

@@ -11,7 +11,7 @@ namespace {
 using Control = TouchLayout::Control;
 
 // The HUD's controls at scale 1 in canvas units, as content/UI/Hud/InGame.json sizes them.
-constexpr float SIZES[TouchLayout::COUNT] = {360.0f, 300.0f, 190.0f, 156.0f, 124.0f};
+constexpr float SIZES[TouchLayout::COUNT] = {360.0f, 300.0f, 190.0f, 156.0f, 156.0f, 124.0f};
 
 // Over every screen shape and button size, and the layouts a player can make (crowded on one
 // spot at the largest size, pressed into a corner, mirrored), no control leaves the screen,
@@ -97,6 +97,25 @@ TEST(TouchLayout, KeptInScreenFractionsAndReadBackInRange) {
     TouchLayout::Reset();
     EXPECT_FALSE(TouchLayout::IsCustom());
     ink::Settings::SetCurrent(nullptr);
+}
+
+// A layout stored before the HUD had a JUMP button: the button joins it on the thumb's side.
+TEST(TouchLayout, AControlTheStoredLayoutLacksTakesTheHudsSpotOnItsSide) {
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "left-handed" : "right-handed");
+        ink::Settings::SetCurrent(ink::Settings::InMemory());
+        const TouchLayout::Placements made =
+            mirrored ? TouchLayout::Mirrored(TouchLayout::Defaults()) : TouchLayout::Defaults();
+        TouchLayout::Save(made);
+        for (const char* field : {"x", "y", "scale", "opacity"}) {
+            ink::Settings::Current().DeleteKey(std::string("touch.Jump.") + field);
+        }
+        const TouchLayout::Placement jump = TouchLayout::Load()[size_t(Control::Jump)];
+        EXPECT_FLOAT_EQ(jump.centre.x, made[size_t(Control::Jump)].centre.x);
+        EXPECT_FLOAT_EQ(jump.centre.y, made[size_t(Control::Jump)].centre.y);
+        EXPECT_FLOAT_EQ(jump.scale, 1.0f);
+        ink::Settings::SetCurrent(nullptr);
+    }
 }
 
 }  // namespace
