@@ -64,6 +64,8 @@ public:
 
     void SetRate(float perSecond) { _rate = perSecond; }
     float Rate() const { return _rate; }
+    const glm::vec4& StartColor() const { return _startColor; }
+    const glm::vec4& EndColor() const { return _endColor; }
     void SetStartColor(const glm::vec4& c) { _startColor = c; }
     void SetEndColor(const glm::vec4& c) { _endColor = c; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "game/model/ColourPalette.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
 
@@ -19,7 +20,6 @@ void BloodScreen::OnDisable() {
 }
 
 void BloodScreen::Start() {
-    _tint = glm::vec3(_colorRed);
     if (ink::Image* image = _bloodImage.Get()) {
         image->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     }
@@ -30,8 +30,13 @@ void BloodScreen::Start() {
 
 void BloodScreen::SetBlood() {
     ink::Log::Debug(" SetBlood GameModel.WaterLevel = ", GameModel::WaterLevel ? "True" : "False");
-    _tint = glm::vec3(GameModel::WaterLevel ? _colorWater : _colorRed);
+    _water = GameModel::WaterLevel;
     _flash = 1.0f;
+}
+
+glm::vec3 BloodScreen::Tint() const {
+    return _water ? glm::vec3(_colorWater)
+                  : ColourPalette::Of(ColourPalette::Role::Damage, glm::vec3(_colorRed));
 }
 
 float BloodScreen::Opacity(float flash, float health) {
@@ -48,7 +53,7 @@ void BloodScreen::Update() {
     // Paused, the panel gets a clean screen; the flash waits and goes on fading on resume.
     ink::Image* shade = _shadeImage.Get();
     if (ink::Time::TimeScale() == 0.0f) {
-        image->SetColor({_tint, 0.0f});
+        image->SetColor({Tint(), 0.0f});
         if (shade) {
             shade->SetColor({glm::vec3(_colorShade), 0.0f});
         }
@@ -59,7 +64,7 @@ void BloodScreen::Update() {
     const float health = GameModel::Player ? GameModel::Health() : 1.0f;
     const float strength = PlayerOptions::Get(PlayerOptions::Option::DamageTint);
     const float opacity = Opacity(_flash, health) * strength;
-    image->SetColor({_tint, opacity});
+    image->SetColor({Tint(), opacity});
     if (shade) {
         shade->SetColor({glm::vec3(_colorShade), std::min(1.0f, opacity * SHADE_GAIN)});
     }

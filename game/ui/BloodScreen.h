@@ -12,7 +12,8 @@ class TypeRegistry;
 
 // The damage tint: a vignette round the edges of the screen (the image's shape) that flashes
 // when the player is hurt and fades out over a second, and that stays on, deepening, while the
-// health is low. Red on dry land, the water colour on a water level. A red frame alone vanishes
+// health is low. Red on dry land (the colour palette's damage colour: orange in the colour-blind
+// safe set, switched live), the water colour on a water level. A red frame alone vanishes
 // on a red place, so it comes in two bands that differ in brightness, not only in hue: the
 // bright colour inside, a dark shade (a second vignette, `_shadeImage`) at the rim; whatever the
 // scene, one of them stands out. The middle of the screen stays clear and the HUD is drawn over
@@ -30,6 +31,8 @@ public:
     static constexpr float SHADE_GAIN = 1.25f;
 
     void SetBlood();
+    // The colour of the frame now.
+    glm::vec3 Tint() const;
 
     // The rim's opacity for a flash level (1 just after a hit, fading to 0) and a health, before
     // the player's strength option.
@@ -50,6 +53,6 @@ private:
     // Only red, green and blue are used.
     glm::vec4 _colorRed{0.8f, 0.0f, 0.0f, 1.0f};
     glm::vec4 _colorWater{0.1f, 0.4f, 0.9f, 1.0f};
-    glm::vec3 _tint{0.8f, 0.0f, 0.0f};
+    bool _water = false;  // the last hit was on a water level
     float _flash = 0.0f;
 };

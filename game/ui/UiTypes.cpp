@@ -6,6 +6,7 @@
 #include "game/ui/GameUIView.h"
 #include "game/ui/GameUIViewLevels.h"
 #include "game/ui/MatchHud.h"
+#include "game/ui/PaletteColour.h"
 #include "game/ui/SurvivalObjectivesList.h"
 #include "game/ui/TouchLayoutView.h"
 
@@ -15,6 +16,7 @@ void RegisterUiTypes(ink::TypeRegistry& registry) {
     GameUIView::RegisterType(registry);
     GameUIViewLevels::RegisterType(registry);
     BloodScreen::RegisterType(registry);
+    PaletteColour::RegisterType(registry);
     TouchLayoutView::RegisterType(registry);
     CoinsText::RegisterType(registry);
     GameOverUI::RegisterType(registry);

@@ -115,6 +115,10 @@ TEST_F(SettingsTest, TheAccessibilityPageSetsItsOptionsAtOnceAndKeepsThem) {
     Tap(CARD + "Accessibility");
     ASSERT_TRUE(IsShown("Settings/Accessibility"));
     EXPECT_EQ(Text(page + "TextSize/Value"), "×1.0");
+    // The first switch has the focus: the keyboard's Enter or the pad's Start (Submit) turns it
+    // on.
+    PressButton("Submit");
+    EXPECT_TRUE(PlayerOptions::IsOn(Option::ColourBlindSafe));
     Hud(page + "TextSize/Control")->GetComponent<ink::Slider>()->SetValue(1.3f);
     EXPECT_FLOAT_EQ(PlayerOptions::Get(Option::TextSize), 1.3f);
     EXPECT_EQ(Text(page + "TextSize/Value"), "×1.3");
@@ -123,9 +127,11 @@ TEST_F(SettingsTest, TheAccessibilityPageSetsItsOptionsAtOnceAndKeepsThem) {
 
     Close();
     Open();
+    EXPECT_TRUE(PlayerOptions::IsOn(Option::ColourBlindSafe));
     EXPECT_FLOAT_EQ(ink::Text::UserScale(), 1.3f) << "the next start applies it too";
     OpenSettingsFromTheMenu();
     Tap(CARD + "Defaults");
+    EXPECT_FALSE(PlayerOptions::IsOn(Option::ColourBlindSafe));
     EXPECT_FLOAT_EQ(ink::Text::UserScale(), 1.0f);
 }
 

@@ -52,6 +52,9 @@ def slider_row(name, caption, option, y):
 WIDGET = {switch_row: "Toggle", slider_row: "Slider"}
 # Each option: its row, and the line under it that says what it does.
 OPTIONS = [
+    (switch_row, "Colours", "COLOUR-BLIND SAFE COLOURS", "ColourBlindSafe",
+     "Enemies outlined in orange, health glowing blue and weapons yellow, and an orange damage "
+     "tint: told apart without red or green."),
     (slider_row, "TextSize", "TEXT SIZE", "TextSize",
      "The words of the menus and the match, larger or smaller; the buttons keep their own size."),
 ]
