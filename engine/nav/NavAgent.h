@@ -69,6 +69,7 @@ private:
     NavWorld* _nav = nullptr;
     int _crowdIndex = -1;
     bool _moving = false;       // a move request is live in the crowd
+    bool _retarget = false;     // the destination moved while its path was looked for
     glm::vec3 _placed{0.0f};    // where the agent last put its entity
     glm::vec3 _triedAt{1e30f};  // where it last failed to get on the mesh
 };

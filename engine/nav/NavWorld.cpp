@@ -33,6 +33,11 @@ constexpr int MAX_PATH_POLYS = 512;
 constexpr unsigned short WALKABLE = 1;
 // An agent reads as arrived this close to the end of its path.
 constexpr float ARRIVED = 0.05f;
+// A destination moved no further than this from the end of an agent's path moves that end
+// along the ground (a quarry's step), instead of a new path being looked for; the end must
+// get within the slack of it.
+constexpr float SLIDE_TARGET_REACH = 2.0f;
+constexpr float SLIDE_TARGET_SLACK = 0.01f;
 // Agents slower than this do not turn.
 constexpr float TURN_SPEED = 0.05f;
 
@@ -81,6 +86,13 @@ float WalkableArea(const std::vector<glm::vec3>& vertices, const std::vector<int
 float SmallestRegionFootprint(const rcConfig& cfg, const NavMeshSettings& s) {
     const float side = std::sqrt(float(cfg.minRegionArea)) * cfg.cs + 2.0f * s.AgentRadius();
     return side * side;
+}
+
+// The crowd is still looking for the agent's path.
+bool Searching(const dtCrowdAgent& a) {
+    return a.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 dtCrowdAgentParams ParamsFor(const NavAgent& agent) {
@@ -727,6 +739,7 @@ void NavWorld::Unplace(NavAgent& agent) {
     }
     agent._crowdIndex = -1;
     agent._moving = false;
+    agent._retarget = false;
     agent._triedAt = glm::vec3(1e30f);
 }
 
@@ -744,10 +757,49 @@ bool NavWorld::RequestMove(NavAgent& agent) {
     }
     const dtPolyRef ref = _dt->lastDestinationRef;
     const glm::vec3 target = _dt->lastDestinationOnMesh;
-    if (!ref || !_dt->crowd->requestMoveTarget(agent._crowdIndex, ref, &target.x)) {
+    if (!ref) {
+        return false;
+    }
+    agent._retarget = false;
+    if (agent._moving) {
+        const dtCrowdAgent* a = _dt->crowd->getAgent(agent._crowdIndex);
+        const glm::vec3 current(a->targetPos[0], a->targetPos[1], a->targetPos[2]);
+        if (glm::distance(current, target) <= SLIDE_TARGET_REACH) {
+            if (Searching(*a)) {
+                // The path being looked for ends close by: it is slid there once found, rather
+                // than the search started again and again as a quarry moves.
+                agent._retarget = true;
+                return true;
+            }
+            if (a->targetState == DT_CROWDAGENT_TARGET_VALID && SlideTarget(agent, target)) {
+                return true;
+            }
+        }
+    }
+    if (!_dt->crowd->requestMoveTarget(agent._crowdIndex, ref, &target.x)) {
         return false;
     }
     agent._moving = true;
+    return true;
+}
+
+bool NavWorld::SlideTarget(NavAgent& agent, const glm::vec3& target) {
+    dtCrowdAgent* a = _dt->crowd->getEditableAgent(agent._crowdIndex);
+    if (a->targetPos[0] == target.x && a->targetPos[1] == target.y && a->targetPos[2] == target.z) {
+        return true;
+    }
+    // Walked along the surface from the old end to the new one: where that walk is stopped
+    // short (a wall in between), the path is looked for afresh.
+    if (!a->corridor.moveTargetPosition(&target.x, _dt->query.get(), &_dt->filter)) {
+        return false;
+    }
+    const float* reached = a->corridor.getTarget();
+    if (glm::distance(glm::vec2(reached[0], reached[2]), glm::vec2(target.x, target.z)) >
+        SLIDE_TARGET_SLACK) {
+        return false;
+    }
+    std::copy(reached, reached + 3, a->targetPos);
+    a->targetRef = a->corridor.getLastPoly();
     return true;
 }
 
@@ -756,6 +808,7 @@ void NavWorld::ResetMove(NavAgent& agent) {
         _dt->crowd->resetMoveTarget(agent._crowdIndex);
     }
     agent._moving = false;
+    agent._retarget = false;
 }
 
 void NavWorld::ApplyParameters(NavAgent& agent) {
@@ -819,9 +872,14 @@ void NavWorld::FixedStep(World& world, float dt) {
     }
     _dt->crowd->update(dt, nullptr);
     for (NavAgent* a : _agents) {
-        if (a->_crowdIndex >= 0) {
-            UpdateAgent(*a, dt);
+        if (a->_crowdIndex < 0) {
+            continue;
         }
+        if (a->_retarget && a->_moving && !Searching(*_dt->crowd->getAgent(a->_crowdIndex))) {
+            // Its path has come: on to the destination it was given meanwhile.
+            RequestMove(*a);
+        }
+        UpdateAgent(*a, dt);
     }
 }
 

@@ -66,6 +66,9 @@ private:
     void Place(NavAgent& agent);
     void Unplace(NavAgent& agent);
     bool RequestMove(NavAgent& agent);
+    // Moves the end of the agent's path to `target`, near it; false when the ground between
+    // does not lead there.
+    bool SlideTarget(NavAgent& agent, const glm::vec3& target);
     void ResetMove(NavAgent& agent);
     void ApplyParameters(NavAgent& agent);
     float RemainingDistance(const NavAgent& agent) const;

@@ -117,7 +117,8 @@ TEST(Determinism, EveryMatchOfARunStartsFromTheModelTheFirstStartedFrom) {
     runtime->World().SceneLoading().Subscribe(&starts, &MatchStarts::SceneLoading);
 
     ASSERT_TRUE(runtime->StartSurvival(1));
-    Play(*runtime, 75.0f);
+    // Long enough for the autopilot to fall (after about 90 s) and leave its best time.
+    Play(*runtime, 120.0f);
     const MatchState afterSurvival = GameModel::Match();
     ASSERT_TRUE(runtime->StartLevel(3));
     Play(*runtime, 10.0f);

@@ -359,6 +359,35 @@ TEST_F(NavTest, AChaserToldEveryStepEndsWhereItsQuarryEnded) {
     }
 }
 
+// A path the crowd takes several steps to find (a winding way between ten walls, with a dozen
+// other agents asking for theirs first, on a floor of their own), its destination moved a
+// little while it is looked for and then left alone: the agent winds its way to where its
+// destination was last put.
+TEST_F(NavTest, ADestinationMovedWhileItsPathIsFoundIsWhereTheAgentEnds) {
+    const auto winding = [this](float z) {
+        Box("Floor", {0, -0.5f, z}, {60, 1, 20});
+        for (int i = 0; i < 10; ++i) {
+            const float side = i % 2 ? 2.0f : -2.0f;
+            Box("Wall", {-22.5f + 5.0f * float(i), 1, z + side}, {1, 2, 16});
+        }
+    };
+    winding(0.0f);
+    winding(50.0f);
+    nav.Build(world);
+    for (int i = 0; i < 12; ++i) {
+        Agent("Other", {-27, 0, 50.0f - 7.7f + 1.4f * float(i)})->SetDestination({27, 0, 50});
+    }
+    NavAgent* agent = Agent("Chaser", {-27, 0, 0});
+    agent->SetSpeed(5.0f);
+    agent->SetDestination({25, 0, 0});
+    Step();
+    const glm::vec3 moved(26.5f, 0, 1);
+    agent->SetDestination(moved);
+    Step(3000);
+    // Where a long winding walk comes to rest; the first destination is 1.8 m from the last.
+    EXPECT_LT(glm::distance(agent->GetTransform().Position(), moved), 0.8f);
+}
+
 TEST_F(NavTest, StoppingDistanceStopAndResume) {
     Level();
     nav.Build(world);
