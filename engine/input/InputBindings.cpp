@@ -368,6 +368,26 @@ const ButtonBinding* InputBindings::Button(std::string_view name) const {
     return nullptr;
 }
 
+const AxisBinding* InputBindings::Axis(std::string_view name) const {
+    for (const AxisBinding& a : _axes) {
+        if (a.name == name) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+bool InputBindings::SetStick(std::string_view axis, GamepadStick stick, bool invert) {
+    for (AxisBinding& a : _axes) {
+        if (a.name == axis) {
+            a.stick = stick;
+            a.invert = invert;
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::vector<std::string>& InputBindings::ButtonsFor(Key key) const {
     const size_t index = size_t(key);
     return index < _byKey.size() ? _byKey[index] : NO_BUTTONS;

@@ -111,8 +111,12 @@ public:
 
     const std::vector<ButtonBinding>& Buttons() const { return _buttons; }
     const std::vector<AxisBinding>& Axes() const { return _axes; }
-    // The button of that name; null when the bindings have none.
+    // The button or axis of that name; null when the bindings have none.
     const ButtonBinding* Button(std::string_view name) const;
+    const AxisBinding* Axis(std::string_view name) const;
+    // Sets which stick drives `axis` and whether it is flipped; false, changing nothing, when
+    // there is no such axis.
+    bool SetStick(std::string_view axis, GamepadStick stick, bool invert);
     float TriggerThreshold() const { return _triggerThreshold; }
     InputNames Names() const;
     // The player's own dead zone for every axis a stick drives.

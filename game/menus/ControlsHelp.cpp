@@ -41,12 +41,23 @@ std::vector<std::string> PadNames(const ink::InputBindings& bindings, std::strin
     return names;
 }
 
+// "left stick" or "right stick": which stick drives the axis; nothing when none does.
+std::vector<std::string> StickName(const ink::AxisBinding* axis) {
+    if (!axis || axis->stick == ink::GamepadStick::None) {
+        return {};
+    }
+    const bool left =
+        axis->stick == ink::GamepadStick::LeftX || axis->stick == ink::GamepadStick::LeftY;
+    return {left ? "left stick" : "right stick"};
+}
+
 }  // namespace
 
 std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const char* separator) {
     // Clockwise from forward, so four letter keys read the way players say them (WASD).
     const ink::AxisBinding* horizontal = nullptr;
     const ink::AxisBinding* vertical = nullptr;
+    const ink::AxisBinding* turn = bindings.Axis("TurnHorizontal");
     for (const ink::AxisBinding& axis : bindings.Axes()) {
         horizontal = axis.name == "Horizontal" ? &axis : horizontal;
         vertical = axis.name == "Vertical" ? &axis : vertical;
@@ -94,15 +105,22 @@ std::string ControlsHelp::Describe(const ink::InputBindings& bindings, const cha
     };
     std::string keyboard;
     add(keyboard, "Keys — move", named);
+    if (turn) {
+        std::vector<std::string> turnKeys;
+        for (const auto* keys : {&turn->negativeKeys, &turn->positiveKeys}) {
+            for (ink::Key k : *keys) {
+                turnKeys.push_back(PlayerBindings::Readable(ink::KeyName(k)));
+            }
+        }
+        add(keyboard, "turn", turnKeys);
+    }
     for (const auto& [what, button] : ACTIONS) {
         add(keyboard, what, KeyNames(bindings, button));
     }
 
     std::string pad;
-    const bool stick = (horizontal && horizontal->stick != ink::GamepadStick::None) ||
-                       (vertical && vertical->stick != ink::GamepadStick::None);
-    add(pad, "Gamepad — move",
-        stick ? std::vector<std::string>{"left stick"} : std::vector<std::string>{});
+    add(pad, "Gamepad — move", StickName(vertical ? vertical : horizontal));
+    add(pad, "turn", StickName(turn));
     for (const auto& [what, button] : ACTIONS) {
         add(pad, what, PadNames(bindings, button));
     }

@@ -25,9 +25,36 @@ size_t SlotIndex(int slot, bool key) {
 
 }  // namespace
 
+void ControlsRow::SetCaption(const std::string& slot, const std::string& caption, bool shown) {
+    if (ink::Entity* e = GetEntity().Find(slot)) {
+        e->SetActive(shown);
+        if (ink::Entity* text = e->Find("Caption")) {
+            text->GetComponent<ink::Text>()->SetText(caption);
+        }
+    }
+}
+
+void ControlsRow::ShowStick(const PlayerBindings::StickInfo& stick) {
+    _panel = nullptr;
+    _action = stick.axis;
+    _stick = true;
+    if (ink::Entity* label = GetEntity().Find("Label")) {
+        label->GetComponent<ink::Text>()->SetText(stick.label);
+    }
+    const ink::AxisBinding* axis = PlayerBindings::Current().Axis(stick.axis);
+    const bool left = axis && (axis->stick == ink::GamepadStick::LeftX ||
+                               axis->stick == ink::GamepadStick::LeftY);
+    for (size_t i = 0; i < PlayerBindings::KEY_SLOTS; ++i) {
+        SetCaption("Key" + std::to_string(i), "", false);
+    }
+    SetCaption("Pad0", left ? "Left Stick" : "Right Stick", true);
+    SetCaption("Pad1", PlayerBindings::Inverted(stick.axis) ? "Inverted" : "Not Inverted", true);
+}
+
 void ControlsRow::Show(ControlsPanel* panel, const PlayerBindings::ActionInfo& action) {
     _panel = panel;
     _action = action.action;
+    _stick = false;
     if (ink::Entity* label = GetEntity().Find("Label")) {
         label->GetComponent<ink::Text>()->SetText(action.label);
     }
@@ -36,21 +63,24 @@ void ControlsRow::Show(ControlsPanel* panel, const PlayerBindings::ActionInfo& a
     for (size_t i = 0; i < PlayerBindings::KEY_SLOTS + PlayerBindings::PAD_SLOTS; ++i) {
         const bool key = i < PlayerBindings::KEY_SLOTS;
         const size_t n = key ? i : i - PlayerBindings::KEY_SLOTS;
-        const std::string slot = (key ? "Key" : "Pad") + std::to_string(n) + "/Caption";
         std::string caption = "—";
         if (key && n < binding.keys.size()) {
             caption = PlayerBindings::Readable(ink::KeyName(binding.keys[n]));
         } else if (!key && n < binding.gamepad.size()) {
             caption = PlayerBindings::Readable(ink::GamepadButtonName(binding.gamepad[n]));
         }
-        if (ink::Entity* e = GetEntity().Find(slot)) {
-            e->GetComponent<ink::Text>()->SetText(caption);
-        }
+        SetCaption((key ? "Key" : "Pad") + std::to_string(n), caption, true);
     }
 }
 
 void ControlsRow::Capture(int slot) {
-    if (_panel) {
+    if (_stick) {
+        if (slot == int(PlayerBindings::KEY_SLOTS)) {
+            PlayerBindings::SwapSticks();
+        } else if (slot == int(PlayerBindings::KEY_SLOTS) + 1) {
+            PlayerBindings::SetInverted(_action, !PlayerBindings::Inverted(_action));
+        }
+    } else if (_panel) {
         _panel->BeginCapture(_action, slot);
     }
 }
@@ -89,7 +119,16 @@ void ControlsPanel::Refresh() {
         return;
     }
     const std::vector<PlayerBindings::ActionInfo> actions = PlayerBindings::Actions();
-    while (_rowList.size() < actions.size()) {
+    const std::vector<PlayerBindings::StickInfo> sticks = PlayerBindings::Sticks();
+    // The sticks' rows follow the last way of an axis, with the other moving rows.
+    size_t sticksAt = 0;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const char last = actions[i].action.back();
+        if (last == '+' || last == '-') {
+            sticksAt = i + 1;
+        }
+    }
+    while (_rowList.size() < actions.size() + sticks.size()) {
         ink::Entity* row = GetWorld().Instantiate(ROW_TEMPLATE, rows);
         ControlsRow* r = row ? row->GetComponent<ControlsRow>() : nullptr;
         if (!r) {
@@ -100,10 +139,20 @@ void ControlsPanel::Refresh() {
         }
         _rowList.emplace_back(r);
     }
-    for (size_t i = 0; i < actions.size(); ++i) {
-        if (ControlsRow* row = _rowList[i].Get()) {
-            row->GetEntity().SetName(actions[i].action);
-            row->Show(this, actions[i]);
+    for (size_t i = 0; i < _rowList.size(); ++i) {
+        ControlsRow* row = _rowList[i].Get();
+        if (!row) {
+            continue;
+        }
+        if (i >= sticksAt && i < sticksAt + sticks.size()) {
+            const PlayerBindings::StickInfo& stick = sticks[i - sticksAt];
+            row->GetEntity().SetName("stick." + stick.axis);
+            row->ShowStick(stick);
+        } else {
+            const PlayerBindings::ActionInfo& action =
+                actions[i < sticksAt ? i : i - sticks.size()];
+            row->GetEntity().SetName(action.action);
+            row->Show(this, action);
         }
     }
 }

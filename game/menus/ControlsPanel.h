@@ -16,18 +16,24 @@ class TypeRegistry;
 class ControlsPanel;
 
 // One action's row of the CONTROLS screen (template "UI/ControlsRow"): its name, three key
-// slots and two pad slots. Pressing a slot asks the panel to capture a control for it.
+// slots and two pad slots. Pressing a slot asks the panel to capture a control for it. A
+// stick's row (walking, turning) shows only its two pad slots: the stick, which a press moves
+// to the other stick, and whether it is inverted, which a press flips.
 class ControlsRow : public ink::Component {
 public:
     void Capture(int slot);
     void Show(ControlsPanel* panel, const PlayerBindings::ActionInfo& action);
+    void ShowStick(const PlayerBindings::StickInfo& stick);
     const std::string& Action() const { return _action; }
 
     static void RegisterType(ink::TypeRegistry& registry);
 
 private:
+    void SetCaption(const std::string& slot, const std::string& caption, bool shown);
+
     ControlsPanel* _panel = nullptr;
     std::string _action;
+    bool _stick = false;  // a stick's row; `_action` is its axis
 };
 
 // The CONTROLS screen (template "UI/ControlsPanel", opened from the settings): every action the
@@ -40,7 +46,7 @@ class ControlsPanel : public ink::Component {
 public:
     static constexpr const char* ROW_TEMPLATE = "UI/ControlsRow";
     static constexpr float CAPTURE_SECONDS = 5.0f;
-    static constexpr float ROW_HEIGHT = 48.0f;
+    static constexpr float ROW_HEIGHT = 42.0f;
 
     void Open();
     void Close();

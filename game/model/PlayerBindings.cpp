@@ -11,7 +11,8 @@ namespace {
 
 // Store keys: "controls.<action>" = 1 marks an action the player changed (so one emptied
 // entirely stays empty); "controls.<action>.key.<Key>" and "controls.<action>.pad.<Button>"
-// hold the slot each control sits in.
+// hold the slot each control sits in. For an axis whose stick the player changed,
+// "controls.<Axis>.stick.<Stick>" = 1 names its stick and "controls.<Axis>.invert" is 0 or 1.
 constexpr std::string_view PREFIX = "controls.";
 
 struct Labelled {
@@ -38,6 +39,28 @@ constexpr Labelled LABELS[] = {
     {"Accept", "SELECT", PlayerBindings::MENUS},
     {"Decline", "CLOSE", PlayerBindings::MENUS},
 };
+
+// The axes a stick drives, as the CONTROLS screen names them.
+constexpr Labelled STICK_LABELS[] = {
+    {"Vertical", "WALK STICK", PlayerBindings::MATCH},
+    {"TurnHorizontal", "TURN STICK", PlayerBindings::MATCH},
+};
+
+ink::GamepadStick OtherStick(ink::GamepadStick stick) {
+    switch (stick) {
+        case ink::GamepadStick::LeftX:
+            return ink::GamepadStick::RightX;
+        case ink::GamepadStick::LeftY:
+            return ink::GamepadStick::RightY;
+        case ink::GamepadStick::RightX:
+            return ink::GamepadStick::LeftX;
+        case ink::GamepadStick::RightY:
+            return ink::GamepadStick::LeftY;
+        case ink::GamepadStick::None:
+            break;
+    }
+    return ink::GamepadStick::None;
+}
 
 struct State {
     ink::InputBindings defaults;
@@ -134,6 +157,8 @@ const ink::InputBindings& PlayerBindings::Load(const ink::InputBindings& content
     ink::Settings& store = ink::Settings::Current();
     // action -> (control, slot) as stored
     std::map<std::string, std::vector<std::pair<Control, int>>, std::less<>> stored;
+    // axis -> (stick, inverted) as stored, each part falling back to the content's
+    std::map<std::string, std::pair<std::optional<ink::GamepadStick>, std::optional<bool>>> sticks;
     ink::SettingsBatch dropped;
     for (const auto& [key, value] : store.All()) {
         if (!key.starts_with(PREFIX)) {
@@ -141,6 +166,18 @@ const ink::InputBindings& PlayerBindings::Load(const ink::InputBindings& content
         }
         const std::string_view rest = std::string_view(key).substr(PREFIX.size());
         const std::string action(rest.substr(0, rest.find('.')));
+        if (content.Axis(action)) {
+            const std::string_view tail = rest.substr(std::min(rest.size(), action.size() + 1));
+            ink::GamepadStick stick = ink::GamepadStick::None;
+            if (tail.starts_with("stick.") && ink::GamepadStickFromName(tail.substr(6), stick)) {
+                sticks[action].first = stick;
+            } else if (tail == "invert" && std::holds_alternative<int>(value)) {
+                sticks[action].second = std::get<int>(value) == 1;
+            } else {
+                ink::Log::Warning("Ignored the stored binding \"", key, "\": not a stick.");
+            }
+            continue;
+        }
         if (!content.Action(action)) {
             if (!stored.contains(action)) {
                 ink::Log::Info("Dropped the stored binding for \"", action,
@@ -180,6 +217,11 @@ const ink::InputBindings& PlayerBindings::Load(const ink::InputBindings& content
             }
         }
         state.current.SetAction(action, binding);
+    }
+    for (const auto& [name, stick] : sticks) {
+        const ink::AxisBinding& axis = *content.Axis(name);
+        state.current.SetStick(name, stick.first.value_or(axis.stick),
+                               stick.second.value_or(axis.invert));
     }
     if (!dropped.Empty()) {
         store.Apply(dropped);
@@ -304,6 +346,45 @@ bool PlayerBindings::Clear(std::string_view action, size_t slot, bool key) {
     return true;
 }
 
+std::vector<PlayerBindings::StickInfo> PlayerBindings::Sticks() {
+    std::vector<StickInfo> out;
+    for (const Labelled& l : STICK_LABELS) {
+        const ink::AxisBinding* axis = Current().Axis(l.action);
+        if (axis && axis->stick != ink::GamepadStick::None) {
+            out.push_back({l.action, l.label});
+        }
+    }
+    return out;
+}
+
+void PlayerBindings::SwapSticks() {
+    ink::InputBindings& current = Bindings().current;
+    for (const ink::AxisBinding& axis : std::vector<ink::AxisBinding>(current.Axes())) {
+        if (axis.stick != ink::GamepadStick::None) {
+            current.SetStick(axis.name, OtherStick(axis.stick), axis.invert);
+        }
+    }
+    Commit();
+}
+
+bool PlayerBindings::Inverted(std::string_view name) {
+    const ink::AxisBinding* now = Current().Axis(name);
+    const ink::AxisBinding* made = Defaults().Axis(name);
+    return now && made && now->invert != made->invert;
+}
+
+bool PlayerBindings::SetInverted(std::string_view name, bool inverted) {
+    ink::InputBindings& current = Bindings().current;
+    const ink::AxisBinding* axis = current.Axis(name);
+    const ink::AxisBinding* made = Bindings().defaults.Axis(name);
+    if (!axis || !made || axis->stick == ink::GamepadStick::None) {
+        return false;
+    }
+    current.SetStick(name, axis->stick, made->invert != inverted);
+    Commit();
+    return true;
+}
+
 void PlayerBindings::RestoreDefaults() {
     Bindings().current = Bindings().defaults;
     Commit();
@@ -329,6 +410,14 @@ void PlayerBindings::Commit() {
             for (size_t i = 0; i < slots.size(); ++i) {
                 batch.SetInt(StoreKey(action, slots[i]), int(i));
             }
+        }
+    }
+    for (const ink::AxisBinding& now : state.current.Axes()) {
+        const ink::AxisBinding* was = state.defaults.Axis(now.name);
+        if (was && (now.stick != was->stick || now.invert != was->invert)) {
+            batch.SetInt(
+                std::string(PREFIX) + now.name + ".stick." + ink::GamepadStickName(now.stick), 1);
+            batch.SetInt(std::string(PREFIX) + now.name + ".invert", now.invert ? 1 : 0);
         }
     }
     if (!batch.Empty() && !store.Apply(batch)) {

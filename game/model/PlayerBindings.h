@@ -53,6 +53,23 @@ public:
     static bool Bind(std::string_view action, size_t slot, const Control& control, bool swap);
     // Empties one slot.
     static bool Clear(std::string_view action, size_t slot, bool key);
+
+    // The pad's sticks: walking ("Horizontal", "Vertical") on one, turning ("TurnHorizontal")
+    // on the other. Each axis a stick drives, with what the CONTROLS screen calls it; the
+    // first stands for its whole stick.
+    struct StickInfo {
+        std::string axis;
+        std::string label;
+    };
+    static std::vector<StickInfo> Sticks();
+    // Every stick-driven axis moves to the other stick (walking on the right, turning on the
+    // left, or back).
+    static void SwapSticks();
+    // Whether the player flipped the stick of `axis` from the way the content has it (pads
+    // report +Y down, so the content already flips walking forward once). SetInverted is false
+    // when no stick drives the axis.
+    static bool Inverted(std::string_view axis);
+    static bool SetInverted(std::string_view axis, bool inverted);
     // Back to the content's bindings; the store forgets the player's.
     static void RestoreDefaults();
 

@@ -107,6 +107,40 @@ TEST_F(ControlsTest, RebindingOnTheScreenHoldsAtOnceAndShowsInTheHelp) {
     EXPECT_FALSE(Presses(SDL_SCANCODE_J, "Fire1"));
 }
 
+// The sticks' rows: a press on the stick moves walking to the other stick (turning takes the
+// first), one on the second slot flips it; the rows, the help and RESTORE DEFAULTS agree.
+TEST_F(ControlsTest, TheSticksRowsSwapAndInvertTheSticks) {
+    ASSERT_TRUE(World().LoadSceneNow("Menu"));
+    Run(0.5f);
+    OpenControls("Screens/PanelMain/Settings");
+    auto caption = [this](const std::string& slot) {
+        return Hud(std::string(ROWS) + slot + "/Caption")->GetComponent<ink::Text>()->GetText();
+    };
+    EXPECT_EQ(caption("stick.Vertical/Pad0"), "Left Stick");
+    EXPECT_EQ(caption("stick.TurnHorizontal/Pad0"), "Right Stick");
+    EXPECT_FALSE(IsShown(std::string(ROWS) + "stick.Vertical/Key0")) << "a stick has no keys";
+    EXPECT_EQ(caption("TurnHorizontal-/Key0"), "Q") << "turning has keys of its own";
+
+    Tap(std::string(ROWS) + "stick.Vertical/Pad0");
+    EXPECT_EQ(caption("stick.Vertical/Pad0"), "Right Stick");
+    EXPECT_EQ(caption("stick.TurnHorizontal/Pad0"), "Left Stick");
+    EXPECT_EQ(PlayerBindings::Current().Axis("Vertical")->stick, ink::GamepadStick::RightY);
+    Tap(std::string(ROWS) + "stick.TurnHorizontal/Pad1");
+    EXPECT_EQ(caption("stick.TurnHorizontal/Pad1"), "Inverted");
+    EXPECT_TRUE(PlayerBindings::Current().Axis("TurnHorizontal")->invert);
+    Presses(SDL_SCANCODE_ESCAPE, "Cancel");
+    Tap("Settings/Card/HowToPlay");
+    EXPECT_NE(Help().find("Gamepad — move: right stick · turn: left stick"), std::string::npos)
+        << Help();
+    EXPECT_NE(Help().find("turn: Q or E"), std::string::npos) << Help();
+    Presses(SDL_SCANCODE_ESCAPE, "Cancel");
+
+    Tap("Settings/Card/Controls");
+    Tap(std::string(CONTROLS) + "Card/Defaults");
+    EXPECT_EQ(caption("stick.Vertical/Pad0"), "Left Stick");
+    EXPECT_EQ(caption("stick.TurnHorizontal/Pad1"), "Not Inverted");
+}
+
 // From the pause panel of a match: the new key works as soon as the match resumes.
 TEST_F(ControlsTest, AKeyReboundInAPausedMatchWorksOnResuming) {
     ASSERT_TRUE(runtime->StartSurvival(0));

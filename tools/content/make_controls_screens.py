@@ -14,7 +14,8 @@ import os
 import output
 from make_menu_scene import entity, fill, label, rect
 
-ROW_HEIGHT = 48
+ROW_HEIGHT = 42
+ROWS = 17  # the actions and the two sticks of content/input.json
 SLOT_WIDTH = 180
 SLOT_GAP = 12
 KEY_SLOTS = 3
@@ -72,7 +73,7 @@ def panel():
     key_mid = slot_x(0) + (KEY_SLOTS * SLOT_WIDTH + (KEY_SLOTS - 1) * SLOT_GAP) / 2
     pad_mid = slot_x(KEY_SLOTS) + (PAD_SLOTS * SLOT_WIDTH + (PAD_SLOTS - 1) * SLOT_GAP) / 2
     left = -ROW_WIDTH / 2
-    status_y = -(ROWS_TOP + 15 * ROW_HEIGHT + 8)
+    status_y = -(ROWS_TOP + ROWS * ROW_HEIGHT + 8)
     card = entity("Card", [rect((0.5, 0.5), CARD),
                            {"type": "Panel", "color": [0.09, 0.1, 0.16, 0.98],
                             "cornerRadius": 44}], [
@@ -81,7 +82,7 @@ def panel():
                                        (0.5, 1)), color=(0.7, 0.75, 0.9, 1)),
         label("Pads", "GAMEPAD", 28, rect((0.5, 1), (400, 40), (left + pad_mid, heading_y),
                                           (0.5, 1)), color=(0.7, 0.75, 0.9, 1)),
-        entity("Rows", [rect((0.5, 1), (ROW_WIDTH, 15 * ROW_HEIGHT), (0, -ROWS_TOP),
+        entity("Rows", [rect((0.5, 1), (ROW_WIDTH, ROWS * ROW_HEIGHT), (0, -ROWS_TOP),
                              (0.5, 1))]),
         label("Status", "", 28, rect((0.5, 1), (ROW_WIDTH, 50), (0, status_y), (0.5, 1)),
               color=(1, 0.85, 0.4, 1)),

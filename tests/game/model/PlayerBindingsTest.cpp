@@ -58,6 +58,21 @@ public:
     }
     void Frame() { _world.Frame(); }
     ink::InputSystem& Input() { return _world.Input(); }
+    // Pushes one stick axis to `value` (-1..1, +Y down as pads report) and back; the named
+    // axis's value while it was pushed.
+    float Pushes(SDL_GameControllerAxis stick, float value, const char* axis) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = Uint8(stick);
+        e.caxis.value = Sint16(value * 32767.0f);
+        _sdl->HandleEvent(e);
+        _world.Frame();
+        const float read = _world.Input().GetAxis(axis);
+        e.caxis.value = 0;
+        _sdl->HandleEvent(e);
+        _world.Frame();
+        return read;
+    }
     void Feed(const Control& control, bool down) {
         _sdl->HandleEvent(control.isKey ? KeyEvent(Scancode(control.key), down)
                                         : PadEvent(Button(control.pad), down));
@@ -200,6 +215,68 @@ TEST_F(PlayerBindingsTest, RebindingsTakeHoldAtOnceAndAfterARestart) {
     live.Feed(KeyOf(ink::Key::Q), true);
     live.Frame();
     EXPECT_EQ(live.Input().GetAxis("TurnHorizontal"), -1.0f);
+}
+
+// Which stick walks and which turns, and whether each is flipped: the pad's sticks as the game
+// reads them, at once and after a restart. Pushing a stick up reads -1 from the pad.
+TEST_F(PlayerBindingsTest, SticksSwapAndInvertAtOnceAndAfterARestart) {
+    struct Push {
+        SDL_GameControllerAxis stick;
+        float value;
+        const char* axis;
+        float reads;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Push> then;
+    };
+    const auto LX = SDL_CONTROLLER_AXIS_LEFTX, LY = SDL_CONTROLLER_AXIS_LEFTY,
+               RX = SDL_CONTROLLER_AXIS_RIGHTX, RY = SDL_CONTROLLER_AXIS_RIGHTY;
+    const std::vector<Push> asMade = {{LY, -1.0f, "Vertical", 1.0f},
+                                      {LX, 1.0f, "Horizontal", 1.0f},
+                                      {RX, 1.0f, "TurnHorizontal", 1.0f},
+                                      {RY, -1.0f, "Vertical", 0.0f}};
+    const Case cases[] = {
+        {"as the content has them", [] {}, asMade},
+        {"walking on the right stick, turning on the left",
+         [] { PlayerBindings::SwapSticks(); },
+         {{RY, -1.0f, "Vertical", 1.0f},
+          {RX, 1.0f, "Horizontal", 1.0f},
+          {LX, 1.0f, "TurnHorizontal", 1.0f},
+          {LY, -1.0f, "Vertical", 0.0f},
+          {RX, 1.0f, "TurnHorizontal", 0.0f}}},
+        {"walking inverted",
+         [] { EXPECT_TRUE(PlayerBindings::SetInverted("Vertical", true)); },
+         {{LY, -1.0f, "Vertical", -1.0f}, {RX, 1.0f, "TurnHorizontal", 1.0f}}},
+        {"turning inverted",
+         [] { EXPECT_TRUE(PlayerBindings::SetInverted("TurnHorizontal", true)); },
+         {{RX, 1.0f, "TurnHorizontal", -1.0f}, {LY, -1.0f, "Vertical", 1.0f}}},
+        {"no stick drives jumping", [] { EXPECT_FALSE(PlayerBindings::SetInverted("Jump", true)); },
+         asMade},
+        {"restore defaults",
+         [] {
+             PlayerBindings::SwapSticks();
+             PlayerBindings::SetInverted("TurnHorizontal", true);
+             PlayerBindings::RestoreDefaults();
+         },
+         asMade},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerBindings::RestoreDefaults();
+        Devices live(PlayerBindings::Current());
+        c.change();
+        live.Frame();
+        for (const Push& p : c.then) {
+            EXPECT_NEAR(live.Pushes(p.stick, p.value, p.axis), p.reads, 1e-4f) << p.axis;
+        }
+        Devices restarted(PlayerBindings::Load(Content()));
+        for (const Push& p : c.then) {
+            EXPECT_NEAR(restarted.Pushes(p.stick, p.value, p.axis), p.reads, 1e-4f)
+                << "after a restart: " << p.axis;
+        }
+    }
 }
 
 // The store may hold a binding for an action the content has since dropped: it is left out and
