@@ -78,11 +78,18 @@ void GameController::Update() {
         (ink::Input::GetKeyDown(ink::Key::Escape) || ink::Input::GetButtonDown("Cancel"))) {
         OnLoadLevels();
     }
-    // A pad's Start pauses through its own binding, as the HUD's pause button does. The next
-    // one works the pause panel's Resume, being "Submit" as well, which takes the press.
-    if (_action == &GameController::GameAction && ink::Time::TimeScale() != 0.0f &&
+    // "Pause" (P, a pad's Start) pauses, as the HUD's pause button does, and on the pause
+    // panel resumes. Start is "Submit" as well: when it works the panel's focused button, that
+    // takes the press.
+    const bool paused = ink::Time::TimeScale() == 0.0f;
+    const bool onPausePanel = paused && !settingsOpen && _gameView && _gameView->IsPausedUIActive();
+    if (_action == &GameController::GameAction && (!paused || onPausePanel) &&
         ink::Input::UseButtonDown("Pause")) {
-        OnPauseGame();
+        if (paused) {
+            OnUnPauseGame();
+        } else {
+            OnPauseGame();
+        }
     }
     if (_action) {
         (this->*_action)();

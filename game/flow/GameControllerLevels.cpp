@@ -84,9 +84,9 @@ void GameControllerLevels::Update() {
             OnLoadMenu();
         }
     }
-    // In play, the pad's Start pauses through its own binding; on a panel it confirms, being
-    // "Submit" as well, as Enter and fire do. The press may already have worked the panel's
-    // focused button (resuming the match), which took it.
+    // In play, "Pause" (P, a pad's Start) pauses; on the pause panel it resumes. On a panel
+    // Start confirms, being "Submit" as well, as Enter and fire do. The press may already have
+    // worked the panel's focused button (resuming the match), which took it.
     if (_action == &GameControllerLevels::GameAction && ink::Time::TimeScale() != 0.0f) {
         if (ink::Input::UseButtonDown("Pause")) {
             OnPauseGame();
@@ -94,7 +94,9 @@ void GameControllerLevels::Update() {
     } else if (void(GameControllerLevels::*confirm)() = ConfirmAction();
                confirm && !settingsOpen &&
                (ink::Input::UseButtonDown("Submit") || ink::Input::UseButtonDown("Fire1") ||
-                ink::Input::UseButtonDown("Fire2"))) {
+                ink::Input::UseButtonDown("Fire2") ||
+                (confirm == &GameControllerLevels::OnUnPauseGame &&
+                 ink::Input::UseButtonDown("Pause")))) {
         (this->*confirm)();
     }
     if (_action) {

@@ -90,6 +90,12 @@ TEST_F(OnePressTest, OnePressOnAPanelDoesOneThing) {
         Tap("InGame/Pause");
         ASSERT_TRUE(IsShown("Pause"));
     };
+    auto levelPlaying = [this] { Level(3); };
+    auto survivalPlaying = [this] { Survival(); };
+    auto paused = [this] {
+        EXPECT_TRUE(IsShown("Pause"));
+        EXPECT_EQ(ink::Time::TimeScale(), 0.0f);
+    };
     auto survivalPaused = [this] {
         Survival();
         Tap("InGame/Pause");
@@ -126,6 +132,10 @@ TEST_F(OnePressTest, OnePressOnAPanelDoesOneThing) {
              PressCase{"Enter on a lost level", levelLost, "Submit", {"GameLevels"}, level(3, 1)},
              PressCase{"Start on a paused level", levelPaused, "pad Start", {}, playing},
              PressCase{"fire on a paused level", levelPaused, "Fire1", {}, playing},
+             PressCase{"P in a level", levelPlaying, "Pause", {}, paused},
+             PressCase{"P on a paused level", levelPaused, "Pause", {}, playing},
+             PressCase{"P in a survival match", survivalPlaying, "Pause", {}, paused},
+             PressCase{"P on a paused survival match", survivalPaused, "Pause", {}, playing},
              PressCase{
                  "Start on a paused survival match", survivalPaused, "pad Start", {}, playing},
              PressCase{"Enter on a lost survival match",
