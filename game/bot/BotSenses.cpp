@@ -105,21 +105,24 @@ void BotSenses::SeeEnemies() {
         Enemy seen;
         seen.entity = handle;
         seen.position = entity->GetTransform().Position();
+        seen.distance = DistanceTo(seen.position);
+        _enemies.push_back(seen);
+    }
+    // Only the nearest few are looked at closely; of the rest, where they stand is enough.
+    const size_t checks = std::min(_enemies.size(), size_t(SIGHT_CHECKS));
+    std::partial_sort(_enemies.begin(), _enemies.begin() + checks, _enemies.end(),
+                      [](const Enemy& a, const Enemy& b) { return a.distance < b.distance; });
+    for (size_t i = 0; i < checks; ++i) {
+        Enemy& seen = _enemies[i];
+        const auto* enemy = seen.entity->GetComponent<EnemyBase>();
         seen.body = enemy->BloodPoint ? enemy->BloodPoint->GetTransform().Position()
                                       : seen.position + BODY_HEIGHT * UP;
-        seen.distance = DistanceTo(seen.position);
         seen.bearing = BearingTo(seen.position);
         seen.health = enemy->Health();
         // Each enemy carries one EnemyBase, of its own kind.
         seen.brawler = dynamic_cast<const EnemyStickmanMelee*>(enemy) != nullptr;
         seen.lobs = dynamic_cast<const EnemySpider*>(enemy) != nullptr;
-        _enemies.push_back(seen);
-    }
-    std::sort(_enemies.begin(), _enemies.end(),
-              [](const Enemy& a, const Enemy& b) { return a.distance < b.distance; });
-    const size_t checks = std::min(_enemies.size(), size_t(SIGHT_CHECKS));
-    for (size_t i = 0; i < checks; ++i) {
-        _enemies[i].inSight = _enemies[i].distance <= SIGHT_RANGE && InSight(_enemies[i]);
+        seen.inSight = seen.distance <= SIGHT_RANGE && InSight(seen);
     }
 }
 
@@ -223,7 +226,10 @@ void BotSenses::KeepLiveItems() {
 
 void BotSenses::SearchLevel(ink::World& world) {
     _finishes.clear();
-    for (const GameFinishTrigger* finish : world.FindObjectsOfType<GameFinishTrigger>()) {
+    for (const GameFinishTrigger* finish : GameFinishTrigger::Live()) {
+        if (&finish->GetWorld() != &world) {
+            continue;
+        }
         _finishes.push_back(finish->GetTransform().Position());
     }
     // A pressed button drops its component, so only those still up are found.
@@ -234,9 +240,9 @@ void BotSenses::SearchLevel(ink::World& world) {
         }
     }
     _spawnPoints.clear();
-    for (LevelSpawnPoint* point : world.FindObjectsOfType<LevelSpawnPoint>()) {
+    for (LevelSpawnPoint* point : LevelSpawnPoint::Live()) {
         ink::Entity& entity = point->GetEntity();
-        if (!Live(&entity)) {
+        if (&point->GetWorld() != &world || !Live(&entity)) {
             continue;
         }
         Item item;
@@ -270,9 +276,10 @@ void BotSenses::SearchLevel(ink::World& world) {
             addHazard(*zone);
         }
     }
-    for (const GamePlayerHealthDecreaseTrigger* zone :
-         world.FindObjectsOfType<GamePlayerHealthDecreaseTrigger>()) {
-        addHazard(*zone);
+    for (const GamePlayerHealthDecreaseTrigger* zone : GamePlayerHealthDecreaseTrigger::Live()) {
+        if (&zone->GetWorld() == &world) {
+            addHazard(*zone);
+        }
     }
 }
 

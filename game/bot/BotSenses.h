@@ -31,16 +31,19 @@ public:
 
     enum class ItemKind { Weapon, Grenades, Health };
 
+    // Every live enemy has its place; the nearest SIGHT_CHECKS, first in the list nearest
+    // first, are looked at closely: what they are, their health, and whether they are in sight.
     struct Enemy {
         ink::Handle<ink::Entity> entity;
         glm::vec3 position{0.0f};  // feet
-        glm::vec3 body{0.0f};      // where its hits show: the place to look at
         float distance = 0.0f;     // along the ground
-        float bearing = 0.0f;      // world yaw from the stickman toward it, degrees
-        float health = 0.0f;       // shows as hits land on it
-        bool brawler = false;      // fights hand to hand
-        bool lobs = false;         // throws over cover (a spider's lava balls)
-        bool inSight = false;      // known for the nearest SIGHT_CHECKS only
+        // Known for the nearest SIGHT_CHECKS only.
+        glm::vec3 body{0.0f};  // where its hits show: the place to look at
+        float bearing = 0.0f;  // world yaw from the stickman toward it, degrees
+        float health = 0.0f;   // shows as hits land on it
+        bool brawler = false;  // fights hand to hand
+        bool lobs = false;     // throws over cover (a spider's lava balls)
+        bool inSight = false;
     };
 
     // Ground the stickman must not stand on (lava, toxic pools), as a box on the ground plane.

@@ -10,10 +10,12 @@
 #include "game/model/GameModel.h"
 
 void LevelSpawnPoint::OnEnable() {
+    _live.Add(this);
     GameModel::OnGameOver.Subscribe(this, &LevelSpawnPoint::OnGameOver);
 }
 
 void LevelSpawnPoint::OnDisable() {
+    _live.Remove(this);
     GameModel::OnGameOver.Unsubscribe(this, &LevelSpawnPoint::OnGameOver);
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Registry.h"
 
 namespace ink {
 class TypeRegistry;
@@ -20,6 +22,9 @@ class LevelSpawnPoint : public ink::Component {
 public:
     static constexpr float FIRST_CHECK = 1.0f;
     static constexpr float OUT_OF_RANGE_RETRY = 1.0f;
+
+    // Every spawn point switched on, in every world, in the order they were made.
+    static const std::vector<LevelSpawnPoint*>& Live() { return _live.Items(); }
 
     int32_t EnemyCount() const { return _enemyCount; }
     float Dist() const { return dist; }
@@ -57,4 +62,6 @@ protected:
 private:
     bool _removed = false;
     bool _matchLost = false;
+
+    inline static ink::Registry<LevelSpawnPoint> _live;
 };
