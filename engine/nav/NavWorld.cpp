@@ -18,6 +18,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshHole.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
@@ -332,9 +333,45 @@ std::shared_ptr<const MeshData> ReadMeshFile(const std::filesystem::path& folder
     return mesh;
 }
 
-// A hash of the bytes of the triangles and of every setting the build reads.
+constexpr float HOLE_REACH_BELOW = 0.5f;
+
+// A box the mesh leaves out, world-aligned.
+struct Hole {
+    glm::vec3 min;
+    glm::vec3 max;
+};
+
+// The holes of the world, each the bounds of its entity's collider; a hole without one is
+// logged and leaves nothing out.
+std::vector<Hole> FindHoles(World& world) {
+    std::vector<Hole> holes;
+    for (const NavMeshHole* hole : world.FindObjectsOfType<NavMeshHole>()) {
+        const Collider* c = hole->GetComponent<Collider>();
+        std::vector<glm::vec3> vertices;
+        std::vector<int> indices;
+        if (c) {
+            c->AppendTriangles(vertices, indices);
+        }
+        if (vertices.empty()) {
+            Log::Warning("NavMeshHole on \"", hole->GetEntity().Name(),
+                         "\" has no collider to give its box; it leaves nothing out.");
+            continue;
+        }
+        Hole h{vertices.front(), vertices.front()};
+        for (const glm::vec3& v : vertices) {
+            h.min = glm::min(h.min, v);
+            h.max = glm::max(h.max, v);
+        }
+        // Down to the ground the box lies on, whose top is the box's floor.
+        h.min.y -= HOLE_REACH_BELOW;
+        holes.push_back(h);
+    }
+    return holes;
+}
+
+// A hash of the bytes of the triangles, of the holes and of every setting the build reads.
 uint64_t GeometryKey(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
-                     const NavMeshSettings& s) {
+                     const std::vector<Hole>& holes, const NavMeshSettings& s) {
     uint64_t hash = DiskCache::HASH_START;
     auto mix = [&](const void* bytes, size_t size) { hash = DiskCache::Hash(hash, bytes, size); };
     const float settings[] = {s.AgentRadius(), s.AgentHeight(), s.MaxClimb(),
@@ -344,12 +381,24 @@ uint64_t GeometryKey(const std::vector<glm::vec3>& vertices, const std::vector<i
     mix(counts, sizeof(counts));
     mix(vertices.data(), vertices.size() * sizeof(glm::vec3));
     mix(indices.data(), indices.size() * sizeof(int));
+    // Without holes the key is what it was before there were any, so baked meshes still serve.
+    if (!holes.empty()) {
+        mix(holes.data(), holes.size() * sizeof(Hole));
+    }
     return hash;
+}
+
+// Marked before the walkable area is eroded, so agents keep their radius clear of a hole too.
+bool MarkHoles(rcContext& ctx, const std::vector<Hole>& holes, rcCompactHeightfield& chf) {
+    for (const Hole& h : holes) {
+        rcMarkBoxArea(&ctx, Ptr(h.min), Ptr(h.max), RC_NULL_AREA, chf);
+    }
+    return true;
 }
 
 // Runs Recast over the triangles; false (logged) when no walkable mesh comes of them.
 bool BuildMeshData(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
-                   const NavMeshSettings& s, MeshData& out) {
+                   const std::vector<Hole>& holes, const NavMeshSettings& s, MeshData& out) {
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = std::max(s.CellSize(), 0.01f);
@@ -412,7 +461,8 @@ bool BuildMeshData(const std::vector<glm::vec3>& vertices, const std::vector<int
     Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
     const bool built =
         rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
-        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+        MarkHoles(ctx, holes, *chf) && rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+        rcBuildDistanceField(&ctx, *chf) &&
         rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
         rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
         rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) &&
@@ -559,7 +609,8 @@ bool NavWorld::Build(World& world) {
         return false;
     }
 
-    const uint64_t key = GeometryKey(vertices, indices, s);
+    const std::vector<Hole> holes = FindHoles(world);
+    const uint64_t key = GeometryKey(vertices, indices, holes, s);
     std::shared_ptr<const MeshData> built = CachedMesh(key);
     if (!built) {
         built = ReadMeshFile(Resources::Root(), key, "baked into the content");
@@ -576,7 +627,7 @@ bool NavWorld::Build(World& world) {
     _lastBuildCached = mesh != nullptr;
     if (!mesh) {
         auto made = std::make_shared<MeshData>();
-        if (!BuildMeshData(vertices, indices, s, *made)) {
+        if (!BuildMeshData(vertices, indices, holes, s, *made)) {
             return false;
         }
         mesh = LoadMesh(*made);

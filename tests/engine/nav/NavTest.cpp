@@ -13,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshHole.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/NavWorld.h"
@@ -120,6 +121,33 @@ TEST_F(NavTest, PathsGoAroundTheWall) {
     // Off the mesh at either end: no path.
     EXPECT_FALSE(nav.FindPath({-4, 0, 0}, {4, 0, 40}, corners));
     EXPECT_TRUE(corners.empty());
+}
+
+// Burning ground: a trigger box the mesh leaves out, so paths take the dry way round it (here the
+// gap at its east end) though nothing solid stands there.
+TEST_F(NavTest, PathsGoRoundAHoleTheyCouldWalkThrough) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    BoxCollider* fire = Box("Fire", {-2, 0.5f, 0}, {16, 1, 2});
+    fire->SetTrigger(true);
+    fire->GetEntity().AddComponent<NavMeshHole>();
+    ASSERT_TRUE(nav.Build(world));
+    glm::vec3 onMesh;
+    EXPECT_FALSE(nav.SamplePosition({-2, 0, 0}, 0.3f, onMesh));
+    EXPECT_TRUE(nav.SamplePosition({8, 0, 0}, 0.3f, onMesh));
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(nav.FindPath({0, 0, -5}, {0, 0, 5}, corners));
+    for (size_t i = 1; i < corners.size(); ++i) {
+        for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
+            const glm::vec3 p = glm::mix(corners[i - 1], corners[i], t);
+            EXPECT_FALSE(p.x < 6.0f && std::abs(p.z) < 1.0f) << p.x << " " << p.z;
+        }
+    }
+
+    // Without a collider to give it a box, a hole leaves nothing out.
+    world.Destroy(fire);
+    Step();
+    ASSERT_TRUE(nav.Build(world));
+    EXPECT_TRUE(nav.SamplePosition({-2, 0, 0}, 0.3f, onMesh));
 }
 
 // Meshes are kept by what they were built from: the same level again gets the same mesh at
