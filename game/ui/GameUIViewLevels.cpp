@@ -16,6 +16,25 @@ void ShowStats(const ink::Handle<ink::Text>& text) {
 
 }  // namespace
 
+void GameUIViewLevels::OnEnable() {
+    MatchHud::OnEnable();
+    GameModel::OnKillEnemy.Subscribe(this, &GameUIViewLevels::OnKillEnemy);
+}
+
+void GameUIViewLevels::OnDisable() {
+    MatchHud::OnDisable();
+    GameModel::OnKillEnemy.Unsubscribe(this, &GameUIViewLevels::OnKillEnemy);
+}
+
+void GameUIViewLevels::OnKillEnemy() {
+    if (IsShown(_uiGameWin)) {
+        ShowStats(_winStats);
+    }
+    if (IsShown(_uiGameComplete)) {
+        ShowStats(_completeStats);
+    }
+}
+
 void GameUIViewLevels::DisableUI() {
     MatchHud::DisableUI();
     Show(_uiGameWin, false);

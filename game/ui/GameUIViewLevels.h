@@ -19,9 +19,14 @@ public:
     static void RegisterType(ink::TypeRegistry& registry);
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void DisableUI() override;
 
 private:
+    // The win clears the level's last enemies after the panel is up, and they count.
+    void OnKillEnemy();
+
     ink::Handle<ink::Entity> _uiGameWin;
     ink::Handle<ink::Entity> _uiGameComplete;
     // "TIME 1:24    KILLS 14" on each panel, optional.
