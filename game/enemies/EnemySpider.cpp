@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyTargeting.h"
 #include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
+#include "game/model/SoundCues.h"
 
 void EnemySpider::CreateLavaBall() {
     if (!_lavaBallPos) {
@@ -29,6 +30,7 @@ void EnemySpider::CreateLavaBall() {
     }
     const float force = d > FAR_THROW_DISTANCE ? FAR_THROW_FORCE : NEAR_THROW_FORCE;
     body->AddForce(GetTransform().Forward() * force);
+    SoundCues::Heard.Raise(SoundCue::SpiderLob, GetTransform().Position());
 }
 
 void EnemySpider::OnStart() {

@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyTargeting.h"
 #include "game/factory/GameFactory.h"
 #include "game/model/GameModel.h"
+#include "game/model/SoundCues.h"
 #include "game/stickman/StickmanSounds.h"
 #include "game/stickman/StickmanWeaponsView.h"
 
@@ -93,6 +94,7 @@ void EnemyStickman::StartShoot() {
     if (_sounds) {
         _sounds->PlaySound(_weapon);
     }
+    SoundCues::Heard.Raise(SoundCue::Gunfire, GetTransform().Position());
     if (FiresSingleShots()) {
         CausePlayerDamage();
         Invoke("PauseFiring", SINGLE_SHOT_TIME);

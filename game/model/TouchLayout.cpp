@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/prefs/Settings.h"
@@ -153,6 +154,34 @@ TouchLayout::Boxes TouchLayout::Place(const Placements& layout,
     return boxes;
 }
 
+std::optional<TouchLayout::Box> TouchLayout::NearestFree(const Box& box,
+                                                         const std::vector<Box>& taken,
+                                                         glm::vec2 screen) {
+    auto free = [&](const Box& b) {
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](const Box& t) { return b.Overlaps(t); });
+    };
+    if (free(box)) {
+        return box;
+    }
+    const glm::vec2 want = box.Centre();
+    const glm::vec2 half = 0.5f * box.Size();
+    const float step = screen.y / 48.0f;
+    float best = INFINITY;
+    std::optional<Box> chosen;
+    for (float y = half.y; y <= screen.y - half.y; y += step) {
+        for (float x = half.x; x <= screen.x - half.x; x += step) {
+            const Box candidate{glm::vec2(x, y) - half, glm::vec2(x, y) + half};
+            const float d = glm::dot(candidate.Centre() - want, candidate.Centre() - want);
+            if (d < best && free(candidate)) {
+                best = d;
+                chosen = candidate;
+            }
+        }
+    }
+    return chosen;
+}
+
 bool TouchLayout::TryPlace(const Placements& layout, const std::array<glm::vec2, COUNT>& sizes,
                            glm::vec2 screen, const std::vector<Box>& reserved, Boxes& boxes) {
     bool placed = true;
@@ -167,31 +196,11 @@ bool TouchLayout::TryPlace(const Placements& layout, const std::array<glm::vec2,
     // reserved area) goes to the nearest free spot on a fine grid, so the first ones keep their
     // places and the result is the same every frame.
     std::vector<Box> taken = reserved;
-    const float step = screen.y / 48.0f;
     for (Box& box : boxes) {
-        auto free = [&](const Box& b) {
-            return std::none_of(taken.begin(), taken.end(),
-                                [&](const Box& t) { return b.Overlaps(t); });
-        };
-        if (!free(box)) {
-            const glm::vec2 want = box.Centre();
-            const glm::vec2 half = 0.5f * box.Size();
-            float best = INFINITY;
-            Box chosen = box;
-            bool found = false;
-            for (float y = half.y; y <= screen.y - half.y; y += step) {
-                for (float x = half.x; x <= screen.x - half.x; x += step) {
-                    const Box candidate{glm::vec2(x, y) - half, glm::vec2(x, y) + half};
-                    const float d = glm::dot(candidate.Centre() - want, candidate.Centre() - want);
-                    if (d < best && free(candidate)) {
-                        best = d;
-                        chosen = candidate;
-                        found = true;
-                    }
-                }
-            }
-            box = chosen;
-            placed = placed && found;
+        if (const std::optional<Box> spot = NearestFree(box, taken, screen)) {
+            box = *spot;
+        } else {
+            placed = false;
         }
         taken.push_back(box);
     }

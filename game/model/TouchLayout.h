@@ -2,6 +2,7 @@
 
 #include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
     // and off every `reserved` box, as near to where the layout puts it as that allows.
     static Boxes Place(const Placements& layout, const std::array<glm::vec2, COUNT>& sizes,
                        glm::vec2 screen, const std::vector<Box>& reserved);
+    // `box` if it meets none of `taken`, else the nearest box of its size on a fine grid of the
+    // screen that meets none; empty when there is none.
+    static std::optional<Box> NearestFree(const Box& box, const std::vector<Box>& taken,
+                                          glm::vec2 screen);
     // The layout that Place's boxes stand for (what the editor stores after a drag).
     static Placements FromBoxes(const Placements& layout, const Boxes& boxes, glm::vec2 screen);
 

@@ -58,16 +58,31 @@ std::array<glm::vec2, TouchLayout::COUNT> TouchLayoutView::BaseSizes() const {
 }
 
 std::vector<TouchLayout::Box> TouchLayoutView::Reserved() const {
-    std::vector<TouchLayout::Box> reserved;
-    for (const char* name :
-         {"HealthBar", "AmmoBar", "TimePanel", "KillsPanel", "ObjectivesPanel", "Toolbar"}) {
+    return Covered(
+        {"HealthBar", "AmmoBar", "TimePanel", "KillsPanel", "ObjectivesPanel", "Toolbar"});
+}
+
+std::vector<TouchLayout::Box> TouchLayoutView::Covered(
+    std::initializer_list<const char*> names) const {
+    std::vector<TouchLayout::Box> covered;
+    for (const char* name : names) {
         if (const ink::Entity* e = GetEntity().Find(name); e && e->ActiveInHierarchy()) {
             TouchLayout::Box box = ToBox(ink::UIRect::RectOf(*e));
             Cover(*e, box);
-            reserved.push_back(box);
+            covered.push_back(box);
         }
     }
-    return reserved;
+    return covered;
+}
+
+std::vector<TouchLayout::Box> TouchLayoutView::ShownControls() const {
+    std::vector<TouchLayout::Box> shown;
+    for (size_t i = 0; i < TouchLayout::COUNT; ++i) {
+        if (_controls[i].entity && _controls[i].entity->ActiveInHierarchy()) {
+            shown.push_back(_boxes[i]);
+        }
+    }
+    return shown;
 }
 
 void TouchLayoutView::Place() {

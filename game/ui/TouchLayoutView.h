@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,11 @@ public:
     // The controls' own sizes in pixels at scale 1, and the areas kept clear, on this screen.
     std::array<glm::vec2, TouchLayout::COUNT> BaseSizes() const;
     std::vector<TouchLayout::Box> Reserved() const;
+    // The rectangles the named children cover while shown (the health and ammo bars' alone, for
+    // what may stand over the HUD's other panels but never over those).
+    std::vector<TouchLayout::Box> Covered(std::initializer_list<const char*> names) const;
+    // The controls shown now, where they stand.
+    std::vector<TouchLayout::Box> ShownControls() const;
     glm::vec2 Screen() const;
 
     static void RegisterType(ink::TypeRegistry& registry);

@@ -1,6 +1,7 @@
 #include "game/ui/UiTypes.h"
 
 #include "game/ui/BloodScreen.h"
+#include "game/ui/Captions.h"
 #include "game/ui/CoinsText.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/GameUIView.h"
@@ -17,6 +18,7 @@ void RegisterUiTypes(ink::TypeRegistry& registry) {
     GameUIViewLevels::RegisterType(registry);
     BloodScreen::RegisterType(registry);
     PaletteColour::RegisterType(registry);
+    Captions::RegisterType(registry);
     TouchLayoutView::RegisterType(registry);
     CoinsText::RegisterType(registry);
     GameOverUI::RegisterType(registry);

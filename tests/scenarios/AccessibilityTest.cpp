@@ -5,13 +5,21 @@
 
 #include "engine/core/Entity.h"
 #include "engine/prefs/Settings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RimLight.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/factory/GameFactory.h"
 #include "game/model/ColourPalette.h"
 #include "game/model/GameModel.h"
 #include "game/model/PlayerOptions.h"
+#include "game/model/SoundCues.h"
+#include "game/player/StickmanController.h"
+#include "game/ui/Captions.h"
+#include "game/world/EnemySpawner.h"
 #include "tests/scenarios/GameFixture.h"
 
 namespace {
@@ -25,6 +33,16 @@ protected:
         ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
         ASSERT_TRUE(runtime->StartSurvival(0));
         Run(1.0f);
+    }
+    // No enemy but the test's: the spawner off, those it made gone.
+    void Quiet() {
+        for (EnemySpawner* spawner : World().FindObjectsOfType<EnemySpawner>()) {
+            spawner->SetEnabled(false);
+        }
+        for (EnemyBase* enemy : World().FindObjectsOfType<EnemyBase>()) {
+            World().Destroy(&enemy->GetEntity());
+        }
+        Frame();
     }
 };
 
@@ -106,6 +124,113 @@ TEST_F(AccessibilityTest, TheColourChoiceReachesTheHighlightsAndTheDamageTintLiv
     Frame();
     EXPECT_EQ(glm::vec3(blood.Color()), water) << "the water tint is no colour-blind problem";
     GameModel::WaterLevel = false;
+}
+
+// What the captions show now, top first, as the player reads them.
+std::vector<std::string> Shown(ink::Entity& box) {
+    std::vector<std::string> shown;
+    for (const ink::Entity* line : box.Children()) {
+        if (line->ActiveInHierarchy()) {
+            shown.push_back(line->Find("Text")->GetComponent<ink::Text>()->GetText());
+        }
+    }
+    return shown;
+}
+
+// A sound from an enemy the camera does not show is told with its side; one it shows is not;
+// the same sound again while its line shows keeps that line up; lines fade and go; low health is
+// told once as it falls; with the option off nothing shows.
+TEST_F(AccessibilityTest, CaptionsTellOffScreenFireWithItsSideAndGatherRepeats) {
+    ASSERT_NO_FATAL_FAILURE(StartSurvival());
+    Quiet();
+    ASSERT_TRUE(PlayerOptions::Set(Option::Captions, 1.0f));
+    GameModel::GodMode = true;  // the health is the test's to set
+    ink::Entity& box = *Hud("InGame/Captions");
+    const ink::Transform& eye = ink::Camera::Main()->GetTransform();
+    glm::vec3 ahead = eye.Forward(), right = eye.Right();
+    ahead.y = right.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    right = glm::normalize(right);
+    const glm::vec3 ground(eye.Position().x, 0.0f, eye.Position().z);
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        SoundCue cue;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"in view", ground + 12.0f * ahead, SoundCue::Gunfire, {}},
+        {"left", ground + 2.0f * ahead - 15.0f * right, SoundCue::Gunfire, {"◄ GUNFIRE"}},
+        {"right", ground + 2.0f * ahead + 15.0f * right, SoundCue::SpiderLob, {"SPIDER'S LAVA ►"}},
+        {"behind", ground - 15.0f * ahead, SoundCue::Gunfire, {"▼ GUNFIRE BEHIND"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundCues::Heard.Raise(c.cue, c.at);
+        Frame();
+        EXPECT_EQ(Shown(box), c.shown);
+        Run(Captions::SHOW_SECONDS);
+        EXPECT_TRUE(Shown(box).empty()) << "gone after its time";
+    }
+
+    // A burst from the left keeps one line up; a lob on the right adds a second, under it.
+    for (int i = 0; i < 3; ++i) {
+        SoundCues::Heard.Raise(SoundCue::Gunfire, cases[1].at);
+        Frame();
+    }
+    SoundCues::Heard.Raise(SoundCue::SpiderLob, cases[2].at);
+    Frame();
+    EXPECT_EQ(Shown(box), (std::vector<std::string>{"◄ GUNFIRE", "SPIDER'S LAVA ►"}));
+    // Fading out over its last moments, the newest line last.
+    Run(Captions::SHOW_SECONDS - 0.5f * Captions::FADE_SECONDS);
+    const float alpha = box.Find("Line0")->GetComponent<ink::CanvasGroup>()->Alpha();
+    EXPECT_GT(alpha, 0.2f);
+    EXPECT_LT(alpha, 0.8f);
+    Run(Captions::FADE_SECONDS);
+    EXPECT_TRUE(Shown(box).empty());
+
+    // Low health: told as it falls below, once, however the hits go on.
+    for (const float health : {0.5f, 0.25f, 0.2f, 0.1f}) {
+        GameModel::SetHealth(health);
+        Frame();
+    }
+    EXPECT_EQ(Shown(box), (std::vector<std::string>{"♥ LOW HEALTH"}));
+    Run(Captions::SHOW_SECONDS);
+    GameModel::SetHealth(0.05f);
+    Frame();
+    EXPECT_TRUE(Shown(box).empty()) << "told once";
+
+    ASSERT_TRUE(PlayerOptions::Set(Option::Captions, 0.0f));
+    SoundCues::Heard.Raise(SoundCue::Gunfire, cases[1].at);
+    Frame();
+    EXPECT_TRUE(Shown(box).empty()) << "captions off";
+    GameModel::GodMode = false;
+}
+
+// A gunman's own shot from off the screen reaches the captions: the enemy says so as it fires.
+TEST_F(AccessibilityTest, AGunmanFiringFromOffTheScreenIsCaptioned) {
+    ASSERT_NO_FATAL_FAILURE(StartSurvival());
+    Quiet();
+    ASSERT_TRUE(PlayerOptions::Set(Option::Captions, 1.0f));
+    GameModel::GodMode = true;
+    ASSERT_TRUE(GameModel::Player);
+    const ink::Transform& player = GameModel::Player->GetTransform();
+    const ink::Transform& eye = ink::Camera::Main()->GetTransform();
+    glm::vec3 right = eye.Right(), ahead = eye.Forward();
+    right.y = ahead.y = 0.0f;
+    // Beside the camera, within any gunman's range of the player: it fires where it stands.
+    ASSERT_TRUE(GameFactory::CreateGameObject(
+        "Game/EnemyWaterGun",
+        player.Position() - 6.0f * glm::normalize(right) - 4.0f * glm::normalize(ahead)));
+    ink::Entity& box = *Hud("InGame/Captions");
+    bool told = false;
+    for (int frame = 0; frame < 500 && !told; ++frame) {
+        Frame();
+        const auto shown = Shown(box);
+        told = !shown.empty() && shown.front().rfind("◄ GUNFIRE", 0) == 0;
+    }
+    EXPECT_TRUE(told) << "no caption in ten seconds of a gunman at the player's left";
+    GameModel::GodMode = false;
 }
 
 }  // namespace

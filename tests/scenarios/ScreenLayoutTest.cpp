@@ -8,6 +8,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/prefs/Settings.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -25,8 +26,12 @@
 #include "game/menus/QuitPrompt.h"
 #include "game/menus/SettingsPanel.h"
 #include "game/model/GameModel.h"
+#include "game/model/PlayerOptions.h"
+#include "game/model/SoundCues.h"
+#include "game/model/TouchLayout.h"
 #include "game/ui/GameUIView.h"
 #include "game/ui/GameUIViewLevels.h"
+#include "game/ui/TouchLayoutView.h"
 #include "tests/scenarios/GameFixture.h"
 
 namespace {
@@ -86,11 +91,9 @@ protected:
         return e ? e->GetComponent<SettingsPanel>() : nullptr;
     }
 
-    // Measures the screen as it shows now at every shape, button size and text size; `what`
-    // names it. With `panel` (a path under the canvas), also the words and badges that panel
-    // draws.
-    void Check(const std::string& what, const std::string& panel = "") {
-        ink::UISystem& ui = runtime->UI();
+    // Sets every shape, button size and text size in turn and calls `check` with a name for it;
+    // the screen is 1280 x 720 at sizes 1 again after.
+    void ForEverySize(const std::function<void(const Shape&, float, const std::string&)>& check) {
         for (const Shape& shape : SHAPES) {
             for (float scale : SCALES) {
                 for (float textSize : TEXT_SIZES) {
@@ -98,21 +101,30 @@ protected:
                     ink::Canvas::SetUserScale(scale);
                     ink::Text::SetUserScale(textSize);
                     std::ostringstream where;
-                    where << what << " at " << shape.name << ", button size " << scale
-                          << ", text size " << textSize;
-                    const auto widgets = ui.ReachableNow(World());
-                    CheckLayout(widgets, shape, where.str());
-                    if (!panel.empty()) {
-                        const ink::Entity* root = Hud(panel);
-                        ASSERT_TRUE(root && root->ActiveInHierarchy()) << panel << " is not shown";
-                        CheckPanelArt(*root, widgets, shape, where.str());
-                    }
+                    where << shape.name << ", button size " << scale << ", text size " << textSize;
+                    check(shape, scale, where.str());
                 }
             }
         }
         runtime->Input().SetScreenSize(1280, 720);
         ink::Canvas::SetUserScale(1.0f);
         ink::Text::SetUserScale(1.0f);
+    }
+
+    // Measures the screen as it shows now at every shape, button size and text size; `what`
+    // names it. With `panel` (a path under the canvas), also the words and badges that panel
+    // draws.
+    void Check(const std::string& what, const std::string& panel = "") {
+        ForEverySize([&](const Shape& shape, float, const std::string& size) {
+            const std::string where = what + " at " + size;
+            const auto widgets = runtime->UI().ReachableNow(World());
+            CheckLayout(widgets, shape, where);
+            if (!panel.empty()) {
+                const ink::Entity* root = Hud(panel);
+                ASSERT_TRUE(root && root->ActiveInHierarchy()) << panel << " is not shown";
+                CheckPanelArt(*root, widgets, shape, where);
+            }
+        });
     }
 
     static std::string PathOf(const ink::Component* c) {
@@ -432,6 +444,79 @@ TEST_F(ScreenLayoutTest, EveryMatchPanelHoldsAtEveryShapeButtonAndTextSize) {
     Check("campaign complete", "Complete");
     levels->SetGameOverUI();
     Check("level game over", "GameOver");
+}
+
+// Captions stand where they can be read and cover nothing the player needs: with three lines of
+// the longest words up, at every shape, button size and text size, on the HUD's own touch layout
+// and on a mirrored one, each line lies on the screen, off the health and ammo bars, the HUD's
+// panels and every touch control, and holds its words at a readable size.
+TEST_F(ScreenLayoutTest, CaptionsKeepOffTheHudAndTheControlsAtEveryShapeAndSize) {
+    ink::Settings::Current().SetInt("AGREED_START_POLICY", 1);
+    ASSERT_TRUE(PlayerOptions::Set(PlayerOptions::Option::Captions, 1.0f));
+    ASSERT_TRUE(runtime->StartSurvival(3));
+    Run(1.0f);
+    GameModel::CollectWeaponInvoke(WeaponTypes::Ak47);  // FIRE shows
+    GameModel::GrenadeCount = 3;
+    GameModel::OnGrenadeCountChangedInvoke();
+    GameModel::GodMode = true;
+    ink::Entity* hud = Hud("InGame");
+    ASSERT_TRUE(hud);
+    const auto* view = hud->GetComponent<TouchLayoutView>();
+    const ink::Entity& box = *Hud("InGame/Captions");
+    const ink::Transform& eye = ink::Camera::Main()->GetTransform();
+    const glm::vec3 behind = eye.Position() - 20.0f * eye.Forward();
+    auto speak = [&] {
+        for (int i = 0; i < 12; ++i) {
+            SoundCues::Heard.Raise(SoundCue::Gunfire, behind);
+            SoundCues::Heard.Raise(SoundCue::SpiderLob, behind);
+        }
+        GameModel::SetHealth(1.0f);
+        GameModel::SetHealth(0.1f);  // LOW HEALTH, told afresh
+    };
+    for (const bool mirrored : {false, true}) {
+        TouchLayout::Reset();
+        if (mirrored) {
+            TouchLayout::Save(TouchLayout::Mirrored(TouchLayout::Defaults()));
+        }
+        ForEverySize([&](const Shape& shape, float scale, const std::string& where) {
+            speak();
+            Frame();
+            Frame();  // placed in the frame after the controls
+            SCOPED_TRACE((mirrored ? "mirrored, " : "") + where);
+            // Never the bars or a control; the other panels too where there is room
+            // (not at 4:3 with the largest buttons, where the controls fill the rest).
+            std::vector<TouchLayout::Box> keepOff =
+                scale <= 1.0f ? view->Reserved() : view->Covered({"HealthBar", "AmmoBar"});
+            const auto controls = view->ShownControls();
+            keepOff.insert(keepOff.end(), controls.begin(), controls.end());
+            int lines = 0;
+            for (const ink::Entity* line : box.Children()) {
+                if (!line->ActiveInHierarchy()) {
+                    continue;
+                }
+                ++lines;
+                const ink::ScreenRect r = ink::UIRect::RectOf(*line);
+                EXPECT_TRUE(r.min.x >= -1.0f && r.min.y >= -1.0f && r.max.x <= shape.width + 1.0f &&
+                            r.max.y <= shape.height + 1.0f)
+                    << line->Name() << " leaves the screen";
+                for (const TouchLayout::Box& k : keepOff) {
+                    const glm::vec2 overlap = r.Intersect(ink::ScreenRect{k.min, k.max}).Size();
+                    EXPECT_FALSE(overlap.x > 1.0f && overlap.y > 1.0f)
+                        << line->Name() << " covers a part of the HUD at " << k.min.x << ","
+                        << k.min.y;
+                }
+                const ink::Text& text = *line->Find("Text")->GetComponent<ink::Text>();
+                const ink::ScreenRect drawn = DrawnText(text);
+                EXPECT_LE(drawn.Size().x, r.Size().x + 1.0f)
+                    << "\"" << text.GetText() << "\" runs off its plate";
+                EXPECT_GE(text.PixelSize(*painter, ink::UIRect::RectOf(text.GetEntity())),
+                          MIN_TEXT_FRACTION * float(shape.height));
+            }
+            EXPECT_EQ(lines, 3);
+        });
+    }
+    TouchLayout::Reset();
+    GameModel::GodMode = false;
 }
 
 // Both match HUDs come from one template: each touch button names what it does, in a level as

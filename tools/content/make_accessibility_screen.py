@@ -55,6 +55,9 @@ OPTIONS = [
     (switch_row, "Colours", "COLOUR-BLIND SAFE COLOURS", "ColourBlindSafe",
      "Enemies outlined in orange, health glowing blue and weapons yellow, and an orange damage "
      "tint: told apart without red or green."),
+    (switch_row, "Captions", "CAPTIONS", "Captions",
+     "Words on screen for gunfire and a spider's lava from off screen, with an arrow to their "
+     "side, and for low health."),
     (slider_row, "TextSize", "TEXT SIZE", "TextSize",
      "The words of the menus and the match, larger or smaller; the buttons keep their own size."),
 ]
