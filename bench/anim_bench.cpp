@@ -4,12 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/ClipAnimation.h"
+#include "engine/anim/RigBone.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -95,6 +98,51 @@ void BM_AnimateMixedCrowd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnimateMixedCrowd)->Unit(benchmark::kMicrosecond);
+
+// A frame of a fighting crowd as the game has it: every figure's root moves (its navigation
+// agent), the animation step poses it, and the renderer reads every bone's place. The figures
+// stand on rings from 5 to 45 m round the viewpoint; arg 1 has the main camera's viewpoint at
+// the middle (far and unseen figures posed less often), arg 0 none (every figure every frame).
+void BM_FrameOfAMovingCrowd(benchmark::State& state) {
+    constexpr int FIGURES = 800;
+    Crowd crowd(FIGURES, 0);
+    ink::Entity* viewpoint = crowd.world.CreateEntity("Viewpoint");
+    if (state.range(0)) {
+        crowd.system->SetViewpoint(*viewpoint);
+    }
+    std::vector<ink::Entity*> roots;
+    std::vector<ink::RigBone*> bones;
+    for (ink::Entity* root : crowd.world.Roots()) {
+        if (root != viewpoint) {
+            roots.push_back(root);
+            for (ink::RigBone* bone : root->GetComponentsInChildren<ink::RigBone>()) {
+                bones.push_back(bone);
+            }
+        }
+    }
+    auto place = [&](size_t i, float step) {
+        const float angle = 2.399963f * float(i) + 0.01f * step;  // golden angle: an even spread
+        const float radius = 5.0f + 40.0f * float(i % 16) / 15.0f;
+        return glm::vec3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+    };
+    float step = 0.0f;
+    glm::vec3 sum(0.0f);
+    for (auto _ : state) {
+        step += 1.0f;
+        for (size_t i = 0; i < roots.size(); ++i) {
+            roots[i]->GetTransform().SetPosition(place(i, step));
+        }
+        crowd.world.Frame(1.0f / 60.0f);
+        for (const ink::RigBone* bone : bones) {
+            sum += bone->WorldStart();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["per_figure"] =
+        benchmark::Counter(double(FIGURES), benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameOfAMovingCrowd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

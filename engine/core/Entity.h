@@ -149,7 +149,7 @@ private:
     size_t _slot = 0;  // index in the world's entity list
     Entity* _parent = nullptr;
     std::vector<Entity*> _children;
-    Transform _transform{*this};
+    Transform _transform{*this};  // right after the children: see Transform::Invalidate
     std::vector<std::unique_ptr<Component>> _components;
 };
 

@@ -13,6 +13,18 @@ const Transform* ParentTransform(const Entity& e) {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
+// `parent * local` for matrices whose last row is (0, 0, 0, 1), as every transform's is: the
+// product without the terms that row makes zero.
+glm::mat4 AffineProduct(const glm::mat4& parent, const glm::mat4& local) {
+    glm::mat4 m;
+    for (int column = 0; column < 3; ++column) {
+        m[column] = parent[0] * local[column][0] + parent[1] * local[column][1] +
+                    parent[2] * local[column][2];
+    }
+    m[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return m;
+}
+
 }  // namespace
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
@@ -73,7 +85,7 @@ void Transform::Refresh() const {
     }
     if (const Transform* parent = ParentTransform(_owner)) {
         parent->Refresh();
-        _localToWorld = parent->_localToWorld * LocalMatrix();
+        _localToWorld = AffineProduct(parent->_localToWorld, LocalMatrix());
         _rotation = glm::normalize(parent->_rotation * _localRotation);
         _lossyScale = parent->_lossyScale * _localScale;
     } else {
@@ -85,9 +97,11 @@ void Transform::Refresh() const {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
-    m *= glm::mat4_cast(_localRotation);
-    return glm::scale(m, _localScale);
+    // Translation times rotation times scale, written out: the rotation's columns scaled, the
+    // position as the last column (a rig's every bone builds one of these each time it moves).
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    return {glm::vec4(r[0] * _localScale.x, 0.0f), glm::vec4(r[1] * _localScale.y, 0.0f),
+            glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f)};
 }
 
 glm::mat4 Transform::LocalToWorld() const {

@@ -82,13 +82,15 @@ private:
     void Refresh() const;
 
     Entity& _owner;
+    // Next to the owner's list of children (the entity keeps that just before its transform), so
+    // a walk down a rig reads each bone's flag and children from one cache line.
+    mutable bool _stale = true;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
-    mutable bool _stale = true;
 };
 
 }  // namespace ink

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.h"
 
@@ -22,6 +23,26 @@ TEST(TransformTest, YawTurnsForwardTowardsRight) {
     ExpectNear(t.Forward(), {1, 0, 0});
     ExpectNear(t.Right(), {0, 0, -1});
     ExpectNear(t.EulerAngles(), {0, 90, 0});
+}
+
+// Translation, then rotation, then scale, as glm composes them.
+glm::mat4 Composed(const Transform& t) {
+    return glm::scale(
+        glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()),
+        t.LocalScale());
+}
+
+TEST(TransformTest, TheLocalMatrixMovesTurnsAndScalesEachAxis) {
+    World world;
+    Transform& t = world.CreateEntity("E")->GetTransform();
+    t.SetLocalPosition({1, -2, 3});
+    t.SetLocalEulerAngles({10, 70, -25});
+    t.SetLocalScale({2, 0.5f, 3});
+    const glm::mat4 m = t.LocalMatrix();
+    const glm::mat4 expected = Composed(t);
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(m[column], expected[column], 1e-5f))) << column;
+    }
 }
 
 TEST(TransformTest, ChildWorldValuesFollowTheParentChain) {
@@ -60,7 +81,7 @@ TEST(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
     const auto walked = [](const Entity* e) {
         glm::mat4 m(1.0f);
         for (; e; e = e->Parent()) {
-            m = e->GetTransform().LocalMatrix() * m;
+            m = Composed(e->GetTransform()) * m;
         }
         return m;
     };
