@@ -200,6 +200,7 @@ void World::OnComponentAttached(Component& c) {
     for (size_t h = 0; h < Component::HOOK_COUNT; ++h) {
         c._hookSlots[h] = uint32_t(_hooks[h].items.size());
         _hooks[h].items.push_back(&c);
+        _hooks[h].runs.push_back(0);
     }
     if (_batchDepth > 0) {
         _batchComponents.push_back(&c);
@@ -226,6 +227,7 @@ void World::EnableComponent(Component& c) {
         return;
     }
     c._live = true;
+    UpdateHookRuns(c);
     if (!c._started && !c._startQueued) {
         c._startQueued = true;
         _startQueue.push_back(&c);
@@ -233,11 +235,23 @@ void World::EnableComponent(Component& c) {
     c.OnEnable();
 }
 
+void World::UpdateHookRuns(const Component& c) {
+    const uint8_t runs = c._live && c._started ? 1 : 0;
+    for (size_t h = 0; h < Component::HOOK_COUNT; ++h) {
+        HookList& list = _hooks[h];
+        const uint32_t slot = c._hookSlots[h];
+        if (slot < list.items.size() && list.items[slot] == &c) {
+            list.runs[slot] = runs;
+        }
+    }
+}
+
 void World::DisableComponent(Component& c) {
     if (!c._live) {
         return;
     }
     c._live = false;
+    UpdateHookRuns(c);
     c.OnDisable();
 }
 
@@ -367,6 +381,7 @@ void World::RemoveComponentRecord(Component& c) {
         HookList& list = _hooks[h];
         if (c._hookSlots[h] < list.items.size() && list.items[c._hookSlots[h]] == &c) {
             list.items[c._hookSlots[h]] = nullptr;
+            list.runs[c._hookSlots[h]] = 0;
             ++list.gaps;
         }
     }
@@ -391,8 +406,11 @@ void World::CompactRecords() {
         HookList& list = _hooks[h];
         if (list.gaps > 64 && list.gaps * 4 > list.items.size()) {
             std::erase(list.items, nullptr);
+            list.runs.resize(list.items.size());
             for (size_t i = 0; i < list.items.size(); ++i) {
-                list.items[i]->_hookSlots[h] = uint32_t(i);
+                Component& c = *list.items[i];
+                c._hookSlots[h] = uint32_t(i);
+                list.runs[i] = c._live && c._started ? 1 : 0;
             }
             list.gaps = 0;
         }
@@ -406,14 +424,15 @@ void World::RunHook(Component::Hook hook, Call call) {
     // Components attached while the hook runs wait for the next frame.
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = list.items[i];
-        if (!c || !c->_live || !c->_started) {
+        if (!list.runs[i]) {
             continue;
         }
+        Component* c = list.items[i];
         call(*c);
         // The hook may have destroyed the component's entity, which empties its place.
         if (list.items[i] == c && (c->_emptyHooks & bit)) {
             list.items[i] = nullptr;
+            list.runs[i] = 0;
             ++list.gaps;
         }
     }
@@ -496,6 +515,7 @@ void World::RunStarts() {
             continue;  // disabled before its first frame; queued again when enabled
         }
         c->_started = true;
+        UpdateHookRuns(*c);
         c->Start();
     }
 }

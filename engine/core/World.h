@@ -220,10 +220,16 @@ private:
     size_t _removedComponents = 0;
     // For each per-frame hook, the components that may do something in it, in creation order:
     // one leaves its list once the hook it runs is Component's own empty one.
+    // Beside each item, whether it runs now (live and started): the walk reads these bytes and
+    // touches only the components that run, though most on the list (the weapons a figure is
+    // not holding) are switched off.
     struct HookList {
         std::vector<Component*> items;  // null = left or removed
+        std::vector<uint8_t> runs;
         size_t gaps = 0;
     };
+    // Keeps the `runs` bytes of every hook list in step with the component's live and started.
+    void UpdateHookRuns(const Component& c);
     HookList _hooks[Component::HOOK_COUNT];
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<Entity>> _destroyQueue;

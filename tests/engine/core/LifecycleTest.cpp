@@ -186,17 +186,20 @@ protected:
 
 class Quiet : public Component {};
 
+OnlyUpdate* AddOnlyUpdate(World& world, std::vector<std::string>& journal,
+                          const std::string& label) {
+    auto* c = world.CreateEntity(label)->AddComponent<OnlyUpdate>();
+    c->journal = &journal;
+    c->label = label;
+    return c;
+}
+
 TEST(WorldHooksTest, EachHookReachesTheComponentsThatDefineItInCreationOrder) {
     World world;
     std::vector<std::string> journal;
     std::vector<Entity*> quiet;
     std::vector<std::string> expected;
-    auto addUpdate = [&](const std::string& label) {
-        auto* c = world.CreateEntity(label)->AddComponent<OnlyUpdate>();
-        c->journal = &journal;
-        c->label = label;
-        return c;
-    };
+    auto addUpdate = [&](const std::string& label) { return AddOnlyUpdate(world, journal, label); };
     auto addLate = [&](const std::string& label) {
         auto* c = world.CreateEntity(label)->AddComponent<OnlyLate>();
         c->journal = &journal;
@@ -235,6 +238,44 @@ TEST(WorldHooksTest, EachHookReachesTheComponentsThatDefineItInCreationOrder) {
                             "u300:Update", "added:Update", "l0:LateUpdate", "l50:LateUpdate",
                             "l100:LateUpdate", "l200:LateUpdate", "l250:LateUpdate"}));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "added:Update"), 1);
+}
+
+// Most components on a hook's list may be switched off (the weapons a figure is not holding):
+// the hook skips them, one switched off during the hook included, and reaches each again the
+// frame after it is switched on, through lists that close up in between.
+TEST(WorldHooksTest, SwitchedOffComponentsAreSkippedUntilSwitchedOnAgain) {
+    World world;
+    std::vector<std::string> journal;
+    auto add = [&](const std::string& label) { return AddOnlyUpdate(world, journal, label); };
+    OnlyUpdate* first = add("a");
+    OnlyUpdate* off = add("b");
+    OnlyUpdate* late = add("c");
+    late->SetEnabled(false);  // before its first frame: no Start, no Update yet
+    std::vector<Entity*> filler;
+    for (int i = 0; i < 200; ++i) {
+        filler.push_back(add("f" + std::to_string(i))->GetEntity().Root());
+    }
+    world.Frame(FRAME);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:Update"), 0);
+
+    first->during = [&] { off->GetEntity().SetActive(false); };
+    journal.clear();
+    world.Frame(FRAME);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:Update"), 0) << "off during the hook";
+
+    for (Entity* e : filler) {
+        world.Destroy(e);  // closes up the lists
+    }
+    world.Frame(FRAME);
+    journal.clear();
+    world.Frame(FRAME);
+    EXPECT_EQ(journal, (Lines{"a:Update"}));
+
+    off->GetEntity().SetActive(true);
+    late->SetEnabled(true);
+    journal.clear();
+    world.Frame(FRAME);
+    EXPECT_EQ(journal, (Lines{"a:Update", "b:Update", "c:Update"}));
 }
 
 // What an OnDestroy handler sees while many objects go in one frame: the ones already gone are
