@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/prefs/Settings.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
@@ -111,6 +112,8 @@ TEST_F(TouchLayoutTest, TheEditorWorksByKeyboardAndGamepad) {
     ASSERT_TRUE(IsShown(EDITOR));
     auto* editor = Hud(EDITOR)->GetComponent<TouchLayoutEditor>();
     const auto* view = Hud(EDITOR)->GetComponent<TouchLayoutView>();
+    // It stands in for the match's whole screen: the settings card below must not show through.
+    EXPECT_EQ(Hud(EDITOR)->GetComponent<ink::Panel>()->Color().a, 1.0f);
     const ink::UISystem& ui = runtime->UI();
     auto focusedName = [&] { return ui.Focused() ? ui.Focused()->GetEntity().Name() : ""; };
     // Tab walks the focus through the toolbar and the controls; the last control it passed.

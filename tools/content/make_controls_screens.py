@@ -176,7 +176,7 @@ def touch_layout():
         "active": False,
         "components": [
             fill(),
-            {"type": "Panel", "color": [0.03, 0.04, 0.08, 0.98], "modal": True,
+            {"type": "Panel", "color": [0.03, 0.04, 0.08, 1], "modal": True,
              "firstSelected": "@Toolbar/Done:Button"},
             {"type": "TouchLayoutView"},
             {"type": "TouchLayoutEditor", "_view": "@.:TouchLayoutView",
