@@ -203,6 +203,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeConfig& config, std::strin
     GameModel::OnGetDamage.Subscribe(rt.get(), &Runtime::OnPlayerHit);
     // Until a window shows what the graphics driver is.
     PlayerOptions::SetMachineDefault(PlayerOptions::Option::RenderScale, std::nullopt);
+    PlayerOptions::SetMachineDefault(PlayerOptions::Option::SimpleShading, std::nullopt);
     rt->ApplyOptions();
     return rt;
 }
@@ -216,6 +217,7 @@ void Runtime::ApplyOptions() {
     ink::RenderSettings::SetShadows(PlayerOptions::IsOn(Option::Shadows));
     ink::RenderSettings::SetParticles(PlayerOptions::IsOn(Option::Particles));
     ink::RenderSettings::SetRenderScale(PlayerOptions::Get(Option::RenderScale));
+    ink::RenderSettings::SetSimpleShading(PlayerOptions::IsOn(Option::SimpleShading));
     UI().SetShowFrameRate(PlayerOptions::IsOn(Option::ShowFrameRate));
     if (_window && _window->Fullscreen() != PlayerOptions::IsOn(Option::FullScreen)) {
         _window->SetFullscreen(PlayerOptions::IsOn(Option::FullScreen));
@@ -242,13 +244,16 @@ bool Runtime::OpenWindow(const ink::Window::Config& window, bool liveInput, std:
         return false;
     }
     // A driver that draws every pixel on the CPU starts at the lightest render scale the
-    // settings offer; a scale the player chose still wins.
+    // settings offer, with simple shading; what the player chose still wins.
     using Option = PlayerOptions::Option;
+    const bool software = Render().SoftwareDriver();
     PlayerOptions::SetMachineDefault(
-        Option::RenderScale, Render().SoftwareDriver()
-                                 ? std::optional(PlayerOptions::RangeOf(Option::RenderScale).min)
-                                 : std::nullopt);
+        Option::RenderScale,
+        software ? std::optional(PlayerOptions::RangeOf(Option::RenderScale).min) : std::nullopt);
+    PlayerOptions::SetMachineDefault(Option::SimpleShading,
+                                     software ? std::optional(1.0f) : std::nullopt);
     ink::RenderSettings::SetRenderScale(PlayerOptions::Get(Option::RenderScale));
+    ink::RenderSettings::SetSimpleShading(PlayerOptions::IsOn(Option::SimpleShading));
     if (!liveInput) {
         return true;
     }

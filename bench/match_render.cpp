@@ -1,12 +1,14 @@
 // What a busy survival match costs to draw: the arena with K live enemies (the spawner off and
 // the bench topping the crowd up), the autopilot fighting, drawn into a real window at a given
-// size, each frame waited for. Prints the frames per second, the draw calls a frame and the GL
-// driver, one JSON line per size, each in a process of its own, then each goal met or missed.
+// size, each frame waited for. Prints the frames per second, the CPU time a frame takes over
+// every thread (the driver's too), the draw calls a frame and the GL driver, one JSON line per
+// size, each in a process of its own, then each goal met or missed.
 // Under Xvfb, or offscreen without a display, the driver is Mesa's software one
 // (LP_NUM_THREADS sets its threads).
 //
 //   bench_match_render [--width W --height H [--screenshot PNG]] [--k K] [--seconds S]
-//                      [--render-scale S]   (as a player's setting; else the game's default)
+//                      [--render-scale S] [--simple-shading 0|1]
+//                      (each as a player's setting; else the game's default)
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -35,8 +38,22 @@ using namespace crowd_arena;
 constexpr int BUSY = 60;
 constexpr int MOST_DRAWS = 100;
 
+// CPU time of every thread of the process, the driver's included: on a loaded machine a
+// steadier measure of what a frame costs than the frame rate.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// What the player set; a negative number leaves the game's default.
+struct PlayerSettings {
+    float renderScale = -1.0f;
+    float simpleShading = -1.0f;
+};
+
 int RunSize(int width, int height, int k, double seconds, const std::string& screenshot,
-            float renderScale) {
+            const PlayerSettings& player) {
     // Without a display the window is drawn offscreen (SDL's offscreen driver).
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -53,12 +70,15 @@ int RunSize(int width, int height, int k, double seconds, const std::string& scr
         std::fprintf(stderr, "bench_match_render: %s\n", error.c_str());
         return 1;
     }
-    // As a player sets them in the settings: the window's size, and the render scale if given.
+    // As a player sets them in the settings: the window's size, and the rest if given.
     using Option = PlayerOptions::Option;
     PlayerOptions::Set(Option::WindowWidth, float(width));
     PlayerOptions::Set(Option::WindowHeight, float(height));
-    if (renderScale > 0.0f) {
-        PlayerOptions::Set(Option::RenderScale, renderScale);
+    if (player.renderScale > 0.0f) {
+        PlayerOptions::Set(Option::RenderScale, player.renderScale);
+    }
+    if (player.simpleShading >= 0.0f) {
+        PlayerOptions::Set(Option::SimpleShading, player.simpleShading);
     }
     ink::Window::Config window;
     window.width = width;
@@ -88,6 +108,7 @@ int RunSize(int width, int height, int k, double seconds, const std::string& scr
     double draws = 0.0;
     int mostDraws = 0;
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     for (int i = 0; i < frames; ++i) {
         crowd->Hold(size_t(k));
         frame();
@@ -96,6 +117,7 @@ int RunSize(int width, int height, int k, double seconds, const std::string& scr
         mostDraws = std::max(mostDraws, d);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
     if (!screenshot.empty()) {
         // The frame-rate readout shows the draw calls too.
         runtime->UI().SetShowFrameRate(true);
@@ -107,7 +129,9 @@ int RunSize(int width, int height, int k, double seconds, const std::string& scr
         {"height", size.y},
         {"K", k},
         {"render_scale", ink::RenderSettings::RenderScale()},
+        {"simple_shading", ink::RenderSettings::SimpleShading()},
         {"fps", double(frames) / wall},
+        {"cpu_ms", 1000.0 * cpu / double(frames)},
         {"mean_draws", draws / double(frames)},
         {"most_draws", mostDraws},
         {"renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER))},
@@ -145,7 +169,7 @@ int main(int argc, char** argv) {
     int k = BUSY;
     std::string seconds = "10";
     std::string screenshot;
-    float renderScale = 0.0f;
+    PlayerSettings player;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--width") && i + 1 < argc) {
             width = std::atoi(argv[++i]);
@@ -156,20 +180,22 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) {
             seconds = argv[++i];
         } else if (!std::strcmp(argv[i], "--render-scale") && i + 1 < argc) {
-            renderScale = float(std::atof(argv[++i]));
+            player.renderScale = float(std::atof(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--simple-shading") && i + 1 < argc) {
+            player.simpleShading = float(std::atof(argv[++i]));
         } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
             std::fprintf(
                 stderr,
                 "usage: %s [--width W --height H [--screenshot PNG]] [--k K] [--seconds S]\n"
-                "         [--render-scale S]\n",
+                "         [--render-scale S] [--simple-shading 0|1]\n",
                 argv[0]);
             return 2;
         }
     }
     if (width > 0 && height > 0) {
-        return RunSize(width, height, k, std::atof(seconds.c_str()), screenshot, renderScale);
+        return RunSize(width, height, k, std::atof(seconds.c_str()), screenshot, player);
     }
     bool ok = true;
     std::vector<std::string> lines;
@@ -177,7 +203,8 @@ int main(int argc, char** argv) {
         ok = RunAgain(argv[0],
                       {"--width", std::to_string(w), "--height", std::to_string(h), "--k",
                        std::to_string(k), "--seconds", seconds, "--render-scale",
-                       std::to_string(renderScale)},
+                       std::to_string(player.renderScale), "--simple-shading",
+                       std::to_string(player.simpleShading)},
                       &lines) &&
              ok;
     }

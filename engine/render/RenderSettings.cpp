@@ -20,6 +20,7 @@ glm::vec4 RenderSettings::_ambient = DEFAULT_AMBIENT;
 bool RenderSettings::_shadows = true;
 bool RenderSettings::_particles = true;
 float RenderSettings::_renderScale = 1.0f;
+bool RenderSettings::_simpleShading = false;
 
 void RenderSettings::SetRenderScale(float scale) {
     _renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;

@@ -28,13 +28,17 @@ public:
     static void SetAmbientLight(const glm::vec4& color) { _ambient = color; }
 
     // Graphics quality the player chose: blob shadows and particles drawn at all, and the share
-    // of the window's resolution the 3D picture is drawn at (widgets always get the full one).
+    // of the window's resolution the 3D picture is drawn at (widgets always get the full one),
+    // and simple shading: light, fog and outlines worked out per vertex rather than per pixel,
+    // which costs a driver that shades on the CPU far less.
     static bool Shadows() { return _shadows; }
     static void SetShadows(bool on) { _shadows = on; }
     static bool Particles() { return _particles; }
     static void SetParticles(bool on) { _particles = on; }
     static float RenderScale() { return _renderScale; }
     static void SetRenderScale(float scale);
+    static bool SimpleShading() { return _simpleShading; }
+    static void SetSimpleShading(bool on) { _simpleShading = on; }
 
     // How much of a surface's own colour shows at `distance` (1 = no fog, 0 = all fog).
     static float FogVisibility(float distance);
@@ -53,6 +57,7 @@ private:
     static bool _shadows;
     static bool _particles;
     static float _renderScale;
+    static bool _simpleShading;
 };
 
 }  // namespace ink

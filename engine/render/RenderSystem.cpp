@@ -23,53 +23,10 @@ namespace {
 
 int g_graphicsUsers = 0;
 
-const char* MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMatrix;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = aNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* MESH_FRAGMENT = R"(in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform int uPattern;
-uniform vec4 uPatternColor;
-uniform vec2 uPatternScale;
-uniform vec2 uOffset;
-uniform bool uUnlit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec4 uRim;
-uniform int uFogMode;
-uniform vec3 uFogColor;
+// Fog and the outline, shared by both stages: simple shading works them and the light out per
+// vertex (a driver that shades on the CPU pays for every pixel), full shading per pixel.
+const char* MESH_COMMON = R"(uniform int uFogMode;
 uniform vec3 uFog;
-out vec4 fragColor;
-
-float Hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x),
-               mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
 float FogVisibility(float d) {
     if (uFogMode == 1) {
         return clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
@@ -83,6 +40,86 @@ float FogVisibility(float d) {
     }
     return 1.0;
 }
+// Brightest where the surface turns away from the eye: an outline, even in fog.
+float RimAmount(vec3 normal, vec3 toEye) {
+    float facing = max(dot(normal, toEye), 0.0);
+    return pow(1.0 - facing, 2.0);
+}
+)";
+
+const char* MESH_VERTEX = R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+#ifdef SIMPLE_SHADING
+uniform bool uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec3 vLight;
+out float vVisibility;
+out float vRim;
+#else
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 normal = aNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+#ifdef SIMPLE_SHADING
+    normal = normalize(normal);
+    vec3 toEye = uEye - world.xyz;
+    float eyeDistance = length(toEye);
+    vLight = uUnlit ? vec3(1.0)
+                    : uAmbient + uLightColor * max(dot(normal, -uLightDirection), 0.0);
+    vVisibility = FogVisibility(eyeDistance);
+    vRim = RimAmount(normal, toEye / max(eyeDistance, 1e-4));
+#else
+    vWorld = world.xyz;
+    vNormal = normal;
+#endif
+}
+)";
+
+const char* MESH_FRAGMENT = R"(in vec2 vUv;
+uniform vec4 uColor;
+uniform int uPattern;
+uniform vec4 uPatternColor;
+uniform vec2 uPatternScale;
+uniform vec2 uOffset;
+uniform vec3 uFogColor;
+uniform vec4 uRim;
+#ifdef SIMPLE_SHADING
+in vec3 vLight;
+in float vVisibility;
+in float vRim;
+#else
+in vec3 vWorld;
+in vec3 vNormal;
+uniform bool uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+#endif
+out vec4 fragColor;
+
+float Hash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x),
+               mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 void main() {
     vec2 uv = vUv * uPatternScale + uOffset;
     float amount = 0.0;
@@ -94,6 +131,9 @@ void main() {
         amount = Noise(uv);
     }
     vec3 base = mix(uColor.rgb, uPatternColor.rgb, amount * uPatternColor.a);
+#ifdef SIMPLE_SHADING
+    vec3 color = mix(uFogColor, base * vLight, vVisibility) + uRim.rgb * uRim.a * vRim;
+#else
     vec3 lit = base;
     if (!uUnlit) {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
@@ -101,10 +141,9 @@ void main() {
     }
     vec3 color = mix(uFogColor, lit, FogVisibility(length(vWorld - uEye)));
     if (uRim.a > 0.0) {
-        // Brightest where the surface turns away from the eye: an outline, even in fog.
-        float facing = max(dot(normalize(vNormal), normalize(uEye - vWorld)), 0.0);
-        color += uRim.rgb * uRim.a * pow(1.0 - facing, 2.0);
+        color += uRim.rgb * uRim.a * RimAmount(normalize(vNormal), normalize(uEye - vWorld));
     }
+#endif
     fragColor = vec4(color, uColor.a);
 }
 )";
@@ -141,10 +180,19 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+// The sources after the version line: the defines that pick a variant, then the stage's own.
+struct ShaderSource {
+    const char* defines = "";
+    const char* common = "";
+    const char* vertex;
+    const char* fragment;
+};
+
+GLuint Compile(GLenum stage, const ShaderSource& source, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    const char* sources[] = {gl::SHADER_PRELUDE, source};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {gl::SHADER_PRELUDE, source.defines, source.common,
+                             stage == GL_VERTEX_SHADER ? source.vertex : source.fragment};
+    glShaderSource(shader, 4, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -158,9 +206,9 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+GLuint Link(const ShaderSource& source, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, source, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, source, error) : 0;
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -182,6 +230,11 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     }
     return program;
 }
+
+const ShaderSource FULL_MESH{"", MESH_COMMON, MESH_VERTEX, MESH_FRAGMENT};
+const ShaderSource SIMPLE_MESH{"#define SIMPLE_SHADING 1\n", MESH_COMMON, MESH_VERTEX,
+                               MESH_FRAGMENT};
+const ShaderSource SPRITE{"", "", SPRITE_VERTEX, SPRITE_FRAGMENT};
 
 // Where each copy of a mesh goes: the model matrix's four columns, then the normal matrix's
 // three, read once per instance from the frame's instance buffer.
@@ -228,27 +281,33 @@ struct RenderSystem::Gpu {
         GLsizei count = 0;
     };
 
-    GLuint meshProgram = 0;
+    // A mesh shader program and where its uniforms are, looked up once each.
+    struct MeshProgram {
+        GLuint id = 0;
+        std::map<std::string, GLint, std::less<>> uniforms;
+
+        GLint Uniform(const char* name) {
+            auto it = uniforms.find(name);
+            if (it == uniforms.end()) {
+                it = uniforms.emplace(name, glGetUniformLocation(id, name)).first;
+            }
+            return it->second;
+        }
+    };
+
+    MeshProgram fullMesh;    // lit, fogged and outlined per pixel
+    MeshProgram simpleMesh;  // per vertex, for drivers that shade on the CPU
     GLuint spriteProgram = 0;
     GLuint spriteVao = 0;
     GLuint spriteVbo = 0;
     GLuint instanceVbo = 0;
     std::map<const Mesh*, MeshBuffers> meshes;
-    std::map<std::string, GLint, std::less<>> meshUniforms;
     DrawList list;
     std::vector<DrawList::ParticleVertex> shadowVertices;
     // The lower-resolution picture: colour and depth render buffers.
     GLuint offscreen = 0;
     GLuint offscreenBuffers[2] = {0, 0};
     glm::ivec2 offscreenSize{0};
-
-    GLint Uniform(const char* name) {
-        auto it = meshUniforms.find(name);
-        if (it == meshUniforms.end()) {
-            it = meshUniforms.emplace(name, glGetUniformLocation(meshProgram, name)).first;
-        }
-        return it->second;
-    }
 
     MeshBuffers& Buffers(const Mesh& mesh) {
         auto it = meshes.find(&mesh);
@@ -302,9 +361,11 @@ struct RenderSystem::Gpu {
         glDeleteBuffers(1, &spriteVbo);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &spriteVao);
-        glDeleteProgram(meshProgram);
+        glDeleteProgram(fullMesh.id);
+        glDeleteProgram(simpleMesh.id);
         glDeleteProgram(spriteProgram);
-        meshProgram = spriteProgram = spriteVao = spriteVbo = instanceVbo = 0;
+        fullMesh = simpleMesh = MeshProgram{};
+        spriteProgram = spriteVao = spriteVbo = instanceVbo = 0;
     }
 };
 
@@ -327,13 +388,17 @@ bool RenderSystem::InitGraphics() {
     }
     auto gpu = std::make_unique<Gpu>();
     std::string error;
-    gpu->meshProgram = Link(MESH_VERTEX, MESH_FRAGMENT, error);
-    if (gpu->meshProgram) {
-        gpu->spriteProgram = Link(SPRITE_VERTEX, SPRITE_FRAGMENT, error);
+    gpu->fullMesh.id = Link(FULL_MESH, error);
+    if (gpu->fullMesh.id) {
+        gpu->simpleMesh.id = Link(SIMPLE_MESH, error);
+    }
+    if (gpu->simpleMesh.id) {
+        gpu->spriteProgram = Link(SPRITE, error);
     }
     if (!gpu->spriteProgram) {
         Log::Error("The renderer cannot start: a shader failed to build: ", error);
-        glDeleteProgram(gpu->meshProgram);
+        glDeleteProgram(gpu->fullMesh.id);
+        glDeleteProgram(gpu->simpleMesh.id);
         return false;
     }
     glGenBuffers(1, &gpu->instanceVbo);
@@ -458,22 +523,24 @@ void RenderSystem::DrawScene(World& world, int width, int height) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    glUseProgram(gpu.meshProgram);
-    glUniformMatrix4fv(gpu.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    Gpu::MeshProgram& mesh = RenderSettings::SimpleShading() ? gpu.simpleMesh : gpu.fullMesh;
+    glUseProgram(mesh.id);
+    glUniformMatrix4fv(mesh.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
     const Light* light = Light::Main();
     const glm::vec3 lightDirection =
         light ? light->Direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
     const glm::vec3 lightColor =
         light ? glm::vec3(light->Color()) * light->Intensity() : glm::vec3(0.0f);
-    glUniform3fv(gpu.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
-    glUniform3fv(gpu.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(gpu.Uniform("uAmbient"), 1,
+    glUniform3fv(mesh.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glUniform3fv(mesh.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(mesh.Uniform("uAmbient"), 1,
                  glm::value_ptr(glm::vec3(RenderSettings::AmbientLight())));
-    glUniform3fv(gpu.Uniform("uEye"), 1, glm::value_ptr(eye));
-    glUniform1i(gpu.Uniform("uFogMode"), FogModeIndex());
-    glUniform3fv(gpu.Uniform("uFogColor"), 1,
+    glUniform3fv(mesh.Uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform1i(mesh.Uniform("uFogMode"), FogModeIndex());
+    glUniform3fv(mesh.Uniform("uFogColor"), 1,
                  glm::value_ptr(glm::vec3(RenderSettings::FogColor())));
-    glUniform3f(gpu.Uniform("uFog"), RenderSettings::FogStartDistance(),
+    glUniform3f(mesh.Uniform("uFog"), RenderSettings::FogStartDistance(),
                 RenderSettings::FogEndDistance(), RenderSettings::FogDensity());
 
     const std::vector<DrawList::Instance>& instances = gpu.list.Instances();
@@ -484,13 +551,13 @@ void RenderSystem::DrawScene(World& world, int width, int height) {
         const Material& m = *b.material;
         Gpu::MeshBuffers& buffers = gpu.Buffers(*b.mesh);
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-        glUniform4fv(gpu.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
-        glUniform1i(gpu.Uniform("uPattern"), int(m.Pattern()));
-        glUniform4fv(gpu.Uniform("uPatternColor"), 1, glm::value_ptr(m.PatternColor()));
-        glUniform2fv(gpu.Uniform("uPatternScale"), 1, glm::value_ptr(m.PatternScale()));
-        glUniform2fv(gpu.Uniform("uOffset"), 1, glm::value_ptr(m.MainTextureOffset()));
-        glUniform1i(gpu.Uniform("uUnlit"), m.Unlit() ? 1 : 0);
-        glUniform4fv(gpu.Uniform("uRim"), 1, glm::value_ptr(b.rim));
+        glUniform4fv(mesh.Uniform("uColor"), 1, glm::value_ptr(m.Color()));
+        glUniform1i(mesh.Uniform("uPattern"), int(m.Pattern()));
+        glUniform4fv(mesh.Uniform("uPatternColor"), 1, glm::value_ptr(m.PatternColor()));
+        glUniform2fv(mesh.Uniform("uPatternScale"), 1, glm::value_ptr(m.PatternScale()));
+        glUniform2fv(mesh.Uniform("uOffset"), 1, glm::value_ptr(m.MainTextureOffset()));
+        glUniform1i(mesh.Uniform("uUnlit"), m.Unlit() ? 1 : 0);
+        glUniform4fv(mesh.Uniform("uRim"), 1, glm::value_ptr(b.rim));
         glBindVertexArray(buffers.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
         PointInstances(b.first);

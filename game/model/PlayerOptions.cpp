@@ -34,6 +34,7 @@ constexpr std::array<PlayerOptions::Range, PlayerOptions::COUNT> RANGES{{
     {Option::ColourBlindSafe, "OptionColourBlindSafe", 0.0f, 1.0f, 0.0f, true},
     {Option::Captions, "OptionCaptions", 0.0f, 1.0f, 0.0f, true},
     {Option::TextSize, "OptionTextSize", 0.85f, 1.4f, 1.0f, false},
+    {Option::SimpleShading, "OptionSimpleShading", 0.0f, 1.0f, 0.0f, true},
 }};
 
 std::array<std::optional<float>, PlayerOptions::COUNT>& MachineDefaults() {

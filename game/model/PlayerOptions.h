@@ -36,8 +36,9 @@ public:
         ColourBlindSafe,  // highlights and the damage tint in colours told apart without red-green
         Captions,         // words on screen for the sounds a player must not miss
         TextSize,         // every text's size, apart from the buttons' (UiScale)
+        SimpleShading,    // light, fog and outlines worked out per vertex: cheaper, a bit flatter
     };
-    static constexpr int COUNT = int(Option::TextSize) + 1;
+    static constexpr int COUNT = int(Option::SimpleShading) + 1;
 
     // Where an option is kept and what it may hold: the store key, the range its value is
     // clamped to and the value it reads as before it is first set.
@@ -52,7 +53,7 @@ public:
 
     // What the option reads as on this machine until the player sets it: the range's fallback,
     // unless the game found the machine wants another (a software graphics driver, a lighter
-    // render scale). Empty puts the range's fallback back.
+    // render scale and simple shading). Empty puts the range's fallback back.
     static void SetMachineDefault(Option option, std::optional<float> value);
 
     static float Get(Option option);

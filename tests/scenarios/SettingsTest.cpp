@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -197,8 +198,9 @@ TEST_F(SettingsTest, EscOnAWindowOverThePausePanelClosesOnlyThatWindow) {
 }
 
 // The window keeps the size it was opened at, whatever the options say, and on a software
-// driver the lighter render scale is in force as soon as it opens (SDL's offscreen window).
-TEST(RuntimeWindowTest, OpeningTheWindowKeepsItsSizeAndTheDriversRenderScale) {
+// driver the lighter render scale and simple shading are in force as soon as it opens (SDL's
+// offscreen window), unless the player chose otherwise before.
+TEST(RuntimeWindowTest, OpeningTheWindowKeepsItsSizeAndTheDriversLighterDefaults) {
 #if defined(__SANITIZE_ADDRESS__)
     // The GL driver that the window loads leaves allocations behind when it is unloaded, which
     // the leak checker cannot pin on anyone (the windowed tests turn it off for the same reason);
@@ -206,21 +208,31 @@ TEST(RuntimeWindowTest, OpeningTheWindowKeepsItsSizeAndTheDriversRenderScale) {
     __lsan::ScopedDisabler driverAllocations;
 #endif
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    RuntimeConfig config;
-    config.headless = false;
-    config.inMemorySettings = true;
-    std::string error;
-    std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
-    ASSERT_TRUE(runtime) << error;
-    ink::Window::Config window;
-    window.width = 800;
-    window.height = 600;
-    if (!runtime->OpenWindow(window, false, error)) {
-        GTEST_SKIP() << "no window here: " << error;
+    using Option = PlayerOptions::Option;
+    for (const std::optional<bool> chosen :
+         {std::optional<bool>(), std::optional(false), std::optional(true)}) {
+        SCOPED_TRACE(chosen ? (*chosen ? "the player chose simple shading" : "... full shading")
+                            : "nothing chosen");
+        RuntimeConfig config;
+        config.headless = false;
+        config.inMemorySettings = true;
+        std::string error;
+        std::unique_ptr<Runtime> runtime = Runtime::Create(config, error);
+        ASSERT_TRUE(runtime) << error;
+        if (chosen) {
+            ASSERT_TRUE(PlayerOptions::Set(Option::SimpleShading, *chosen ? 1.0f : 0.0f));
+        }
+        ink::Window::Config window;
+        window.width = 800;
+        window.height = 600;
+        if (!runtime->OpenWindow(window, false, error)) {
+            GTEST_SKIP() << "no window here: " << error;
+        }
+        const bool software = runtime->Render().SoftwareDriver();
+        EXPECT_EQ(runtime->GameWindow()->Size(), glm::ivec2(800, 600));
+        EXPECT_FLOAT_EQ(ink::RenderSettings::RenderScale(), software ? 0.5f : 1.0f);
+        EXPECT_EQ(ink::RenderSettings::SimpleShading(), chosen.value_or(software));
     }
-    EXPECT_EQ(runtime->GameWindow()->Size(), glm::ivec2(800, 600));
-    EXPECT_FLOAT_EQ(ink::RenderSettings::RenderScale(),
-                    runtime->Render().SoftwareDriver() ? 0.5f : 1.0f);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/platform/StandardWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -152,6 +153,7 @@ protected:
         }
         window.reset();
         RenderSettings::Reset();
+        RenderSettings::SetSimpleShading(false);
     }
     Entity* Box(const char* name, glm::vec3 position, float size, glm::vec4 color) {
         Entity* e = world->CreateEntity(name);
@@ -210,6 +212,61 @@ TEST_F(WindowedFrameTest, ObjectsFogAndWidgetsShowInTheirColoursWhereTheyAre) {
     ExpectColour(p, int(0.72f * WIDTH), HEIGHT / 2, {0, 255, 0}, "the box beyond the fog");
     ExpectColour(p, 50, 40, {255, 255, 0}, "the panel");
     ExpectColour(p, WIDTH - 10, 10, {0, 0, 0}, "the background");
+}
+
+// Simple shading lights and fogs per vertex: on flat faces it must give the colours the full,
+// per-pixel shading gives, lit, unlit and in fog, or the cheaper look is a different game.
+TEST_F(WindowedFrameTest, SimpleShadingGivesTheColoursOfTheFullShading) {
+    RUN_WITH_A_DISPLAY();
+    Open();
+    RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+    Entity* sun = world->CreateEntity("Sun");  // shining along +Z, onto the faces we see
+    sun->AddComponent<Light>()->SetIntensity(0.5f);
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogMode(FogMode::Linear);
+    RenderSettings::SetFogStartDistance(0.0f);
+    RenderSettings::SetFogEndDistance(20.0f);
+    RenderSettings::SetFogColor({0, 1, 0, 1});
+    struct Sample {
+        const char* what;
+        glm::vec3 centre;
+        bool unlit;
+    };
+    const Sample samples[] = {
+        {"a near lit box", {-1.2f, 0.6f, 5.0f}, false},
+        {"a lit box half in fog", {1.8f, 0.0f, 10.0f}, false},
+        {"an unlit box", {-1.2f, -0.8f, 5.0f}, true},
+    };
+    for (const Sample& s : samples) {
+        Box(s.what, s.centre, 1.0f, {1, 0, 0, 1})
+            ->GetComponent<MeshRenderer>()
+            ->SharedMaterial()
+            ->SetUnlit(s.unlit);
+    }
+    const glm::ivec2 size = window->DrawableSize();
+    render->SetViewport(size.x, size.y);
+    const glm::mat4 viewProjection = Camera::Main()->ViewProjection(float(WIDTH) / HEIGHT);
+    for (const bool simple : {false, true}) {
+        SCOPED_TRACE(simple ? "simple shading" : "full shading");
+        RenderSettings::SetSimpleShading(simple);
+        world->Frame(1.0f / 60.0f);
+        const fs::path file = folder.Path() / "shaded.png";
+        ASSERT_TRUE(ScreenCapture::WriteBackBuffer(file.string(), size.x, size.y));
+        window->Present();
+        const Pixels p = ReadPng(file);
+        ASSERT_EQ(p.width, WIDTH);
+        for (const Sample& s : samples) {
+            // Where the ray to the box's centre meets its front face, half a metre nearer.
+            const glm::vec3 onFace = s.centre * ((s.centre.z - 0.5f) / s.centre.z);
+            const glm::vec4 clip = viewProjection * glm::vec4(s.centre, 1.0f);
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            const float visibility = RenderSettings::FogVisibility(glm::length(onFace));
+            const glm::vec3 lit = glm::vec3(1, 0, 0) * (s.unlit ? 1.0f : 0.2f + 0.5f);
+            const glm::vec3 colour = glm::mix(glm::vec3(0, 1, 0), lit, visibility);
+            ExpectColour(p, int((ndc.x * 0.5f + 0.5f) * WIDTH), int((0.5f - ndc.y * 0.5f) * HEIGHT),
+                         glm::ivec3(glm::round(colour * 255.0f)), s.what);
+        }
+    }
 }
 
 TEST_F(WindowedFrameTest, ARunEndedByAFrameLimitSavesItsLastFrame) {
