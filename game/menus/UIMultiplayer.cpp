@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/menus/IAPIntegration.h"
 #include "game/menus/IAPPopupWindow.h"
 #include "game/menus/NotificationWindow.h"
@@ -18,6 +19,8 @@
 #include "game/player/StickmanCustomizationVisuals.h"
 
 namespace {
+
+constexpr float PRICE_GAP = 10.0f;  // between the coin and the price beside it
 
 int32_t Wrap(int32_t index, int32_t count) {
     return count > 0 ? ((index % count) + count) % count : 0;
@@ -181,8 +184,27 @@ void UIMultiplayer::UpdateRow(const Row& row) {
         row.nameText->SetText(row.names[size_t(i)]);
     }
     if (row.priceText) {
+        // Nothing to pay reads as FREE, with no coin beside it and GET on the button.
         const std::optional<int32_t> price = StoreRegistry::Price(row.item, i);
-        row.priceText->SetText(price ? std::to_string(*price) : std::string());
+        const bool free = price && *price == 0;
+        row.priceText->SetText(free ? "FREE" : price ? std::to_string(*price) : std::string());
+        ink::Entity* coin = row.priceText->GetEntity().Parent()->Find("Coin");
+        auto* coinRect = coin ? coin->GetComponent<ink::UIRect>() : nullptr;
+        auto* priceRect = row.priceText->GetEntity().GetComponent<ink::UIRect>();
+        if (coinRect && priceRect) {
+            // The price stands just right of its coin, or where the coin was when there is none.
+            coin->SetActive(!free);
+            const float coinLeft = coinRect->Offset().x - coinRect->Size().x * 0.5f;
+            const float left = free ? coinLeft : coinLeft + coinRect->Size().x + PRICE_GAP;
+            priceRect->SetOffset({left + priceRect->Size().x * 0.5f, priceRect->Offset().y});
+        }
+        if (ink::Entity* buy = row.choice[2]->Get()) {
+            if (ink::Entity* caption = buy->Find("Caption")) {
+                if (auto* text = caption->GetComponent<ink::Text>()) {
+                    text->SetText(free ? "GET" : "BUY");
+                }
+            }
+        }
     }
     if (!StoreRegistry::Purchased(row.item, i)) {
         ShowChoice(row.choice, 2);

@@ -402,8 +402,11 @@ TEST_F(MenuTest, AFreshStoreOwnsTheFirstSixColoursAndSellsHatsFromNothing) {
     }
     EXPECT_EQ(Choice("Color"), "Selected");
     EXPECT_EQ(Text(STORE + "Color/Name"), "INK");
+    // A free hat reads as free: no coin by its price, GET rather than BUY.
     EXPECT_EQ(Choice("Hat"), "Buy");
-    EXPECT_EQ(Text(STORE + "Hat/Price"), "0");
+    EXPECT_EQ(Text(STORE + "Hat/Price"), "FREE");
+    EXPECT_FALSE(IsShown(STORE + "Hat/Coin"));
+    EXPECT_EQ(Text(STORE + "Hat/HatBuy/Caption"), "GET");
     EXPECT_EQ(Text(STORE + "Coins/Amount"), "0");
 
     Tap(STORE + "Hat/HatBuy");
@@ -439,6 +442,8 @@ TEST_F(MenuTest, BuyingTakesThePriceOrSaysTheCoinsAreShort) {
         }
         EXPECT_EQ(Text(STORE + "Color/Name"), "RAINBOW");
         EXPECT_EQ(Text(STORE + "Color/Price"), "500");
+        EXPECT_TRUE(IsShown(STORE + "Color/Coin"));
+        EXPECT_EQ(Text(STORE + "Color/ColorBuy/Caption"), "BUY");
         EXPECT_EQ(Choice("Color"), "Buy");
         if (c.coinsInTheFile >= 0) {
             const std::unique_ptr<ink::Settings> other =

@@ -480,9 +480,17 @@ def choice_buttons(prefix, method):
                     target="@/Canvas/Screens/PanelStore")),
         glyph_button(prefix + "Selected", "✔", r, [0.15, 0.62, 0.3, 1],
                      handler(method, target="@/Canvas/Screens/PanelStore"), 0.42, "WEARING"),
-        glyph_button(prefix + "Buy", "●", r, [0.95, 0.55, 0.1, 1],
-                     handler(method, target="@/Canvas/Screens/PanelStore"), 0.42, "BUY"),
+        coin_button(prefix + "Buy", r, [0.95, 0.55, 0.1, 1],
+                    handler(method, target="@/Canvas/Screens/PanelStore"), "BUY"),
     ]
+
+
+def coin_button(name, r, color, on_click, caption):
+    """A glyph button whose mark is a coin, as beside the price."""
+    b = glyph_button(name, "", r, color, on_click, 0.42, caption)
+    icon = b["children"][0]
+    b["children"][0] = coin("Icon", round(r["size"][1] * 0.42), icon["components"][0])
+    return b
 
 
 def item_row(name, title, y, prev_method, next_method, buy_method, swatch_path):
