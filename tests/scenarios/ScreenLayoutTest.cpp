@@ -29,6 +29,7 @@
 #include "game/model/PlayerOptions.h"
 #include "game/model/SoundCues.h"
 #include "game/model/TouchLayout.h"
+#include "game/services/PrivacyPolicy.h"
 #include "game/ui/GameUIView.h"
 #include "game/ui/GameUIViewLevels.h"
 #include "game/ui/TouchLayoutView.h"
@@ -399,6 +400,65 @@ TEST_F(ScreenLayoutTest, EveryMenuScreenHoldsAtEveryShapeButtonAndTextSize) {
         Run(0.1f);
         Check("quit question");
         Find<QuitPrompt>()->Cancel();
+        Run(0.1f);
+    }
+}
+
+// A window opened over the menu must hide the menu's words under it, or its own text reads
+// against theirs: at its middle, what it and the panels it stands on let through of the menu
+// is at most 1 %.
+TEST_F(ScreenLayoutTest, EveryMenuWindowHidesTheMenuUnderIt) {
+    OpenMenu(false);
+    struct Window {
+        const char* what;
+        std::function<void()> open, close;
+    };
+    const Window windows[] = {
+        {"privacy", [&] { Find<PrivacyPolicy>()->ActivatePolicyGUI(); },
+         [&] { Find<PrivacyPolicy>()->ClosePolicyGUI(); }},
+        {"settings", [&] { Settings()->Open(); }, [&] { Settings()->Close(); }},
+        {"how to play",
+         [&] {
+             Settings()->Open();
+             Settings()->ShowHowToPlay();
+         },
+         [&] {
+             Find<HowToPlay>()->Close();
+             Settings()->Close();
+         }},
+        {"quit question", [&] { Find<QuitPrompt>()->Ask(); },
+         [&] { Find<QuitPrompt>()->Cancel(); }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.what);
+        w.open();
+        Run(0.1f);
+        int shown = 0;
+        for (const ink::Panel* modal : World().FindObjectsOfType<ink::Panel>()) {
+            if (!modal->Modal() || !modal->GetEntity().ActiveInHierarchy()) {
+                continue;
+            }
+            ++shown;
+            // Down from the dialog through whatever panel it holds at its middle (its card).
+            const glm::vec2 middle = ink::UIRect::RectOf(modal->GetEntity()).Centre();
+            float through = 1.0f - modal->Color().a;
+            for (const ink::Entity* at = &modal->GetEntity(); at;) {
+                const ink::Entity* inner = nullptr;
+                for (const ink::Entity* child : at->Children()) {
+                    const auto* panel = child->GetComponent<ink::Panel>();
+                    if (panel && child->ActiveInHierarchy() &&
+                        ink::UIRect::RectOf(*child).Contains(middle)) {
+                        through *= 1.0f - panel->Color().a;
+                        inner = child;
+                        break;
+                    }
+                }
+                at = inner;
+            }
+            EXPECT_LE(through, 0.01f) << PathOf(modal) << " lets the menu through";
+        }
+        EXPECT_GT(shown, 0) << "no dialog up";
+        w.close();
         Run(0.1f);
     }
 }

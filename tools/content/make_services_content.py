@@ -114,7 +114,8 @@ PARTNERS = [button(f"Partner{i}", label, [560, 90], [(-300 if i % 2 == 0 else 30
                                        "ADVERT PARTNER 4", "ADVERT PARTNER 5",
                                        "ANALYTICS OPT-OUT"])]
 
-WINDOW = panel("Window", [1500, 900], active=False, modal=True,
+# Opaque: it opens straight over the bright menu, with no dimmed backdrop between.
+WINDOW = panel("Window", [1500, 900], color=INK[:3] + [1], active=False, modal=True,
                focus="@Front/Window/Close:Button", children=[
     text("Title", "PRIVACY", [1200, 100], [0, 370], font=72, color=ORANGE),
     panel("MainText", [1400, 600], color=[0, 0, 0, 0], offset=(0, 30), children=[
