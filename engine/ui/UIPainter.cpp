@@ -3,10 +3,12 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <glm/gtc/constants.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -28,6 +30,24 @@ const ImWchar SYMBOL_RANGES[] = {0x2190, 0x21FF, 0x2300, 0x23FF, 0x25A0, 0x25FF,
 
 ImU32 Color(const glm::vec4& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+// Where a paragraph's text starts after a list mark ("•" or "-" and the spaces after it), so
+// its wrapped lines hang under the text, not under the mark; the start when there is none.
+const char* AfterListMark(const char* s, const char* end) {
+    const char* p = s;
+    if (end - p >= 3 && std::string_view(p, 3) == "\u2022") {
+        p += 3;
+    } else if (p < end && *p == '-') {
+        ++p;
+    } else {
+        return s;
+    }
+    const char* text = p;
+    while (text < end && *text == ' ') {
+        ++text;
+    }
+    return text > p && text < end ? text : s;
 }
 
 }  // namespace
@@ -212,12 +232,56 @@ void UIPainter::Picture(Texture& texture, const ScreenRect& r, const glm::vec4& 
                                     ImVec2(0, 0), ImVec2(1, 1), Color(tint), rounding);
 }
 
+std::vector<UIPainter::TextLine> UIPainter::LayOutText(std::string_view text, float pixelSize,
+                                                       bool bold, float width) const {
+    ImFont* font = _backend->Font(bold);
+    const float scale = pixelSize / font->FontSize;
+    auto measure = [&](const char* b, const char* e) {
+        return font->CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, b, e).x;
+    };
+    std::vector<TextLine> lines;
+    const char* start = text.data();
+    const char* s = text.data();
+    const char* end = text.data() + text.size();
+    while (s < end) {
+        const char* paragraphEnd = s;
+        while (paragraphEnd < end && *paragraphEnd != '\n') {
+            ++paragraphEnd;
+        }
+        float hang = width > 0.0f ? measure(s, AfterListMark(s, paragraphEnd)) : 0.0f;
+        if (hang > 0.5f * width) {
+            hang = 0.0f;  // too narrow to hang anything: wrapped lines start at the edge
+        }
+        float indent = 0.0f;
+        do {
+            const char* e = paragraphEnd;
+            if (width > 0.0f) {
+                e = font->CalcWordWrapPositionA(scale, s, paragraphEnd, width - indent);
+                if (e == s) {
+                    ++e;
+                }
+            }
+            lines.push_back({size_t(s - start), size_t(e - start), indent, measure(s, e)});
+            s = e;
+            while (s < paragraphEnd && *s == ' ') {
+                ++s;
+            }
+            indent = hang;
+        } while (s < paragraphEnd);
+        s = paragraphEnd + 1;
+    }
+    return lines;
+}
+
 glm::vec2 UIPainter::MeasureText(std::string_view text, float pixelSize, bool bold,
                                  float wrapWidth) const {
-    ImFont* font = _backend->Font(bold);
-    const ImVec2 size =
-        font->CalcTextSizeA(pixelSize, FLT_MAX, wrapWidth, text.data(), text.data() + text.size());
-    return {size.x, size.y};
+    glm::vec2 size(0.0f);
+    for (const TextLine& line : LayOutText(text, pixelSize, bold, wrapWidth)) {
+        size.x = std::max(size.x, line.indent + line.width);
+        size.y += pixelSize;
+    }
+    size.y = std::max(size.y, pixelSize);  // an empty text still takes a line
+    return size;
 }
 
 void UIPainter::Text(std::string_view text, const ScreenRect& r, float pixelSize,
@@ -226,37 +290,9 @@ void UIPainter::Text(std::string_view text, const ScreenRect& r, float pixelSize
         return;
     }
     ImFont* font = _backend->Font(bold);
-    const float scale = pixelSize / font->FontSize;
     const float width = r.Size().x;
     // Lines are laid out one by one so each can be aligned on its own.
-    struct Line {
-        const char* begin;
-        const char* end;
-    };
-    std::vector<Line> lines;
-    const char* s = text.data();
-    const char* end = text.data() + text.size();
-    while (s < end) {
-        const char* paragraphEnd = s;
-        while (paragraphEnd < end && *paragraphEnd != '\n') {
-            ++paragraphEnd;
-        }
-        do {
-            const char* e = paragraphEnd;
-            if (wrap && width > 0.0f) {
-                e = font->CalcWordWrapPositionA(scale, s, paragraphEnd, width);
-                if (e == s) {
-                    ++e;
-                }
-            }
-            lines.push_back({s, e});
-            s = e;
-            while (s < paragraphEnd && *s == ' ') {
-                ++s;
-            }
-        } while (s < paragraphEnd);
-        s = paragraphEnd + 1;
-    }
+    const std::vector<TextLine> lines = LayOutText(text, pixelSize, bold, wrap ? width : 0.0f);
     const int column = int(anchor) % 3;  // 0 left, 1 centre, 2 right
     const int row = int(anchor) / 3;     // 0 upper, 1 middle, 2 lower
     const float lineHeight = pixelSize;
@@ -265,13 +301,14 @@ void UIPainter::Text(std::string_view text, const ScreenRect& r, float pixelSize
     const float height = r.Size().y;
     float y = topLeft.y + (row == 0 ? 0.0f : row == 1 ? 0.5f * (height - total) : height - total);
     const ImU32 col = Color(color);
-    for (const Line& line : lines) {
-        const float w = font->CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, line.begin, line.end).x;
-        const float x = topLeft.x + (column == 0   ? 0.0f
-                                     : column == 1 ? 0.5f * (width - w)
-                                                   : width - w);
+    for (const TextLine& line : lines) {
+        const float w = line.indent + line.width;
+        const float x = topLeft.x + line.indent +
+                        (column == 0   ? 0.0f
+                         : column == 1 ? 0.5f * (width - w)
+                                       : width - w);
         _backend->list->AddText(font, pixelSize, ImVec2(std::round(x), std::round(y)), col,
-                                line.begin, line.end);
+                                text.data() + line.begin, text.data() + line.end);
         y += lineHeight;
     }
 }

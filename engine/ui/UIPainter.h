@@ -65,6 +65,19 @@ public:
               TextAnchor anchor, bool bold, bool wrap);
     glm::vec2 MeasureText(std::string_view text, float pixelSize, bool bold,
                           float wrapWidth = 0.0f) const;
+    // One line of a laid-out text: bytes [begin, end) of it, how far in from the left it
+    // starts and how wide it is, in pixels.
+    struct TextLine {
+        size_t begin = 0;
+        size_t end = 0;
+        float indent = 0.0f;
+        float width = 0.0f;
+    };
+    // The lines `text` is drawn in: broken at its newlines and, with a `wrapWidth`, at words so
+    // each fits. A paragraph that starts with a list mark ("•" or "-", then spaces) hangs its
+    // wrapped lines under the text after the mark.
+    std::vector<TextLine> LayOutText(std::string_view text, float pixelSize, bool bold,
+                                     float wrapWidth = 0.0f) const;
     void PushClip(const ScreenRect& r);
     void PopClip();
 

@@ -1,6 +1,7 @@
 #include "UITestSupport.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerTarget.h"
+#include "engine/ui/UIPainter.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 
@@ -135,6 +136,45 @@ TEST_F(LayoutTest, ANestedCanvasLaysItsPanelOutAtItsOwnLimitAndTouchesFollowIt) 
     Tap(ok.Centre());
     Canvas::SetUserScale(1.0f);
     EXPECT_EQ(Calls(), std::vector<std::string>{"Say ok"});
+}
+
+// A list item that wraps hangs its next lines under its text, not under its mark ("•" or
+// "-" and the spaces after it); other paragraphs, and a mark with nothing after it, start
+// every line at the edge. Every line fits the width it is given.
+TEST(TextLayoutTest, AWrappedListItemHangsUnderItsTextNotItsMark) {
+    const std::unique_ptr<UIPainter> painter = UIPainter::Create(UIPainter::Mode::CpuOnly);
+    ASSERT_TRUE(painter);
+    constexpr float PIXELS = 40.0f;
+    constexpr float WIDTH = 420.0f;
+    const std::string words = "drag on the left half of the screen to turn round";
+    struct Case {
+        std::string text;
+        std::string mark;  // what the wrapped lines hang under; empty: they do not
+    };
+    const Case cases[] = {
+        {"\u2022  " + words, "\u2022  "}, {"- " + words, "- "}, {words, ""}, {"\u2022", ""},
+        {"-5 coins for " + words, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<UIPainter::TextLine> lines =
+            painter->LayOutText(c.text, PIXELS, true, WIDTH);
+        ASSERT_FALSE(lines.empty());
+        const float hang = c.mark.empty() ? 0.0f : painter->MeasureText(c.mark, PIXELS, true).x;
+        EXPECT_EQ(lines[0].indent, 0.0f);
+        if (!c.mark.empty()) {
+            EXPECT_GT(lines.size(), 1u) << "the case must wrap";
+        }
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_FLOAT_EQ(lines[i].indent, hang) << "line " << i;
+        }
+        for (const UIPainter::TextLine& line : lines) {
+            EXPECT_LE(line.indent + line.width, WIDTH + 0.5f);
+        }
+        // Measured as drawn: as many lines as the layout, as wide as its widest.
+        const glm::vec2 size = painter->MeasureText(c.text, PIXELS, true, WIDTH);
+        EXPECT_FLOAT_EQ(size.y, PIXELS * float(lines.size()));
+    }
 }
 
 }  // namespace
