@@ -149,15 +149,21 @@ TEST(LevelsRun, AWinShowsTheTimeAndKillsAndKeepsTheBestTime) {
 }
 
 // Nothing appears right next to the player: a spawn point the player can take is taken from
-// ten metres, before it could send anyone closer.
+// ten metres, before it could send anyone closer, and one never taken (a finish level's
+// reinforcements) stands far enough beyond the flag that a player on the pad is ten metres off.
 TEST_P(LevelsTest, ASpawnPointIsTakenBeforeItCanSpawnNextToThePlayer) {
     constexpr float NEAREST_SPAWN = 10.0f;
+    constexpr float PAD_HALF_WIDTH = 2.0f;
     std::ifstream in(std::filesystem::path(INKFIRE_CONTENT_DIR_FOR_TESTS) / "scenes" /
                      ("Level" + std::to_string(GetParam()) + ".json"));
     const nlohmann::json scene = nlohmann::json::parse(in);
     std::vector<const nlohmann::json*> entities;
+    std::vector<glm::vec2> flags;
     for (const nlohmann::json& e : scene["entities"]) {
         entities.push_back(&e);
+        if (e.value("template", "") == "Game/Level/Finish") {
+            flags.emplace_back(e["position"][0].get<float>(), e["position"][2].get<float>());
+        }
     }
     for (size_t i = 0; i < entities.size(); ++i) {
         const nlohmann::json& e = *entities[i];
@@ -178,6 +184,13 @@ TEST_P(LevelsTest, ASpawnPointIsTakenBeforeItCanSpawnNextToThePlayer) {
             const float reach = c.value("_distToDestroy", 40.0f);
             EXPECT_TRUE(reach == 0.0f || reach >= NEAREST_SPAWN)
                 << e.value("name", "?") << " is taken from " << reach << " m";
+            if (reach == 0.0f && e.contains("position")) {
+                const glm::vec2 at(e["position"][0].get<float>(), e["position"][2].get<float>());
+                for (const glm::vec2& flag : flags) {
+                    EXPECT_GE(glm::distance(at, flag), NEAREST_SPAWN + PAD_HALF_WIDTH)
+                        << e.value("name", "?") << " stands by the flag";
+                }
+            }
         }
     }
 }
