@@ -17,6 +17,11 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return Current().Raycast(origin, direction, hit, maxDistance, layerMask, skipTree);
 }
 
+bool Physics::RaycastToward(const glm::vec3& origin, const glm::vec3& target, RaycastHit& hit,
+                            float reach, uint32_t layerMask, const Entity* skipTree) {
+    return Current().RaycastToward(origin, target, hit, reach, layerMask, skipTree);
+}
+
 glm::vec3 Physics::Gravity() {
     return Current().Gravity();
 }

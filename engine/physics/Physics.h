@@ -17,6 +17,12 @@ public:
                         uint32_t layerMask = PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
                         const Entity* skipTree = nullptr);
 
+    // See PhysicsWorld::RaycastToward: the way for rays that many cast at one point a frame.
+    static bool RaycastToward(const glm::vec3& origin, const glm::vec3& target, RaycastHit& hit,
+                              float reach,
+                              uint32_t layerMask = PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
+                              const Entity* skipTree = nullptr);
+
     static glm::vec3 Gravity();
     static void SetGravity(const glm::vec3& gravity);
 

@@ -152,6 +152,7 @@ int PhysicsWorld::ConstraintCount() const {
 // ---- the step -----------------------------------------------------------------------------
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
+    ++_bt->changes;
     // Copy first: a changed layer or scale re-enters a collider, which reorders the list.
     const std::vector<Collider*> standalone = _standalone;
     for (Collider* c : standalone) {
@@ -299,6 +300,7 @@ void PhysicsWorld::FixedStep(World& world, float dt) {
         {
             const Profile::Scope step(Profile::Part::PhysicsStep);
             _bt->world.stepSimulation(dt, 0);
+            ++_bt->changes;
         }
         WriteBackAfterStep();
         CollectOverlaps(now);

@@ -67,6 +67,15 @@ public:
                  float maxDistance = MAX_RAY_DISTANCE, uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                  const Entity* skipTree = nullptr) const;
 
+    // Raycast from `origin` toward `target`, `reach` long, for the many rays a frame that are
+    // aimed at one point (a crowd's sight rays at the player): the world's objects are filed
+    // once by the bearings they cover as seen from that point, and each ray looks only at those
+    // under its own bearing, nearest its origin first. The answer is Raycast's; a ray that runs
+    // more than a metre past the point, or starts right above it, is simply Raycast.
+    bool RaycastToward(const glm::vec3& origin, const glm::vec3& target, RaycastHit& hit,
+                       float reach, uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                       const Entity* skipTree = nullptr) const;
+
     // The first scenery a sphere of `radius` meets swept from `origin` along `direction`:
     // static and kinematic solids on a layer in `layerMask`; triggers, dynamic bodies and
     // character movers are let through, and so is whatever the sphere starts inside. `hit.point`

@@ -102,12 +102,14 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     collider._syncedRotation = collider.WorldRotation();
     object->setWorldTransform(ToBt(collider._syncedPosition, collider._syncedRotation));
     _bt->world.addCollisionObject(object.get());
+    ++_bt->changes;
     collider._object = std::move(object);
     _standalone.push_back(&collider);
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& collider) {
     _bt->world.removeCollisionObject(collider._object.get());
+    ++_bt->changes;
     collider._object.reset();
     std::erase(_standalone, &collider);
 }
@@ -128,6 +130,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RebuildShape(Collider& collider) {
+    ++_bt->changes;
     collider._shapeScale = collider.WorldScale();
     std::unique_ptr<btCollisionShape> shape = collider.CreateShape(collider._shapeScale);
     shape->setUserPointer(&collider);
@@ -150,6 +153,7 @@ void PhysicsWorld::PlaceStandalone(Collider& collider) {
     collider._syncedPosition = collider.WorldCenter();
     collider._syncedRotation = collider.WorldRotation();
     collider._object->setWorldTransform(ToBt(collider._syncedPosition, collider._syncedRotation));
+    ++_bt->changes;
     if (collider._object->getBroadphaseHandle()) {
         _bt->world.updateSingleAabb(collider._object.get());
     }
@@ -196,6 +200,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body, bool rehome) {
     assert(body._inWorld);
     DropConstraints(body);
     _bt->world.removeRigidBody(body._rigidBody.get());
+    ++_bt->changes;
     body._velocity = ToGlm(body._rigidBody->getLinearVelocity());
     body._angularVelocity = ToGlm(body._rigidBody->getAngularVelocity());
     body._rigidBody.reset();
@@ -228,6 +233,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body, bool rehome) {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    ++_bt->changes;
     btRigidBody& rb = *body._rigidBody;
     if (rb.isInWorld()) {
         _bt->world.removeRigidBody(&rb);

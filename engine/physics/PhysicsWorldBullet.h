@@ -2,6 +2,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -22,6 +27,30 @@ struct PhysicsWorld::Bullet {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btEmptyShape emptyShape;
+    // Goes up whenever an object joins, leaves, moves or changes shape in the world.
+    uint64_t changes = 0;
+
+    // Every object of the world filed by the bearings it covers as seen from one point, for the
+    // rays a frame that are aimed at that point: a ray from a given bearing can only meet the
+    // objects filed under it. Made again when the point or the world changes.
+    struct Fan {
+        static constexpr int BEARINGS = 128;
+        struct Entry {
+            btCollisionObject* object;
+            float nearest;   // of its bounds to the point, along the ground
+            float farthest;  // the same, the far side
+        };
+        glm::vec3 point{0.0f};
+        uint64_t changes = 0;
+        bool made = false;
+        // Each bearing's objects, the farthest from the point first.
+        std::array<std::vector<Entry>, BEARINGS> bearings;
+
+        void Make(const btCollisionObjectArray& objects, const glm::vec3& at, uint64_t version);
+        // The bearing `flat` (from the point, along the ground) lies in.
+        static int BearingOf(float radians);
+    };
+    Fan fan;
 };
 
 }  // namespace ink

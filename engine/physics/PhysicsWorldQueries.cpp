@@ -1,6 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Profile.h"
@@ -132,34 +135,33 @@ bool FillHit(Collider* collider, const glm::vec3& point, const glm::vec3& normal
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                           float maxDistance, uint32_t layerMask, const Entity* skipTree) const {
-    const Profile::Scope profile(Profile::Part::Queries);
-    const float length = glm::length(direction);
-    if (!(length > 1e-9f) || !(maxDistance > 0.0f)) {
-        return false;
-    }
-    const float distance = std::min(maxDistance, MAX_RAY_DISTANCE);
-    const glm::vec3 unit = direction / length;
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + unit * distance);
-    const btTransform fromTransform(btQuaternion::getIdentity(), from);
-    const btTransform toTransform(btQuaternion::getIdentity(), to);
+namespace {
 
-    float best = distance;
-    Collider* bestCollider = nullptr;
-    glm::vec3 bestNormal(0.0f);
-    auto visit = [&](btCollisionObject* object) {
+// One ray's look at the objects it may meet, in any order: the nearest hit so far is kept.
+class RayVisit {
+public:
+    RayVisit(const glm::vec3& origin, const glm::vec3& unit, float distance, uint32_t layerMask,
+             const Entity* skipTree)
+        : _origin(origin),
+          _unit(unit),
+          _from(ToBt(origin)),
+          _to(ToBt(origin + unit * distance)),
+          _distance(distance),
+          _layerMask(layerMask),
+          _skipTree(skipTree),
+          best(distance) {}
+
+    void operator()(btCollisionObject* object) {
         const int flags = object->getUserIndex2();
         if ((flags & TRIGGER) ||
-            (!(flags & BODY) && !((layerMask >> object->getUserIndex()) & 1u))) {
+            (!(flags & BODY) && !((_layerMask >> object->getUserIndex()) & 1u))) {
             return;
         }
         if (IsSimple(*object->getCollisionShape())) {
             Collider* collider = ColliderOf(object, -1);
             ShapeCast::Hit cast;
-            if (!(collider && InTree(*collider, skipTree)) &&
-                CastSimple(*object, origin, unit, best, 0.0f, 0.0f, cast) ==
+            if (!(collider && InTree(*collider, _skipTree)) &&
+                CastSimple(*object, _origin, _unit, best, 0.0f, 0.0f, cast) ==
                     ShapeCast::Result::Hit) {
                 best = cast.t;
                 bestCollider = collider;
@@ -167,26 +169,165 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             }
             return;
         }
-        if ((flags & BODY) && CastBodyParts(*object, origin, unit, layerMask, skipTree, best,
+        if ((flags & BODY) && CastBodyParts(*object, _origin, _unit, _layerMask, _skipTree, best,
                                             bestCollider, bestNormal)) {
             return;
         }
-        if ((flags & BODY) && !MayHitBodyParts(*object, origin, unit, best)) {
+        if ((flags & BODY) && !MayHitBodyParts(*object, _origin, _unit, best)) {
             return;
         }
-        RayCallback callback(from, to, layerMask, skipTree);
-        callback.m_closestHitFraction = best / distance;
-        btCollisionWorld::rayTestSingle(fromTransform, toTransform, object,
+        RayCallback callback(_from, _to, _layerMask, _skipTree);
+        callback.m_closestHitFraction = best / _distance;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), _from),
+                                        btTransform(btQuaternion::getIdentity(), _to), object,
                                         object->getCollisionShape(), object->getWorldTransform(),
                                         callback);
-        if (callback.hitCollider && callback.m_closestHitFraction * distance < best) {
-            best = callback.m_closestHitFraction * distance;
+        if (callback.hitCollider && callback.m_closestHitFraction * _distance < best) {
+            best = callback.m_closestHitFraction * _distance;
             bestCollider = callback.hitCollider;
             bestNormal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
         }
-    };
-    BroadphaseWalk(from, to, visit, [&] { return best; }).Run(_bt->broadphase);
-    return FillHit(bestCollider, origin + unit * best, bestNormal, best, hit);
+    }
+
+    // How far along the ray the nearest hit so far is (the ray's length before any).
+    float Best() const { return best; }
+    bool Fill(RaycastHit& hit) const {
+        return FillHit(bestCollider, _origin + _unit * best, bestNormal, best, hit);
+    }
+    const btVector3& From() const { return _from; }
+    const btVector3& To() const { return _to; }
+
+private:
+    glm::vec3 _origin;
+    glm::vec3 _unit;
+    btVector3 _from;
+    btVector3 _to;
+    float _distance;
+    uint32_t _layerMask;
+    const Entity* _skipTree;
+    float best;
+    Collider* bestCollider = nullptr;
+    glm::vec3 bestNormal{0.0f};
+};
+
+// A ray aimed at the fan's point may pass it by this much and still be answered from the fan.
+constexpr float FAN_OVERSHOOT = 1.0f;
+// Nearer the point than this along the ground, a ray has no bearing to speak of.
+constexpr float FAN_LEAST_REACH = 0.05f;
+// Bearings are widened by this much (radians) against rounding.
+constexpr float FAN_WIDEN = 1e-3f;
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t layerMask, const Entity* skipTree) const {
+    const Profile::Scope profile(Profile::Part::Queries);
+    const float length = glm::length(direction);
+    if (!(length > 1e-9f) || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    const glm::vec3 unit = direction / length;
+    RayVisit visit(origin, unit, std::min(maxDistance, MAX_RAY_DISTANCE), layerMask, skipTree);
+    BroadphaseWalk(visit.From(), visit.To(), std::ref(visit), [&] {
+        return visit.Best();
+    }).Run(_bt->broadphase);
+    return visit.Fill(hit);
+}
+
+int PhysicsWorld::Bullet::Fan::BearingOf(float radians) {
+    const float turn = radians / (2.0f * glm::pi<float>());
+    const int bearing = int(std::floor((turn - std::floor(turn)) * float(BEARINGS)));
+    return std::clamp(bearing, 0, BEARINGS - 1);
+}
+
+void PhysicsWorld::Bullet::Fan::Make(const btCollisionObjectArray& objects, const glm::vec3& at,
+                                     uint64_t version) {
+    point = at;
+    changes = version;
+    made = true;
+    for (std::vector<Entry>& entries : bearings) {
+        entries.clear();
+    }
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (!proxy) {
+            continue;
+        }
+        const glm::vec2 low(proxy->m_aabbMin.x(), proxy->m_aabbMin.z());
+        const glm::vec2 high(proxy->m_aabbMax.x(), proxy->m_aabbMax.z());
+        const glm::vec2 centre = 0.5f * (low + high) - glm::vec2(at.x, at.z);
+        const float radius = 0.5f * glm::length(high - low);
+        const float distance = glm::length(centre);
+        const Entry entry{object, std::max(0.0f, distance - radius), distance + radius};
+        if (distance <= radius + FAN_OVERSHOOT) {
+            // About the point itself (the ground it stands on, what touches it): every bearing,
+            // and the stretch a ray runs past the point.
+            for (std::vector<Entry>& entries : bearings) {
+                entries.push_back(entry);
+            }
+            continue;
+        }
+        const float middle = std::atan2(centre.y, centre.x);
+        const float half = std::asin(radius / distance) + FAN_WIDEN;
+        const int first = BearingOf(middle - half);
+        const int last = BearingOf(middle + half);
+        for (int b = first;; b = (b + 1) % BEARINGS) {
+            bearings[size_t(b)].push_back(entry);
+            if (b == last) {
+                break;
+            }
+        }
+    }
+    for (std::vector<Entry>& entries : bearings) {
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.farthest > b.farthest; });
+    }
+}
+
+bool PhysicsWorld::RaycastToward(const glm::vec3& origin, const glm::vec3& target, RaycastHit& hit,
+                                 float reach, uint32_t layerMask, const Entity* skipTree) const {
+    const glm::vec3 toTarget = target - origin;
+    const float length = glm::length(toTarget);
+    const glm::vec2 fromTarget(origin.x - target.x, origin.z - target.z);
+    const float flat = glm::length(fromTarget);
+    if (!(flat >= FAN_LEAST_REACH) || !(reach <= length + FAN_OVERSHOOT) || !(reach > 0.0f)) {
+        return Raycast(origin, toTarget, hit, reach, layerMask, skipTree);
+    }
+    const Profile::Scope profile(Profile::Part::Queries);
+    Bullet::Fan& fan = _bt->fan;
+    if (!fan.made || fan.changes != _bt->changes || fan.point != target) {
+        fan.Make(_bt->world.getCollisionObjectArray(), target, _bt->changes);
+    }
+    RayVisit visit(origin, toTarget / length, std::min(reach, MAX_RAY_DISTANCE), layerMask,
+                   skipTree);
+    btVector3 inverse;
+    unsigned int signs[3];
+    const btVector3 unit = ToBt(toTarget / length);
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = unit[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / unit[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    // Along the ground every point of the ray lies on the line from the origin to the target,
+    // so an object whose bounds stay further than `farthest` from the target is met no sooner
+    // than `flat - farthest` along the ray: once that is past the nearest hit, no later object
+    // (all of them nearer the target still) can be met before it.
+    for (const Bullet::Fan::Entry& entry :
+         fan.bearings[size_t(Bullet::Fan::BearingOf(std::atan2(fromTarget.y, fromTarget.x)))]) {
+        if (flat - entry.farthest >= visit.Best()) {
+            break;
+        }
+        if (entry.nearest > flat) {
+            continue;  // wholly behind the origin
+        }
+        const btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar enter = 0.0f;
+        if (btRayAabb2(visit.From(), inverse, signs, bounds, enter, 0.0f, visit.Best())) {
+            visit(entry.object);
+        }
+    }
+    return visit.Fill(hit);
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, const glm::vec3& direction, float radius,

@@ -15,14 +15,15 @@ void EnemyTargeting::UpdateSight(const ink::Entity& self, const ink::Handle<ink:
         return;
     }
     const glm::vec3 origin = self.GetTransform().Position() + glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
-    const glm::vec3 toTarget = target->GetTransform().Position() - origin;
+    const glm::vec3 aim = target->GetTransform().Position();
     // Whatever lies beyond the target cannot block the view of it; the slack keeps a ray that
     // only grazes the target's collider meeting what stands right behind it.
-    const float reach = glm::length(toTarget) + SIGHT_RAY_SLACK;
+    const float reach = glm::distance(origin, aim) + SIGHT_RAY_SLACK;
     ink::RaycastHit hit;
     // The eyes sit inside or just above the body, whose size varies: the ray looks past it.
-    if (!ink::Physics::Raycast(origin, toTarget, hit, reach,
-                               ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, &self)) {
+    // Every enemy looks at the same point, so the crowd's rays share what is filed about it.
+    if (!ink::Physics::RaycastToward(origin, aim, hit, reach,
+                                     ink::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, &self)) {
         timeSeeing += ink::Time::DeltaTime();
         return;
     }

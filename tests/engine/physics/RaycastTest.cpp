@@ -346,6 +346,91 @@ TEST_F(RaycastTest, TheNearestOfACrowdIsMetWhereverItStandsInTheBroadphase) {
     }
 }
 
+// A crowd looking at one point, as enemies look at the player: each ray aimed at the point is
+// answered as Raycast answers it (the same collider at the same distance, or nothing), from
+// every side and height, for rays that stop short of the point or run past it, for a body's own
+// ray, and after the crowd moves, a crate goes within the frame, and the point moves.
+TEST_F(RaycastTest, RaysTowardOnePointAreAnsweredAsRaycastAnswersThem) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> spread(-15.0f, 15.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Floor(60.0f);
+    Box("Wall", {4, 1, -6}, {12, 2, 0.5f});
+    std::vector<Entity*> figures;
+    for (int i = 0; i < 40; ++i) {
+        Entity* figure = Make("Figure", {spread(random), 0.9f, spread(random)});
+        figure->AddComponent<Rigidbody>()->SetKinematic(true);
+        auto* capsule = figure->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.35f);
+        capsule->SetHeight(1.8f);
+        Entity* zone =
+            Make("Zone", figure->GetTransform().Position() + glm::vec3(0, 0.4f, 0), 0, figure);
+        zone->AddComponent<BoxCollider>()->SetSize({0.9f, 0.6f, 0.4f});
+        figures.push_back(figure);
+    }
+    std::vector<BoxCollider*> crates;
+    for (int i = 0; i < 12; ++i) {
+        crates.push_back(
+            Box("Crate", {spread(random), 0.5f, spread(random)}, glm::vec3(0.5f + unit(random))));
+        Make("Ball", {spread(random), 1.5f, spread(random)})
+            ->AddComponent<SphereCollider>()
+            ->SetRadius(0.3f + unit(random));
+    }
+    Step(3);
+
+    int met = 0;
+    const auto lookAt = [&](const glm::vec3& target) {
+        for (int i = 0; i < 150; ++i) {
+            SCOPED_TRACE("ray " + std::to_string(i));
+            glm::vec3 origin(spread(random), 3.0f * unit(random), spread(random));
+            const Entity* self = nullptr;
+            if (i % 5 == 0) {
+                // A figure's own ray, from its eyes.
+                self = figures[size_t(i / 5) % figures.size()];
+                origin = self->GetTransform().Position() + glm::vec3(0, 1.1f, 0);
+            } else if (i % 7 == 0) {
+                origin = target + glm::vec3(0.01f, 4.0f, 0);  // right above it
+            } else if (i % 4 == 0) {
+                // Behind a crate, which stands in the way while it is there.
+                const glm::vec3 crate = crates[size_t(i / 4) % crates.size()]->WorldCenter();
+                origin = crate + 3.0f * glm::normalize(crate - target);
+            }
+            const float length = glm::distance(origin, target);
+            const float reaches[] = {length + 0.5f, 0.6f * length, length + 3.0f};
+            for (float reach : reaches) {
+                RaycastHit along;
+                RaycastHit toward;
+                const bool found = physics.Raycast(origin, target - origin, along, reach,
+                                                   PhysicsWorld::DEFAULT_RAYCAST_LAYERS, self);
+                ASSERT_EQ(physics.RaycastToward(origin, target, toward, reach,
+                                                PhysicsWorld::DEFAULT_RAYCAST_LAYERS, self),
+                          found)
+                    << "reach " << reach;
+                if (found) {
+                    ++met;
+                    EXPECT_EQ(toward.collider, along.collider) << "reach " << reach;
+                    EXPECT_FLOAT_EQ(toward.distance, along.distance) << "reach " << reach;
+                }
+            }
+        }
+    };
+    const glm::vec3 player(1.0f, 1.0f, 2.0f);
+    lookAt(player);
+    for (Entity* figure : figures) {
+        figure->GetTransform().SetPosition(
+            glm::mix(figure->GetTransform().Position(), player, 0.4f));
+    }
+    Step();
+    lookAt(player);
+    // Gone at once, between two looks of one frame.
+    for (BoxCollider* crate : crates) {
+        crate->SetEnabled(false);
+    }
+    lookAt(player);
+    lookAt(glm::vec3(-5.0f, 0.5f, 7.0f));
+    EXPECT_GT(met, 500) << "the crowd stands in the way of many rays";
+}
+
 TEST_F(RaycastTest, MeshCollidersAreHitFromTheFrontOnly) {
     Entity* e = Make("Ground", {0, 0, 0});
     auto* mesh = e->AddComponent<MeshCollider>();
