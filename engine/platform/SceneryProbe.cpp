@@ -61,8 +61,9 @@ bool Inside(const glm::vec3& point, const glm::vec3& min, const glm::vec3& max) 
 }  // namespace
 
 bool SceneryProbe::Moves(const Entity& entity) {
-    if (entity.GetComponent<ClipAnimation>() || entity.GetComponent<Animator>() ||
-        entity.GetComponent<NavAgent>() || entity.GetComponent<CharacterMover>()) {
+    // Most often asked of a crowd's figures, which walk: that is looked for first.
+    if (entity.GetComponent<NavAgent>() || entity.GetComponent<CharacterMover>() ||
+        entity.GetComponent<ClipAnimation>() || entity.GetComponent<Animator>()) {
         return true;
     }
     const Rigidbody* body = entity.GetComponent<Rigidbody>();
