@@ -20,8 +20,9 @@ class Entity;
 // posed every few frames instead of every frame; their clip times and events still advance
 // every frame, so whatever the game reads of a clip is exact. How often a figure is posed
 // depends only on where it and the viewpoint's entity are, which a headless and a windowed run
-// of the same input share whatever the window's shape, so a run's state repeats exactly. The
-// game reads no bone's pose: hit boxes and shots start from a figure's root.
+// of the same input share whatever the window's shape, so a run's state repeats exactly. Hit
+// boxes and shots start from a figure's root; whatever reads a bone's place calls
+// ClipAnimation::Pose first, which gives the pose posing every frame would have.
 class AnimationSystem : public WorldSystem {
 public:
     // Up to this far (metres) from the viewpoint a figure is posed every frame, up to FAR_FIGURE

@@ -28,6 +28,7 @@ void ClipAnimation::OnEnable() {
 }
 
 void ClipAnimation::OnDisable() {
+    Pose();  // a disabled animation holds its pose
     if (AnimationSystem* system = GetWorld().GetSystem<AnimationSystem>()) {
         system->Remove(*this);
     }
@@ -102,6 +103,14 @@ void ClipAnimation::Play(const std::string& name) {
                    "\": it has no clip of that name.");
         return;
     }
+    // When what is playing changes, the pose it changes from is the one posing every frame gives.
+    bool changes = !slot->state.playing;
+    for (const auto& other : _slots) {
+        changes = changes || (other.get() != slot && other->state.playing);
+    }
+    if (changes) {
+        Pose();
+    }
     for (auto& other : _slots) {
         if (other.get() != slot) {
             other->state.playing = false;
@@ -121,6 +130,7 @@ void ClipAnimation::Play(const std::string& name) {
 }
 
 void ClipAnimation::Stop() {
+    Pose();
     for (auto& slot : _slots) {
         slot->state.playing = false;
         slot->state.time = 0.0f;
@@ -128,6 +138,7 @@ void ClipAnimation::Stop() {
 }
 
 void ClipAnimation::Stop(const std::string& name) {
+    Pose();
     if (ClipState* state = GetState(name)) {
         state->playing = false;
         state->time = 0.0f;
@@ -185,7 +196,8 @@ void ClipAnimation::Step(Slot& slot, float dt, std::vector<PendingAnimationEvent
 
 void ClipAnimation::Advance(float dt, const AnimationSystem& system,
                             std::vector<PendingAnimationEvent>& events) {
-    _unposed += dt;
+    const float blend = _fadeLeft > dt ? dt / _fadeLeft : 1.0f;
+    _fadeLeft = std::max(0.0f, _fadeLeft - dt);
     bool anyEnded = false;
     for (auto& slot : _slots) {
         if (!slot->state.playing) {
@@ -198,18 +210,20 @@ void ClipAnimation::Advance(float dt, const AnimationSystem& system,
             slot->bound = true;
         }
     }
-    // A clip that runs out is posed at its end, whatever the figure's rate: nothing else would.
+    // A pose is left out only where the next one overwrites it whole: not while fading (each
+    // pose of a fade starts from the one before), nor when a clip runs out (nothing else would
+    // pose its end). So the pose of a figure that is behind is its playing clips at their last
+    // sampled times, which is what Pose catches up to.
     const int framesPerPose =
         _targets.OnlyBones() ? system.FramesPerPose(GetTransform().Position()) : 1;
     _poseWait = std::min(_poseWait, framesPerPose - 1);
-    if (_poseWait > 0 && !anyEnded) {
+    if (_poseWait > 0 && blend == 1.0f && !anyEnded) {
         --_poseWait;
+        _behind = true;
         return;
     }
     _poseWait = framesPerPose - 1;
-    const float blend = _fadeLeft > _unposed ? _unposed / _fadeLeft : 1.0f;
-    _fadeLeft = std::max(0.0f, _fadeLeft - _unposed);
-    _unposed = 0.0f;
+    _behind = false;
     for (auto& slot : _slots) {
         if (!slot->state.playing) {
             continue;
@@ -218,6 +232,18 @@ void ClipAnimation::Advance(float dt, const AnimationSystem& system,
         if (slot->ended) {
             slot->state.playing = false;
             slot->state.time = 0.0f;
+        }
+    }
+}
+
+void ClipAnimation::Pose() {
+    if (!_behind) {
+        return;
+    }
+    _behind = false;
+    for (auto& slot : _slots) {
+        if (slot->state.playing && slot->bound) {
+            _targets.Apply(slot->bindings, slot->sampleAt, 1.0f);
         }
     }
 }

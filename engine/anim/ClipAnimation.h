@@ -67,6 +67,10 @@ public:
     // or, for a figure far from `system`'s viewpoint, as often as the system says.
     void Advance(float dt, const AnimationSystem& system,
                  std::vector<PendingAnimationEvent>& events);
+    // A figure posed every few frames holds a pose up to three frames old. This brings its bones
+    // to the pose posing every frame would have given them by the last animation step, for
+    // whoever reads a bone's place (a weapon dropped from the hand). Play and Stop do it first.
+    void Pose();
     // Called by the AnimationSystem when it signs this in: while posed every few frames, the
     // first pose waits this many frames, so figures that start together are posed apart.
     void DelayPoses(int frames) { _poseWait = frames; }
@@ -103,8 +107,8 @@ private:
     AnimationTargets _targets;
     float _fadeLeft = 0.0f;
     const Slot* _lastPlayed = nullptr;
-    int _poseWait = 0;      // frames before the next pose
-    float _unposed = 0.0f;  // seconds the clips ran since the last pose
+    int _poseWait = 0;     // frames before the next pose
+    bool _behind = false;  // a pose was left out since the last one
 };
 
 }  // namespace ink

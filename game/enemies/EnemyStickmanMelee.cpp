@@ -155,7 +155,11 @@ void EnemyStickmanMelee::CreateRagdoll() {
     if (!weapon) {
         return;
     }
-    // The weapon stays behind when the figure goes, and falls where it was dropped.
+    // The weapon stays behind when the figure goes, and falls where it was dropped: from the
+    // hand as it is now, though the figure is posed every few frames far from the camera.
+    if (ink::ClipAnimation* animation = _characterAnimation.Get()) {
+        animation->Pose();
+    }
     weapon->SetParent(GetEntity().Parent(), true);
     weapon->AddComponent<ink::Rigidbody>();
     weapon->AddComponent<ink::BoxCollider>();

@@ -112,6 +112,55 @@ TEST_F(FigurePoseRateTest, AClipThatRunsOutFarAwayIsLeftAtItsLastPose) {
     EXPECT_NEAR(PitchOf(*figure.bone), 90.0f, 0.01f);
 }
 
+// Whatever reads a far figure's bones asks it to catch up first, and gets the pose posing every
+// frame would have given: through clip changes, fades into them and stops, frame by frame.
+TEST_F(FigurePoseRateTest, ACaughtUpFigureHoldsThePosePosingEveryFrameGives) {
+    const char* SHAKE = R"({ "length": 0.7, "wrap": "Loop", "tracks": [
+        { "target": "Bone", "times": [0, 0.7], "rotation": [[0, 0, 0], [0, 80, 20]] } ] })";
+    World reference;  // no viewpoint: every frame
+    reference.AddSystem(std::make_unique<AnimationSystem>());
+    system->SetViewpoint(*viewpoint);
+    std::vector<Figure> figures;
+    for (World* w : {&world, &reference}) {
+        Entity* rig = w->CreateEntity("Figure");
+        rig->GetTransform().SetPosition({0, 0, 40});
+        Entity* bone = w->CreateEntity("Bone", rig);
+        bone->AddComponent<RigBone>();
+        auto* animation = rig->AddComponent<ClipAnimation>();
+        animation->SetFade(0.25f);
+        animation->AddClip(Clip("Nod", NOD));
+        animation->AddClip(Clip("Shake", SHAKE));
+        animation->Play("Nod");
+        figures.push_back({animation, bone});
+    }
+    int behind = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        for (const Figure& f : figures) {
+            if (frame == 6 || frame == 21) {
+                f.animation->Play("Shake");
+            } else if (frame == 13) {
+                f.animation->Play("Nod");
+            } else if (frame == 17) {
+                f.animation->Stop();
+            } else if (frame == 19) {
+                f.animation->Play("Nod");
+            }
+        }
+        world.Frame(FRAME);
+        reference.Frame(FRAME);
+        if (frame % 5 != 4) {
+            continue;  // read now and then: the clip changes find it behind
+        }
+        const glm::quat before = figures[0].bone->GetTransform().LocalRotation();
+        figures[0].animation->Pose();
+        behind += before != figures[0].bone->GetTransform().LocalRotation() ? 1 : 0;
+        EXPECT_EQ(figures[0].bone->GetTransform().LocalRotation(),
+                  figures[1].bone->GetTransform().LocalRotation());
+    }
+    EXPECT_GE(behind, 3) << "the far figure should have been behind when read";
+}
+
 TEST_F(FigurePoseRateTest, FiguresThatStartTogetherArePosedInTurn) {
     system->SetViewpoint(*viewpoint);
     std::vector<Figure> wave;
