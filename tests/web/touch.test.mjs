@@ -52,7 +52,12 @@ test('a touch run: stick and drag to turn at once, fire, grenade; the trace show
       await hand.set({ 1: [stick[0], stick[1] - 4 * i], 2: [turnFrom[0] + 8 * i, turnFrom[1]] });
       await page.waitForTimeout(60);
     }
-    await page.waitForTimeout(2500);
+    // The stick stays pushed for three seconds of the game's own time, however slowly a loaded
+    // machine runs the page.
+    const walked = await waitForTrace(game, (l) => l.mode === 'survival' && l.survived >= start.survived + 3,
+                                      'three seconds of walking');
+    const moved = Math.hypot(walked.player[0] - start.player[0], walked.player[2] - start.player[2]);
+    assert.ok(moved > 2, `the player walked (${JSON.stringify(start.player)} to ${JSON.stringify(walked.player)})`);
     // Then a third finger on FIRE and the grenade button while the stick stays pushed: with
     // nothing picked up yet they have nothing to fire or throw, and must not get in the way.
     await hand.set({ 1: [stick[0], stick[1] - 40], 3: hudCentre('Fire') });
@@ -60,10 +65,7 @@ test('a touch run: stick and drag to turn at once, fire, grenade; the trace show
     await hand.set({ 1: [stick[0], stick[1] - 40], 4: hudCentre('Grenade') });
     await page.waitForTimeout(300);
     await hand.release();
-    const last = await waitForTrace(game, (l) => l.mode === 'survival' && l.survived >= start.survived + 3,
-                                    'the match going on');
-    const moved = Math.hypot(last.player[0] - start.player[0], last.player[2] - start.player[2]);
-    assert.ok(moved > 2, `the player walked (${JSON.stringify(start.player)} to ${JSON.stringify(last.player)})`);
+    await waitForTrace(game, (l) => l.mode === 'survival' && l.survived >= walked.survived + 1, 'the match going on');
     assertNoErrors(game);
   } finally {
     await game.context.close();
