@@ -96,19 +96,22 @@ bool CastBodyParts(const btCollisionObject& object, const glm::vec3& origin, con
     const btTransform& body = object.getWorldTransform();
     for (int i = 0; i < count; ++i) {
         const btCollisionShape& part = *compound.getChildShape(i);
+        // Where the part is comes first: most parts a ray passes are missed, and what a part
+        // belongs to is a walk through entities elsewhere in memory.
+        ShapeCast::Hit cast;
+        if (CastSimple(part, body * compound.getChildTransform(i), origin, unit, best, 0.0f, 0.0f,
+                       cast) != ShapeCast::Result::Hit ||
+            !(cast.t < best)) {
+            continue;
+        }
         auto* collider = static_cast<Collider*>(part.getUserPointer());
         if (!collider || !((layerMask >> collider->GetEntity().Layer()) & 1u) ||
             InTree(*collider, skipTree)) {
             continue;
         }
-        ShapeCast::Hit cast;
-        if (CastSimple(part, body * compound.getChildTransform(i), origin, unit, best, 0.0f, 0.0f,
-                       cast) == ShapeCast::Result::Hit &&
-            cast.t < best) {
-            best = cast.t;
-            bestCollider = collider;
-            bestNormal = cast.normal;
-        }
+        best = cast.t;
+        bestCollider = collider;
+        bestNormal = cast.normal;
     }
     return true;
 }
