@@ -24,8 +24,9 @@ namespace {
 int g_graphicsUsers = 0;
 
 // Fog and the outline, shared by both stages: simple shading works them and the light out per
-// vertex (a driver that shades on the CPU pays for every pixel), full shading per pixel.
-const char* MESH_COMMON = R"(uniform int uFogMode;
+// vertex (a driver that shades on the CPU pays for every pixel), full shading per pixel. The
+// fog mode's precision is given: GLSL ES wants a uniform of both stages alike in each.
+const char* MESH_COMMON = R"(uniform highp int uFogMode;
 uniform vec3 uFog;
 float FogVisibility(float d) {
     if (uFogMode == 1) {
