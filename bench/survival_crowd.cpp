@@ -3,10 +3,14 @@
 // dies, the player kept alive. Idle, nobody touches the controls; fighting, the autopilot
 // plays. One JSON line per K and mode, each run in a process of its own so its peak memory is
 // its own, and last the table and each goal, met or missed (printed only: the figures depend
-// on the machine). How long a match takes to start is bench_match_start's.
+// on the machine). Each frame is timed twice: on the wall clock, which the goals are set in, and
+// in the CPU time of the thread that runs it, which is what the frame costs when other programs
+// share the machine (the two agree on a quiet one). How long a match takes to start is
+// bench_match_start's.
 //
 //   bench_survival_crowd [--k K --mode idle|fighting] [--seconds S]
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +39,13 @@ constexpr int CROWDS[] = {10, 50, 100, 200, 400, 800};
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// This thread's CPU time so far, in milliseconds.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 double PeakRssMb() {
@@ -97,14 +108,18 @@ int RunCrowd(int k, const std::string& mode, double seconds) {
     ink::Profile::Reset();
     const int frames = int(seconds / double(FRAME) + 0.5);
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     times.reserve(size_t(frames));
+    cpuTimes.reserve(size_t(frames));
     double liveSum = 0.0;
     for (int i = 0; i < frames; ++i) {
         crowd->Hold(size_t(k));
         liveSum += double(crowd->Live());
         const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         world.Frame(FRAME);
         times.push_back(Ms(Clock::now() - start));
+        cpuTimes.push_back(ThreadCpuMs() - cpuStart);
     }
 
     const double total = Mean(times, 0, times.size()) * double(times.size());
@@ -125,6 +140,10 @@ int RunCrowd(int k, const std::string& mode, double seconds) {
         {"p99_ms", Percentile(times, 0.99)},
         {"first_third_mean_ms", Mean(times, 0, third)},
         {"last_third_mean_ms", Mean(times, times.size() - third, times.size())},
+        {"cpu_mean_ms", Mean(cpuTimes, 0, cpuTimes.size())},
+        {"cpu_p99_ms", Percentile(cpuTimes, 0.99)},
+        {"cpu_first_third_mean_ms", Mean(cpuTimes, 0, third)},
+        {"cpu_last_third_mean_ms", Mean(cpuTimes, cpuTimes.size() - third, cpuTimes.size())},
         {"mean_live", liveSum / double(frames)},
         {"kills", GameModel::Kills},
         {"rigid_bodies", physics ? physics->BodyCount() : 0},
@@ -154,46 +173,56 @@ void PrintGoals(const std::vector<std::string>& lines) {
         }
         return nullptr;
     };
-    auto figure = [](const nlohmann::json* r, const char* key) {
+    auto figure = [](const nlohmann::json* r, const std::string& key) {
         return r ? r->value(key, 0.0) : -1.0;
     };
-    std::printf("\n%5s  %-20s %-20s %s\n", "live", "idle ms (p99)", "fighting ms (p99)",
-                "peak RSS MB (idle/fighting)");
+    std::printf("\n%5s  %-20s %-20s %-20s %s\n", "live", "idle ms (p99)", "fighting ms (p99)",
+                "fighting CPU ms (p99)", "peak RSS MB (idle/fighting)");
     for (int k : CROWDS) {
         const nlohmann::json* idle = crowd(k, "idle");
         const nlohmann::json* fighting = crowd(k, "fighting");
-        std::printf("%5d  %6.2f (%6.2f)      %6.2f (%6.2f)      %5.1f / %5.1f\n", k,
-                    figure(idle, "mean_ms"), figure(idle, "p99_ms"), figure(fighting, "mean_ms"),
-                    figure(fighting, "p99_ms"), figure(idle, "rss_mb"), figure(fighting, "rss_mb"));
+        std::printf("%5d  %6.2f (%6.2f)      %6.2f (%6.2f)      %6.2f (%6.2f)      %5.1f / %5.1f\n",
+                    k, figure(idle, "mean_ms"), figure(idle, "p99_ms"), figure(fighting, "mean_ms"),
+                    figure(fighting, "p99_ms"), figure(fighting, "cpu_mean_ms"),
+                    figure(fighting, "cpu_p99_ms"), figure(idle, "rss_mb"),
+                    figure(fighting, "rss_mb"));
     }
     const nlohmann::json* f50 = crowd(50, "fighting");
     const nlohmann::json* f200 = crowd(200, "fighting");
     const nlohmann::json* f400 = crowd(400, "fighting");
     const nlohmann::json* f800 = crowd(800, "fighting");
-    const double mean800 = figure(f800, "mean_ms");
-    const double first800 = figure(f800, "first_third_mean_ms");
-    const double mean200 = figure(f200, "mean_ms");
-    const double mean50 = figure(f50, "mean_ms");
-    const double first200 = figure(f200, "first_third_mean_ms");
-    auto goal = [](const char* what, double value, double most) {
-        std::printf("goal  %-42s %7.2f  (at most %.2f)  %s\n", what, value, most,
+    auto goal = [](const std::string& what, double value, double most) {
+        std::printf("goal  %-50s %7.2f  (at most %.2f)  %s\n", what.c_str(), value, most,
                     value >= 0.0 && value <= most ? "met" : "MISSED");
     };
+    // The frame times' goals, read on one clock: "" for the wall's, "cpu_" for the thread's.
+    auto timeGoals = [&](const std::string& clock, const std::string& said) {
+        const double mean800 = figure(f800, clock + "mean_ms");
+        const double first800 = figure(f800, clock + "first_third_mean_ms");
+        const double mean200 = figure(f200, clock + "mean_ms");
+        const double mean50 = figure(f50, clock + "mean_ms");
+        const double first200 = figure(f200, clock + "first_third_mean_ms");
+        goal("200 fighting, mean ms a frame" + said, mean200, 4.0);
+        goal("200 fighting, p99 ms a frame" + said, figure(f200, clock + "p99_ms"), 8.0);
+        goal("200 fighting, last third over first third" + said,
+             first200 > 0.0 ? figure(f200, clock + "last_third_mean_ms") / first200 : -1.0, 1.1);
+        goal("50 fighting, mean ms a frame" + said, mean50, 1.0);
+        goal("200 fighting over 50 fighting" + said, mean50 > 0.0 ? mean200 / mean50 : -1.0, 4.5);
+        goal("400 fighting, mean ms a frame" + said, figure(f400, clock + "mean_ms"), 4.0);
+        goal("400 fighting, p99 ms a frame" + said, figure(f400, clock + "p99_ms"), 8.0);
+        goal("800 fighting, mean ms a frame" + said, mean800, 9.0);
+        goal("800 fighting over 200 fighting" + said, mean200 > 0.0 ? mean800 / mean200 : -1.0,
+             4.5);
+        goal("800 fighting, last third over first third" + said,
+             first800 > 0.0 ? figure(f800, clock + "last_third_mean_ms") / first800 : -1.0, 1.1);
+    };
     std::printf("\n");
-    goal("200 fighting, mean ms a frame", mean200, 4.0);
-    goal("200 fighting, p99 ms a frame", figure(f200, "p99_ms"), 8.0);
-    goal("200 fighting, last third over first third",
-         first200 > 0.0 ? figure(f200, "last_third_mean_ms") / first200 : -1.0, 1.1);
-    goal("50 fighting, mean ms a frame", mean50, 1.0);
-    goal("200 fighting over 50 fighting", mean50 > 0.0 ? mean200 / mean50 : -1.0, 4.5);
+    timeGoals("", "");
     goal("200 live, peak RSS MB",
          std::max(figure(crowd(200, "idle"), "rss_mb"), figure(f200, "rss_mb")), 48.0);
-    goal("400 fighting, mean ms a frame", figure(f400, "mean_ms"), 4.0);
-    goal("400 fighting, p99 ms a frame", figure(f400, "p99_ms"), 8.0);
-    goal("800 fighting, mean ms a frame", mean800, 9.0);
-    goal("800 fighting over 200 fighting", mean200 > 0.0 ? mean800 / mean200 : -1.0, 4.5);
-    goal("800 fighting, last third over first third",
-         first800 > 0.0 ? figure(f800, "last_third_mean_ms") / first800 : -1.0, 1.1);
+    // On a machine other programs share, the wall clock also counts their turns.
+    std::printf("\n");
+    timeGoals("cpu_", " (CPU)");
 }
 
 }  // namespace
