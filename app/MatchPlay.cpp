@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "app/BurstLedger.h"
@@ -22,6 +23,8 @@ constexpr float UNEXPLAINED_SLACK = 1e-6f;
 // A spider within throwing range, when health went that no enemy's hit accounts for: its lava
 // balls and their blasts burn like the ground does.
 constexpr float SPIDER_REACH = 25.0f;
+// Enemies there by then were placed in the scene; later ones arrived.
+constexpr float ARRIVALS_AFTER = 1.0f;
 
 // The hits enemies landed during one frame, as they were told.
 struct FrameHits {
@@ -87,6 +90,7 @@ MatchPlay Play(unsigned seed, float seconds, const std::optional<BotSkill>& bot,
     int empty = 0;
     int alive = 0;
     float nextSample = 1.0f;
+    std::unordered_set<ink::Handle<EnemyBase>> known;
     while (simulated < seconds) {
         frame.hits.clear();
         world.Frame(FRAME);
@@ -107,6 +111,18 @@ MatchPlay Play(unsigned seed, float seconds, const std::optional<BotSkill>& bot,
             lastBy = spider ? "spider" : "ground";
         }
         health = now;
+        for (EnemyBase* enemy : world.FindObjectsOfType<EnemyBase>()) {
+            if (!known.insert(ink::Handle<EnemyBase>(enemy)).second ||
+                simulated <= ARRIVALS_AFTER || !player) {
+                continue;
+            }
+            const float d =
+                glm::distance(enemy->GetTransform().Position(), player->GetTransform().Position());
+            if (play.nearestArrival < 0.0f || d < play.nearestArrival) {
+                play.nearestArrival = d;
+            }
+            play.closeArrivals += d < MatchPlay::CLOSE_ARRIVAL ? 1 : 0;
+        }
         if (const SurvivalObjectives* goals = world.FindObjectOfType<SurvivalObjectives>()) {
             play.objectiveSeconds = goals->SurviveSeconds;
             play.objectiveKills = goals->KillEnemies;

@@ -28,12 +28,18 @@ struct MatchPlay {
     // and the share of the seconds with none.
     float meanEnemiesAlive = 0.0f;
     float shareWithoutEnemy = 0.0f;
+    // How near to the player the closest enemy appeared, among those that came after the
+    // match's first second (a spawner's or spawn point's, not one placed in the scene), and how
+    // many appeared within `CLOSE_ARRIVAL` of it; -1 when none came.
+    float nearestArrival = -1.0f;
+    int closeArrivals = 0;
     // A survival location's first objective, from its scene (0 when it has none).
     int objectiveSeconds = 0;
     int objectiveKills = 0;
     std::string error;  // why the match could not be played at all
 
     static constexpr float BURST_SECONDS = 3.0f;
+    static constexpr float CLOSE_ARRIVAL = 10.0f;
 
     // `bot` empty: nobody plays.
     static MatchPlay Level(int level, unsigned seed, float seconds,
