@@ -116,9 +116,12 @@ TEST(Determinism, EveryMatchOfARunStartsFromTheModelTheFirstStartedFrom) {
     // After the runtime's own handler, which starts the match.
     runtime->World().SceneLoading().Subscribe(&starts, &MatchStarts::SceneLoading);
 
+    // A survival match fought for a while and then lost, whatever the autopilot's luck: the
+    // fall-out zone ends a match the same way.
     ASSERT_TRUE(runtime->StartSurvival(1));
-    // Long enough for the autopilot to fall (after about 90 s) and leave its best time.
-    Play(*runtime, 120.0f);
+    Play(*runtime, 30.0f);
+    GameModel::OnGameOverInvoke();
+    Play(*runtime, 2.0f);
     const MatchState afterSurvival = GameModel::Match();
     ASSERT_TRUE(runtime->StartLevel(3));
     Play(*runtime, 10.0f);

@@ -214,6 +214,59 @@ TEST_P(LocationTest, EverySpawnPointStandsOnTheNavmeshAndReachesThePlayer) {
     }
 }
 
+// The spawner takes the eighth point it draws even when all eight were near the player, so an
+// enemy can appear right beside them. The points must make that rare from wherever the player
+// stands: the chance is (share of points not beyond the minimum distance) to the eighth power,
+// times the share of those within arm's reach of a surprise.
+TEST_P(LocationTest, AnEnemyAlmostNeverAppearsNextToThePlayer) {
+    constexpr float CLOSE = 10.0f;
+    constexpr double MOST_PER_SPAWN = 1e-4;  // a long match has about a hundred spawns
+    constexpr float GRID = 1.0f;
+    LoadIntoHost();
+    const ink::World& world = runtime->World();
+    const ink::NavWorld* nav = world.GetSystem<ink::NavWorld>();
+    ASSERT_TRUE(nav->HasNavMesh());
+    const std::vector<ink::Entity*> spawns = EnemySpawnPoints(world, GetParam().index);
+    ASSERT_FALSE(spawns.empty());
+    const EnemySpawner* spawner = world.FindObjectOfType<EnemySpawner>();
+    const float minSpawnDist =
+        world.Types().Find("EnemySpawner")->FindField("_minSpawnDist")->getFloat(*spawner);
+    glm::vec3 low(1e9f);
+    glm::vec3 high(-1e9f);
+    for (const ink::Entity* spawn : spawns) {
+        low = glm::min(low, Position(spawn));
+        high = glm::max(high, Position(spawn));
+    }
+    double worst = 0.0;
+    glm::vec3 worstAt(0.0f);
+    for (float x = low.x; x <= high.x; x += GRID) {
+        for (float z = low.z; z <= high.z; z += GRID) {
+            glm::vec3 spot;
+            if (!nav->NearestPoint(glm::vec3(x, low.y, z), spot, glm::vec3(0.1f, 3.0f, 0.1f))) {
+                continue;  // nowhere the player can stand
+            }
+            int near = 0;
+            int close = 0;
+            for (const ink::Entity* spawn : spawns) {
+                const float d = glm::distance(Position(spawn), spot);
+                near += d > minSpawnDist ? 0 : 1;
+                close += d < CLOSE ? 1 : 0;
+            }
+            if (close == 0) {
+                continue;
+            }
+            const double chance =
+                std::pow(double(near) / double(spawns.size()), EnemySpawner::MAX_SPAWN_TRIES) *
+                double(close) / double(near);
+            if (chance > worst) {
+                worst = chance;
+                worstAt = spot;
+            }
+        }
+    }
+    EXPECT_LT(worst, MOST_PER_SPAWN) << "standing at (" << worstAt.x << ", " << worstAt.z << ")";
+}
+
 TEST_P(LocationTest, EveryPickUpSpotCanBeWalkedToFromEveryStart) {
     LoadIntoHost();
     const ink::World& world = runtime->World();
