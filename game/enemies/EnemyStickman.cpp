@@ -154,8 +154,8 @@ void EnemyStickman::CausePlayerDamage() {
     }
     const float amount =
         EnemyTargeting::AmountForPlayerSpeed(WeaponsModel::WeaponsDamageDict.at(_weapon));
-    EnemyTargeting::DamagePlayer(GetEntity(),
-                                 amount * GameModel::DamageToPlayerFactor * ink::Time::DeltaTime());
+    EnemyTargeting::DamagePlayer(
+        GetEntity(), amount * GameModel::DamageToPlayerFactor * EnemyTargeting::HIT_FRAME_TIME);
     _lastImpactTime = ink::Time::TimeSinceLevelLoad();
     const glm::vec3 at = _target->GetTransform().Position();
     if (WeaponsModel::WeaponHasBulletImpacts(_weapon)) {

@@ -135,7 +135,7 @@ void EnemyStickmanMelee::CausePlayerDamage() {
     }
     const float amount =
         EnemyTargeting::AmountForPlayerSpeed(STRIKE_DAMAGE_MAX * ink::Random::Value());
-    EnemyTargeting::DamagePlayer(GetEntity(), amount * ink::Time::DeltaTime());
+    EnemyTargeting::DamagePlayer(GetEntity(), amount * EnemyTargeting::HIT_FRAME_TIME);
     _lastImpactTime = ink::Time::TimeSinceLevelLoad();
     GameFactory::CreateBloodImpact(_target->GetTransform().Position(), GetTransform().Rotation());
 }

@@ -13,6 +13,11 @@ public:
     static constexpr float SIGHT_RAY_SLACK = 0.5f;
     static constexpr float FAST_PLAYER_SPEED = 2.0f;
     static constexpr float FAST_PLAYER_DAMAGE_FACTOR = 0.3f;
+    // A hit takes its damage rate times one frame of a 60 Hz game, whatever the real frame rate.
+    // Scaled by the real frame time, a pistol shot at 30 fps took twice what it takes at 60, and
+    // automatic fire (at most one hit per 0.03 s) lands on every frame at 30 fps but every other
+    // one at 60: the same fight killed twice as fast on a slow device.
+    static constexpr float HIT_FRAME_TIME = 1.0f / 60.0f;
 
     // A ray from two units above the enemy toward the target, through the enemy's own
     // colliders. Nothing in the way, or the target itself first, counts as sight and adds the frame

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/anim/ClipAnimation.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "game/enemies/EnemyStickman.h"
 #include "game/enemies/EnemyTargeting.h"
+#include "game/model/WeaponsModel.h"
 #include "tests/game/enemies/CombatFixture.h"
 #include "tests/game/enemies/EnemyTemplates.h"
 #include "tests/support/TestNames.h"
@@ -141,6 +143,58 @@ INSTANTIATE_TEST_SUITE_P(Speeds, EnemyStickmanSpeedTest,
                          [](const ::testing::TestParamInfo<SpeedCase>& info) {
                              return "Running" + ink::test::NumberName(info.param.playerSpeed) +
                                     "PerSecond";
+                         });
+
+// What a gunman takes off the player does not depend on the frame rate: a pistol shot costs one
+// 60 Hz frame of its damage rate, and a machine gun (at most one hit per 0.03 s: every frame at
+// 30 fps, every other frame at 60) costs about thirty of those a second.
+struct FrameRateCase {
+    const char* weapon;
+    float fps;
+};
+
+class EnemyStickmanFrameRateTest : public EnemyStickmanTest,
+                                   public ::testing::WithParamInterface<FrameRateCase> {};
+
+TEST_P(EnemyStickmanFrameRateTest, HealthLostDoesNotDependOnTheFrameRate) {
+    const std::string weapon = GetParam().weapon;
+    std::string gunman = GUNMAN;
+    gunman.replace(gunman.find("Pistol1"), 7, weapon);
+    Write("Test/FrameRateGunman", gunman);
+    GameModel::DamageToPlayerFactor = 0.2f;
+    MakePlayer(glm::vec3(0, 0, 5));
+    ASSERT_TRUE(Make("Test/FrameRateGunman", glm::vec3(0.0f)));
+    const float dt = 1.0f / GetParam().fps;
+    bool hit = false;
+    for (float t = 0.0f; t < 3.0f && !hit; t += dt) {
+        world.Frame(dt);
+        hit = GameModel::Health() < 1.0f;
+    }
+    ASSERT_TRUE(hit);
+    WeaponTypes type{};
+    ASSERT_TRUE(TryParse(weapon, type));
+    const float rate = WeaponsModel::WeaponsDamageDict.at(type);
+    const float perHit = rate * 0.2f * EnemyTargeting::HIT_FRAME_TIME;
+    if (weapon == "Pistol1") {
+        EXPECT_NEAR(1.0f - GameModel::Health(), perHit, 1e-5f);
+        return;
+    }
+    const float before = GameModel::Health();
+    for (float t = 0.0f; t < 1.0f; t += dt) {
+        world.Frame(dt);
+    }
+    EXPECT_NEAR((before - GameModel::Health()) / perHit, 30.0f, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, EnemyStickmanFrameRateTest,
+                         ::testing::Values(FrameRateCase{"Pistol1", 30.0f},
+                                           FrameRateCase{"Pistol1", 144.0f},
+                                           FrameRateCase{"MachineGun", 30.0f},
+                                           FrameRateCase{"MachineGun", 60.0f},
+                                           FrameRateCase{"MachineGun", 144.0f}),
+                         [](const ::testing::TestParamInfo<FrameRateCase>& info) {
+                             return std::string(info.param.weapon) + "At" +
+                                    ink::test::NumberName(info.param.fps) + "Fps";
                          });
 
 TEST_F(EnemyStickmanTest, TheDamageFactorOfTheMatchScalesItsShots) {
