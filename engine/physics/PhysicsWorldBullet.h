@@ -45,6 +45,14 @@ struct PhysicsWorld::Bullet {
         bool made = false;
         // Each bearing's objects, the farthest from the point first.
         std::array<std::vector<Entry>, BEARINGS> bearings;
+        // Every object, the farthest first, with its bounds as seen from the point.
+        struct Placed {
+            Entry entry;
+            glm::vec2 centre{0.0f};
+            float radius = 0.0f;
+            float distance = 0.0f;
+        };
+        std::vector<Placed> ordered;
 
         void Make(const btCollisionObjectArray& objects, const glm::vec3& at, uint64_t version);
         // The bearing `flat` (from the point, along the ground) lies in.

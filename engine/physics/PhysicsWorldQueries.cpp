@@ -251,6 +251,9 @@ void PhysicsWorld::Bullet::Fan::Make(const btCollisionObjectArray& objects, cons
     for (std::vector<Entry>& entries : bearings) {
         entries.clear();
     }
+    // Put in order once, farthest first, then filed in that order: each bearing's list comes
+    // out in order without a sort of its own.
+    ordered.clear();
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* object = objects[i];
         const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
@@ -259,32 +262,35 @@ void PhysicsWorld::Bullet::Fan::Make(const btCollisionObjectArray& objects, cons
         }
         const glm::vec2 low(proxy->m_aabbMin.x(), proxy->m_aabbMin.z());
         const glm::vec2 high(proxy->m_aabbMax.x(), proxy->m_aabbMax.z());
-        const glm::vec2 centre = 0.5f * (low + high) - glm::vec2(at.x, at.z);
-        const float radius = 0.5f * glm::length(high - low);
-        const float distance = glm::length(centre);
-        const Entry entry{object, std::max(0.0f, distance - radius), distance + radius};
-        if (distance <= radius + FAN_OVERSHOOT) {
+        Placed placed;
+        placed.centre = 0.5f * (low + high) - glm::vec2(at.x, at.z);
+        placed.radius = 0.5f * glm::length(high - low);
+        placed.distance = glm::length(placed.centre);
+        placed.entry = {object, std::max(0.0f, placed.distance - placed.radius),
+                        placed.distance + placed.radius};
+        ordered.push_back(placed);
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Placed& a, const Placed& b) { return a.entry.farthest > b.entry.farthest; });
+    for (const Placed& placed : ordered) {
+        if (placed.distance <= placed.radius + FAN_OVERSHOOT) {
             // About the point itself (the ground it stands on, what touches it): every bearing,
             // and the stretch a ray runs past the point.
             for (std::vector<Entry>& entries : bearings) {
-                entries.push_back(entry);
+                entries.push_back(placed.entry);
             }
             continue;
         }
-        const float middle = std::atan2(centre.y, centre.x);
-        const float half = std::asin(radius / distance) + FAN_WIDEN;
+        const float middle = std::atan2(placed.centre.y, placed.centre.x);
+        const float half = std::asin(placed.radius / placed.distance) + FAN_WIDEN;
         const int first = BearingOf(middle - half);
         const int last = BearingOf(middle + half);
         for (int b = first;; b = (b + 1) % BEARINGS) {
-            bearings[size_t(b)].push_back(entry);
+            bearings[size_t(b)].push_back(placed.entry);
             if (b == last) {
                 break;
             }
         }
-    }
-    for (std::vector<Entry>& entries : bearings) {
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.farthest > b.farthest; });
     }
 }
 
