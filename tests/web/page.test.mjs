@@ -117,13 +117,41 @@ test('a tab sent to the background pauses the match, as a minimised window does'
   });
 });
 
+// Held until the game's own trace shows the walk, however slowly a loaded machine runs the page.
+const walkedFrom = (start) => (l) => l.mode === 'survival' && l.player &&
+  Math.hypot(l.player[0] - start.player[0], l.player[2] - start.player[2]) > 2;
+
 test('keys walk the player in a match, as on the desktop', async () => {
   await inAMatch(async (game, start) => {
     await game.page.keyboard.down('w');
-    await game.page.waitForTimeout(2500);
+    const walked = await waitForTrace(game, walkedFrom(start), 'the player walked');
     await game.page.keyboard.up('w');
-    const walked = await waitForTrace(game, (l) => l.mode === 'survival' &&
-      Math.hypot(l.player[0] - start.player[0], l.player[2] - start.player[2]) > 2, 'the player walked');
+    assert.ok(walked.survived > start.survived);
+  });
+});
+
+// A pad plugged in during a match, through the browser's Gamepad API (a stand-in for
+// navigator.getGamepads): a standard-mapping pad's left stick pushed forward walks the player,
+// as a pad does on the desktop.
+test('a gamepad plugged in mid-match walks the player with its left stick', async () => {
+  await inAMatch(async (game, start) => {
+    await game.page.evaluate(() => {
+      const pad = {
+        id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+        axes: [0, 0, 0, 0], timestamp: performance.now(),
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [pad] });
+      const plugged = new Event('gamepadconnected');
+      Object.defineProperty(plugged, 'gamepad', { value: pad });
+      window.dispatchEvent(plugged);
+      // Each sample must look new to the browser's reader. The stick is pushed once the pad is
+      // in, over a few samples as a thumb moves it: the pad's first reading of an axis is taken
+      // as where it rests.
+      setInterval(() => { pad.timestamp = performance.now(); }, 16);
+      [-0.1, -0.5, -1].forEach((y, i) => setTimeout(() => { pad.axes[1] = y; }, 500 + 150 * i));
+    });
+    const walked = await waitForTrace(game, walkedFrom(start), 'the pad walked the player');
     assert.ok(walked.survived > start.survived);
   });
 });
